@@ -1,7 +1,16 @@
 # One static library per source folder: every .cpp below the folder is part of it.
+# A folder whose code sits at two levels of the build order names its upper sub-folders in
+# EXCLUDE_DIRS and builds them as libraries of their own (qr_add_library(... DIR sub)).
 function(qr_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE_DIRS" ${ARGN})
+  set(base ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(base ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${base}/*.cpp)
+  foreach(ex ${ARG_EXCLUDE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+  endforeach()
   if(NOT srcs)
     # A folder whose sources have not landed yet still gives a target to link against.
     add_library(${name} INTERFACE)

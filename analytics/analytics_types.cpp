@@ -1,0 +1,49 @@
+#include "analytics/analytics_types.h"
+
+#include "analytics/center/analytics_attribute.h"
+#include "analytics/center/analytics_records.h"
+#include "analytics/center/analytics_service.h"
+#include "data/data_types.h"
+#include "platform/runtime/type_registry.h"
+#include "services/core/service_contracts.h"
+
+namespace Quorim {
+
+void RegisterAnalyticsTypes() {
+    using namespace Analytics;
+    RegisterDataTypes();
+    rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Analytics");
+
+    RT_ENUM(m, MODE, "Quorim.Analytics.MODE") RT_ENUM_VALUE(KEEP_EXISTING) RT_ENUM_VALUE(KEEP_NEW) RT_END();
+    // Stored names as the queues and the property set have always been written.
+    RT_RECORD(m, AnalyticsAttribute, "Quorim.Analytics.AnalyticsAttribute")
+        .Field<&AnalyticsAttribute::Key>("_key") .Field<&AnalyticsAttribute::Value>("_value")
+    RT_END();
+    RT_CLASS(m, AnalyticsObject, "Quorim.Analytics.AnalyticsObject") RT_ABSTRACT() RT_SERIALIZABLE()
+        .Field<&AnalyticsObject::Key>("_key") .Field<&AnalyticsObject::Parameters>("_parameters")
+        .Field<&AnalyticsObject::Attributes>("_attributes") .Field<&AnalyticsObject::Id>("_id")
+        .Field<&AnalyticsObject::RealTimeSinceStartup>("_realTimeSinceStartup")
+        .Field<&AnalyticsObject::HasBeenNormalized>("_hasBeenNormalized")
+    RT_END();
+    RT_CLASS(m, UserEvent, "Quorim.Analytics.UserEvent") RT_BASE(AnalyticsObject) RT_SERIALIZABLE()
+        .Field<&UserEvent::EventValue>("_eventValue")
+    RT_END();
+    RT_CLASS(m, AdRevenueEvent, "Quorim.Analytics.AdRevenueEvent") RT_BASE(UserEvent) RT_SERIALIZABLE()
+        .Field<&AdRevenueEvent::MediationName>("_mediationName") .Field<&AdRevenueEvent::Revenue>("_revenue")
+        .Field<&AdRevenueEvent::Currency>("_currency") .Field<&AdRevenueEvent::NetworkName>("_networkName")
+        .Field<&AdRevenueEvent::AdUnitIdentifier>("_adUnitIdentifier")
+        .Field<&AdRevenueEvent::Placement>("_placement")
+    RT_END();
+    RT_CLASS(m, ConversionEvent, "Quorim.Analytics.ConversionEvent") RT_BASE(UserEvent) RT_SERIALIZABLE()
+        .Field<&ConversionEvent::AdjustEventToken>("_adjustEventToken")
+        .Field<&ConversionEvent::EventName>("_eventName")
+    RT_END();
+    RT_CLASS(m, UserProperties, "Quorim.Analytics.UserProperties") RT_BASE(AnalyticsObject) RT_SERIALIZABLE()
+    RT_END();
+
+    RT_CLASS(m, AnalyticsService, "Quorim.Analytics.AnalyticsService")
+        RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IInitSensitiveService)
+    RT_END();
+}
+
+}  // namespace Quorim

@@ -1,0 +1,33 @@
+#include "analytics/center/string_harmonization.h"
+
+#include <algorithm>
+
+#include "platform/runtime/utf.h"
+
+namespace Quorim::Analytics {
+namespace {
+
+bool IsLowerSnake(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+}  // namespace
+
+std::string StringHarmonization::ToLowerSnakeCase(std::string_view text, bool& hasChanged) {
+    hasChanged = false;
+    if (text.empty()) return {};
+    if (IsLowerSnake(text)) return std::string(text);
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), ' ', '_');
+    hasChanged = true;
+    return rt::ToLower(spaced);
+}
+
+std::string StringHarmonization::ToLowerSnakeCase(std::string_view text) {
+    bool changed = false;
+    return ToLowerSnakeCase(text, changed);
+}
+
+}  // namespace Quorim::Analytics

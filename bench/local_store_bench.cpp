@@ -1,0 +1,247 @@
+// The local store beside SQLite doing the same work on the same keys: typed set and get, object
+// set and get (SQLite stores the same JSON text and parses it back), and a durable write of 1,000
+// keys (the store's 1,000 file strings and a flush; SQLite's 1,000 upserts in one transaction with
+// synchronous=FULL). Ratios (store / SQLite, time per iteration; lower is better) follow the run.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/data_types.h"
+#include "data/local/data_cache_local.h"
+#include "platform/engine/application.h"
+#include "platform/runtime/json_utility.h"
+#include "platform/runtime/type_registry.h"
+
+namespace {
+
+using Quorim::DataCacheLocalNS::Cache;
+using Quorim::DataCacheLocalNS::DataCacheLocal;
+
+constexpr int kKeys = 1000;
+
+struct Profile {
+    std::string name;
+    int level = 0;
+    std::vector<int> scores;
+};
+
+const std::vector<std::string>& Keys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        for (int i = 0; i < kKeys; ++i) k.push_back("progression.key." + std::to_string(i));
+        return k;
+    }();
+    return keys;
+}
+
+std::string Text(int i, std::int64_t round) {
+    return "{\"round\":" + std::to_string(round) + ",\"slot\":" + std::to_string(i) +
+           ",\"note\":\"a stored text of about a hundred bytes, as the game's saves are\"}";
+}
+
+// One temporary persistent data folder for the run.
+const std::string& Folder() {
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qr-store-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        engine::Application::SetPersistentDataPath(pattern);
+        return pattern;
+    }();
+    return folder;
+}
+
+DataCacheLocal& Store() {
+    static DataCacheLocal* store = [] {
+        Folder();
+        auto* s = new DataCacheLocal();  // lives for the run
+        s->AsyncInit();
+        return s;
+    }();
+    return *store;
+}
+
+class Sqlite {
+public:
+    Sqlite() {
+        const std::string path = Folder() + "/anchor.db";
+        Check(sqlite3_open(path.c_str(), &db_));
+        Exec("PRAGMA synchronous=FULL");
+        Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
+        Check(sqlite3_prepare_v2(db_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                 -1, &upsert_, nullptr));
+        Check(sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &select_, nullptr));
+    }
+    ~Sqlite() {
+        sqlite3_finalize(upsert_);
+        sqlite3_finalize(select_);
+        sqlite3_close(db_);
+    }
+    void Exec(const char* sql) { Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+    void SetInt(const std::string& key, int value) {
+        Bind(key);
+        sqlite3_bind_int(upsert_, 2, value);
+        Step(upsert_);
+    }
+    void SetText(const std::string& key, const std::string& value) {
+        Bind(key);
+        sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        Step(upsert_);
+    }
+    int GetInt(const std::string& key) {
+        Select(key);
+        const int v = sqlite3_column_int(select_, 0);
+        sqlite3_reset(select_);
+        return v;
+    }
+    std::string GetText(const std::string& key) {
+        Select(key);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+        std::string v = p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(select_, 0))) : std::string();
+        sqlite3_reset(select_);
+        return v;
+    }
+
+private:
+    void Check(int rc) {
+        if (rc != SQLITE_OK) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+    }
+    void Bind(const std::string& key) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    }
+    void Step(sqlite3_stmt* s) {
+        if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+        sqlite3_reset(s);
+    }
+    void Select(const std::string& key) {
+        sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_step(select_);
+    }
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+};
+
+Sqlite& Db() {
+    static Sqlite* db = new Sqlite();
+    return *db;
+}
+
+// Writes in memory for the store; inside an open transaction for SQLite (both reach the disk later).
+void BM_Typed_Store(benchmark::State& state) {
+    DataCacheLocal& s = Store();
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = Keys()[static_cast<std::size_t>(i % kKeys)];
+        benchmark::DoNotOptimize(s.SetInt(key, i));
+        benchmark::DoNotOptimize(s.GetInt(key));
+        ++i;
+    }
+}
+void BM_Typed_Sqlite(benchmark::State& state) {
+    Sqlite& db = Db();
+    db.Exec("BEGIN");
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = Keys()[static_cast<std::size_t>(i % kKeys)];
+        db.SetInt(key, i);
+        benchmark::DoNotOptimize(db.GetInt(key));
+        ++i;
+    }
+    db.Exec("COMMIT");
+}
+
+void BM_Object_Store(benchmark::State& state) {
+    DataCacheLocal& s = Store();
+    Profile p{"runner", 0, {3, 1, 4, 1}};
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = Keys()[static_cast<std::size_t>(i % kKeys)];
+        p.level = i++;
+        benchmark::DoNotOptimize(s.SetObject("object." + key, p));
+        benchmark::DoNotOptimize(s.GetObject<Profile>("object." + key).level);
+    }
+}
+void BM_Object_Sqlite(benchmark::State& state) {
+    Sqlite& db = Db();
+    db.Exec("BEGIN");
+    Profile p{"runner", 0, {3, 1, 4, 1}};
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = Keys()[static_cast<std::size_t>(i % kKeys)];
+        p.level = i++;
+        db.SetText("object." + key, rt::JsonUtility::ToJson(Cache<Profile>(p)));
+        benchmark::DoNotOptimize(rt::JsonUtility::FromJson<Cache<Profile>>(db.GetText("object." + key)).value.level);
+    }
+    db.Exec("COMMIT");
+}
+
+// 1,000 keys written and made durable.
+void BM_Flush1000_Store(benchmark::State& state) {
+    DataCacheLocal& s = Store();
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int i = 0; i < kKeys; ++i) s.SetStringInFile(Keys()[static_cast<std::size_t>(i)], Text(i, round));
+        s.Save();
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+void BM_Flush1000_Sqlite(benchmark::State& state) {
+    Sqlite& db = Db();
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        ++round;
+        db.Exec("BEGIN");
+        for (int i = 0; i < kKeys; ++i) db.SetText(Keys()[static_cast<std::size_t>(i)], Text(i, round));
+        db.Exec("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+BENCHMARK(BM_Typed_Store);
+BENCHMARK(BM_Typed_Sqlite);
+BENCHMARK(BM_Object_Store);
+BENCHMARK(BM_Object_Sqlite);
+BENCHMARK(BM_Flush1000_Store)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flush1000_Sqlite)->Unit(benchmark::kMillisecond);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Quorim::RegisterDataTypes();
+    rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Data.Bench");
+    RT_RECORD(m, Profile, "Quorim.Bench.Profile") RT_FIELD(name) RT_FIELD(level) RT_FIELD(scores) RT_END();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nTime ratios, store / SQLite (below 1 means the store is faster):\n");
+    for (const char* name : {"Typed", "Object", "Flush1000"}) {
+        const auto a = reporter.times.find(std::string("BM_") + name + "_Store");
+        const auto b = reporter.times.find(std::string("BM_") + name + "_Sqlite");
+        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+            std::printf("ratio %-12s %8.2f\n", name, a->second / b->second);
+    }
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
+    return 0;
+}

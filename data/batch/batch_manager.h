@@ -1,0 +1,241 @@
+#pragma once
+// BatchManager<T>: a persistent outbox. Entries are grouped into batches; every batch and the list
+// of batch ids live in the local store, so they survive restarts. A flush hands the stored batches,
+// newest first, to the owner's processing function, which answers per batch REMOVE, RETRY or
+// STOP_PROCESSING_QUEUE. A flush runs when the services finish initializing (or fail to), when the
+// application loses focus, every TimeFrameInSeconds (the timer is first armed at the end of the
+// first flush; a size-only manager has no timer) and whenever the owner calls Flush.
+//
+// Stored keys: "BatchManager_batches_" + suffix (the id list) and each batch id (one Batch<T>),
+// both in the store's wrapped object form. The older "OnProcessBatches" + suffix and
+// "FailedBatches" + suffix lists are taken over at construction and deleted.
+//
+// Threading: main thread only. The awaits of a pass resume on the main thread, so the flushing
+// flag and the id list are never touched elsewhere; the processing function's own work may run
+// anywhere. The store must outlive the manager and any pass still running.
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/batch/batch.h"
+#include "data/batch/batch_options.h"
+#include "data/batch/batch_response.h"
+#include "data/local/application_events_hook.h"
+#include "data/local/data_cache_local.h"
+#include "foundation/tasks_extensions.h"
+#include "platform/runtime/task.h"
+#include "services/core/services_manager_events.h"
+#include "services/logging/drav_log.h"
+
+namespace Quorim::BatchProcessor {
+
+template <class T> class BatchManager {
+public:
+    // The batch stays valid until the returned task ends.
+    using ProcessBatchFunction = std::function<rt::Task<BATCH_RESPONSE>(const Batch<T>& batch)>;
+
+    // Throws std::invalid_argument "No processBatchFunction has been provided" for an empty function.
+    BatchManager(DataCacheLocalNS::DataCacheLocal& dataCache, ProcessBatchFunction processBatchFunction,
+                 BatchOptions options, std::string logEmitterName) {
+        if (!processBatchFunction) throw std::invalid_argument("No processBatchFunction has been provided");
+        core_ = std::make_shared<Core>(dataCache, std::move(processBatchFunction), std::move(options),
+                                       std::move(logEmitterName));
+        core_->Start();
+    }
+    ~BatchManager() { Dispose(); }
+    BatchManager(const BatchManager&) = delete;
+    BatchManager& operator=(const BatchManager&) = delete;
+
+    // The id of the batch that took the entry, or "" when the store is full and the entry was
+    // discarded ("Max batches reached, entry discarded." is logged).
+    std::string AddToBatch(T entry) { return core_->AddToBatch(std::move(entry)); }
+    // Ends when the pass has ended; at once when a pass is already running (the request is not
+    // queued) or the manager is disposed. A pass that fails is logged, not passed on.
+    rt::Task<void> Flush() { return core_->Flush(); }
+    // Unhooks the event handlers and stops the timer: a disposed manager flushes no more. A pass
+    // under way runs to its end. Idempotent.
+    void Dispose() { core_->Dispose(); }
+
+private:
+    // Shared with the running coroutines, so a pass or timer outliving the manager stays valid.
+    class Core : public std::enable_shared_from_this<Core> {
+    public:
+        Core(DataCacheLocalNS::DataCacheLocal& dataCache, ProcessBatchFunction fn, BatchOptions options,
+             std::string emitter)
+            : _options(std::move(options)),
+              _batchesDataCacheKey("BatchManager_batches_" + _options.DataCacheSuffix()),
+              _logEmitterName(std::move(emitter)),
+              _processBatchFunction(std::move(fn)),
+              _dataCache(&dataCache) {}
+
+        void Start() {
+            _batchIds = _dataCache->template GetObject<std::vector<std::string>>(_batchesDataCacheKey);
+            ServicesManagerEvents::OnServicesInitialized().Add(FlushHandler());
+            ServicesManagerEvents::OnServicesInitializationFailed().Add(FlushHandler());
+            std::weak_ptr<Core> weak = this->weak_from_this();
+            _focusHook = std::make_unique<DataCacheLocalNS::ApplicationEventsHook>(
+                "BatchManager_" + _options.DataCacheSuffix(),
+                [weak](bool hasFocus) {
+                    if (auto self = weak.lock()) self->OnApplicationFocus(hasFocus);
+                },
+                [] {});
+            MigrateOlderFormat();
+        }
+
+        void Dispose() {
+            if (_disposed) return;
+            _disposed = true;
+            ServicesManagerEvents::OnServicesInitialized().Remove(FlushHandler());
+            ServicesManagerEvents::OnServicesInitializationFailed().Remove(FlushHandler());
+            _focusHook.reset();
+            CancelTimer();
+        }
+
+        std::string AddToBatch(T entry) {
+            if (!_batch || _batch->Count() > _options.ItemsLimitPerBatch()) {
+                if (static_cast<int>(_batchIds.size()) >= _options.MaxBatchesToKeep()) {
+                    Logging::DravLog::Error(_logEmitterName, "Max batches reached, entry discarded.");
+                    return {};
+                }
+                _batch.emplace();
+                _batchIds.push_back(_batch->ID());
+            }
+            _batch->Add(std::move(entry));
+            SaveBatch(*_batch);
+            return _batch->ID();
+        }
+
+        rt::Task<void> Flush() {
+            if (_isFlushing || _disposed) co_return;
+            auto self = this->shared_from_this();  // the pass may outlive the manager
+            CancelTimer();
+            _isFlushing = true;
+            _batch.reset();
+            try {
+                co_await ProcessQueue();
+            } catch (const std::exception& e) {
+                Logging::DravLog::Error(_logEmitterName, std::string("Batch flush failed: ") + e.what());
+            }
+            _isFlushing = false;
+            ArmTimer();
+        }
+
+    private:
+        ServiceEventHandler FlushHandler() {
+            std::weak_ptr<Core> weak = this->weak_from_this();
+            return ServiceEventHandler(this, "BatchManager.Flush", [weak] {
+                if (auto self = weak.lock()) TasksExtensions::HandleBackgroundException(self->Flush());
+            });
+        }
+
+        void OnApplicationFocus(bool hasFocus) {
+            _isFocusLost = !hasFocus;
+            if (_isFocusLost) TasksExtensions::HandleBackgroundException(Flush());
+        }
+
+        // Newest first. Entries added while a pass awaits go to ids appended after the ones still
+        // to visit, so removing by index stays right.
+        rt::Task<void> ProcessQueue() {
+            for (int index = static_cast<int>(_batchIds.size()) - 1; index >= 0; --index) {
+                const std::string id = _batchIds[index];
+                // A default without an id tells "nothing stored" from a stored empty batch.
+                Batch<T> batch = _dataCache->template GetObject<Batch<T>>(id, Batch<T>({}, 0, ""));
+                if (batch.Count() == 0) {
+                    RemoveId(index, !batch.ID().empty());
+                    continue;
+                }
+                const BATCH_RESPONSE response = co_await ProcessBatch(std::move(batch));
+                if (response == BATCH_RESPONSE::REMOVE) {
+                    RemoveId(index, true);
+                } else if (response == BATCH_RESPONSE::STOP_PROCESSING_QUEUE) {
+                    co_return;
+                }
+            }
+        }
+
+        rt::Task<BATCH_RESPONSE> ProcessBatch(Batch<T> batch) {
+            ++batch.attempts;
+            SaveBatch(batch);
+            try {
+                co_return co_await _processBatchFunction(batch);
+            } catch (const std::exception& e) {
+                Logging::DravLog::Exception(e);
+            } catch (...) {
+                Logging::DravLog::Error("Unknown exception while processing a batch");
+            }
+            co_return BATCH_RESPONSE::RETRY;
+        }
+
+        rt::Task<void> TimedFlushTrigger() {
+            auto self = this->shared_from_this();
+            CancelTimer();
+            auto cancellation = std::make_shared<rt::CancellationTokenSource>();
+            _flushTimerCancellation = cancellation;
+            try {
+                co_await rt::Delay(_options.TimeFrameInSeconds() * 1000, cancellation->Token());
+            } catch (const rt::OperationCanceledException&) {
+                co_return;  // re-armed, flushed meanwhile or disposed
+            }
+            // A flush arms the next wait itself.
+            if (!_isFocusLost)
+                co_await Flush();
+            else
+                ArmTimer();
+        }
+
+        // A size-only manager (no time frame) has no timer: a zero wait would flush without pause.
+        void ArmTimer() {
+            if (_disposed || _options.TimeFrameInSeconds() <= 0) return;
+            TasksExtensions::HandleBackgroundException(TimedFlushTrigger());
+        }
+        void CancelTimer() {
+            if (auto cancellation = std::exchange(_flushTimerCancellation, nullptr)) cancellation->Cancel();
+        }
+
+        void MigrateOlderFormat() {
+            const std::string onProcessKey = "OnProcessBatches" + _options.DataCacheSuffix();
+            const std::string failedKey = "FailedBatches" + _options.DataCacheSuffix();
+            if (!_dataCache->HasDataKey(onProcessKey) && !_dataCache->HasDataKey(failedKey)) return;
+            for (const std::string& key : {onProcessKey, failedKey}) {
+                for (const Batch<T>& batch : _dataCache->template GetObject<std::vector<Batch<T>>>(key)) {
+                    _batchIds.push_back(batch.ID());
+                    SaveBatch(batch);
+                }
+            }
+            _dataCache->DeleteKey(onProcessKey);
+            _dataCache->DeleteKey(failedKey);
+        }
+
+        void SaveBatch(const Batch<T>& batch) {
+            _dataCache->SetObject(batch.ID(), batch);
+            SaveBatchIds();
+        }
+        void SaveBatchIds() { _dataCache->SetObject(_batchesDataCacheKey, _batchIds); }
+        void RemoveId(int index, bool deleteBatch) {
+            const std::string id = _batchIds[index];
+            _batchIds.erase(_batchIds.begin() + index);
+            if (deleteBatch) _dataCache->DeleteKey(id);
+            SaveBatchIds();
+        }
+
+        const BatchOptions _options;
+        const std::string _batchesDataCacheKey;
+        const std::string _logEmitterName;
+        const ProcessBatchFunction _processBatchFunction;
+        std::optional<Batch<T>> _batch;  // the open batch
+        std::vector<std::string> _batchIds;
+        DataCacheLocalNS::DataCacheLocal* _dataCache;
+        std::shared_ptr<rt::CancellationTokenSource> _flushTimerCancellation;
+        std::unique_ptr<DataCacheLocalNS::ApplicationEventsHook> _focusHook;
+        bool _isFocusLost = false;
+        bool _isFlushing = false;
+        bool _disposed = false;
+    };
+
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace Quorim::BatchProcessor

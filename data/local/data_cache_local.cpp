@@ -1,0 +1,372 @@
+#include "data/local/data_cache_local.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "data/local/application_events_hook.h"
+#include "data/local/preferences_to_file_storage.h"
+#include "data/local/type_extensions.h"
+#include "platform/engine/preferences.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/culture.h"
+#include "platform/runtime/number_format.h"
+#include "platform/runtime/number_parse.h"
+#include "platform/runtime/task_errors.h"
+#include "services/logging/drav_log.h"
+
+namespace Quorim::DataCacheLocalNS {
+
+using engine::Preferences;
+
+namespace {
+
+void LogError(const std::string& message) { Logging::DravLog::Error(DataCacheLocal::EMITTER_ID, message); }
+
+std::string Invariant(std::int64_t value) { return rt::ToText(value, rt::Culture::Invariant()); }
+
+// The stored integer (float) entry, or nothing when the key is absent or holds another kind: the
+// two reads with different defaults agree only when an entry of that kind exists.
+std::optional<int> StoredInt(const std::string& key) {
+    const int a = Preferences::GetInt(key, 0);
+    return a == Preferences::GetInt(key, 1) ? std::optional<int>(a) : std::nullopt;
+}
+std::optional<float> StoredFloat(const std::string& key) {
+    const float a = Preferences::GetFloat(key, 0.0f);
+    return a == Preferences::GetFloat(key, 1.0f) ? std::optional<float>(a) : std::nullopt;
+}
+
+}  // namespace
+
+DataCacheLocal::DataCacheLocal() {
+    _cache.reserve(static_cast<std::size_t>(std::max(0, Preferences::GetInt(CACHE_AVERAGE_COUNT, 32))));
+}
+
+DataCacheLocal::~DataCacheLocal() = default;
+
+rt::Task<ServiceInitializationResponse::Ptr> DataCacheLocal::AsyncInit() {
+    using Result = rt::Task<ServiceInitializationResponse::Ptr>;
+    try {
+        auto files = std::make_shared<FileStorage>();
+        PreferencesToFileStorage::Patch(*files);
+        {
+            std::lock_guard lock(mutex_);
+            _fileStorage = files;
+            _cache.clear();
+            _dataCacheKeysList.clear();
+            registered_.clear();
+            updatedKeysList = false;
+        }
+        std::vector<std::string> keys = GetObject<std::vector<std::string>>(CACHE_KEYS_KEY, {}, true);
+        {
+            std::lock_guard lock(mutex_);
+            _dataCacheKeysList.reserve(std::max<std::size_t>(keys.size(), 32));
+            for (std::string& key : keys)
+                if (registered_.insert(key).second) _dataCacheKeysList.push_back(std::move(key));
+        }
+        hook_ = std::make_unique<ApplicationEventsHook>(
+            "DataCacheLocal", [this](bool hasFocus) { OnFocusChanged(hasFocus); }, [this] { Save(); });
+    } catch (...) {
+        return Result::FromException(std::current_exception());
+    }
+    return Result::FromResult(ServiceInitializationResponse::Success());
+}
+
+void DataCacheLocal::ResetService() {
+    hook_.reset();
+    std::lock_guard lock(mutex_);
+    if (_fileStorage) _fileStorage->Dispose();
+}
+
+void DataCacheLocal::OnFocusChanged(bool hasFocus) {
+    if (!hasFocus) Save();
+}
+
+// ---- Registry and file storage ----
+
+void DataCacheLocal::AddCacheKeyLocked(const std::string& key) {
+    if (registered_.insert(key).second) {
+        _dataCacheKeysList.push_back(key);
+        updatedKeysList = true;
+    }
+}
+
+FileStorage& DataCacheLocal::FilesLocked() {
+    if (!_fileStorage) throw rt::InvalidOperationException("DataCacheLocal: file storage used before AsyncInit");
+    return *_fileStorage;
+}
+
+std::string DataCacheLocal::FileText(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    return FilesLocked().GetString(key, "");
+}
+
+bool DataCacheLocal::StoreText(const std::string& key, const std::string& text,
+                               const std::function<std::any()>& memoryCopy) {
+    std::lock_guard lock(mutex_);
+    return StoreTextLocked(key, text, memoryCopy);
+}
+
+bool DataCacheLocal::StoreTextLocked(const std::string& key, const std::string& text,
+                                     const std::function<std::any()>& memoryCopy) {
+    FileStorage& files = FilesLocked();
+    if (files.GetString(key, "") == text) return false;
+    if (memoryCopy) _cache.insert_or_assign(key, memoryCopy());
+    files.SetString(key, text);
+    AddCacheKeyLocked(key);
+    return true;
+}
+
+void DataCacheLocal::LogParseError(const std::string& text, const std::string& reason) {
+    LogError("Failed to parse json string " + text + ", reason : " + reason);
+}
+
+// ---- Typed values ----
+
+bool DataCacheLocal::SetInt(const std::string& key, int value) {
+    std::lock_guard lock(mutex_);
+    if (StoredInt(key) == value) return false;
+    Preferences::SetInt(key, value);
+    AddCacheKeyLocked(key);
+    return true;
+}
+
+bool DataCacheLocal::SetBool(const std::string& key, bool value) { return SetInt(key, value ? 1 : 0); }
+
+bool DataCacheLocal::SetFloat(const std::string& key, float value) {
+    std::lock_guard lock(mutex_);
+    if (auto old = StoredFloat(key); old && std::fabs(*old - value) < std::numeric_limits<float>::denorm_min())
+        return false;
+    Preferences::SetFloat(key, value);
+    AddCacheKeyLocked(key);
+    return true;
+}
+
+bool DataCacheLocal::SetLong(const std::string& key, std::int64_t value) {
+    std::lock_guard lock(mutex_);
+    auto it = _cache.find(key);
+    if (it != _cache.end()) {
+        if (const auto* old = std::any_cast<std::int64_t>(&it->second); old && *old == value) return false;
+    }
+    _cache.insert_or_assign(key, std::any(value));
+    Preferences::SetString(key, Invariant(value));
+    AddCacheKeyLocked(key);
+    return true;
+}
+
+void DataCacheLocal::SetString(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    Preferences::SetString(key, value);
+    AddCacheKeyLocked(key);
+}
+
+bool DataCacheLocal::SetStringInFile(const std::string& key, const std::string& value) {
+    return StoreText(key, value, nullptr);
+}
+
+int DataCacheLocal::GetInt(const std::string& key, int defaultValue) { return Preferences::GetInt(key, defaultValue); }
+
+bool DataCacheLocal::GetBool(const std::string& key, bool defaultValue) {
+    return Preferences::GetInt(key, defaultValue ? 1 : 0) != 0;
+}
+
+float DataCacheLocal::GetFloat(const std::string& key, float defaultValue) {
+    return Preferences::GetFloat(key, defaultValue);
+}
+
+std::int64_t DataCacheLocal::GetLong(const std::string& key, std::int64_t defaultValue) {
+    std::lock_guard lock(mutex_);
+    if (auto it = _cache.find(key); it != _cache.end()) {
+        if (const auto* copy = std::any_cast<std::int64_t>(&it->second)) return *copy;
+    }
+    const std::string text = Preferences::GetString(key, Invariant(defaultValue));
+    std::int64_t value = 0;
+    if (rt::ParseNumber(text, value, rt::NumberStyles::Integer, rt::Culture::Invariant()) != rt::ParseStatus::Ok) {
+        LogError("Failed to parse long for key " + key + " from \"" + text + "\", using the default " +
+                 Invariant(defaultValue));
+        return defaultValue;
+    }
+    _cache.insert_or_assign(key, std::any(value));
+    return value;
+}
+
+std::string DataCacheLocal::GetString(const std::string& key, const std::string& defaultValue) {
+    return Preferences::GetString(key, defaultValue);
+}
+
+std::string DataCacheLocal::GetStringFromFile(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(mutex_);
+    return FilesLocked().GetString(key, defaultValue);
+}
+
+bool DataCacheLocal::HasDataKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    return _cache.count(key) || Preferences::HasKey(key) || (_fileStorage && _fileStorage->HasKey(key));
+}
+
+bool DataCacheLocal::DeleteKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    FileStorage& files = FilesLocked();
+    if (!_cache.count(key) && !Preferences::HasKey(key) && !files.HasKey(key)) return false;
+    _cache.erase(key);
+    if (registered_.erase(key)) {
+        _dataCacheKeysList.erase(std::find(_dataCacheKeysList.begin(), _dataCacheKeysList.end(), key));
+        updatedKeysList = true;
+    }
+    Preferences::DeleteKey(key);
+    files.DeleteKey(key);
+    Preferences::Save();
+    return true;
+}
+
+// ---- Expiry ----
+
+void DataCacheLocal::SetDurationForKey(const std::string& key, double durationInMilliseconds) {
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    const std::int64_t now = GetTimeStamp();
+    const double expiry = static_cast<double>(now) + durationInMilliseconds;
+    std::int64_t stored;
+    if (std::isnan(expiry) || expiry >= kLimit) {
+        LogError("Overflow when trying to add " + rt::ToText(durationInMilliseconds) + " to " + Invariant(now) +
+                 "! Capping at " + Invariant(std::numeric_limits<std::int64_t>::max()));
+        stored = std::numeric_limits<std::int64_t>::max();
+    } else if (expiry < -kLimit) {
+        stored = std::numeric_limits<std::int64_t>::min();  // long past: expired already
+    } else {
+        stored = static_cast<std::int64_t>(expiry);  // a negative duration lies in the past: expired
+    }
+    SetLong(key + TEMP_KEY_SUFFIX, stored);
+}
+
+bool DataCacheLocal::IsLive(const std::string& key) { return GetTimeStamp() < GetLong(key + TEMP_KEY_SUFFIX, 0); }
+
+int DataCacheLocal::GetTemporaryInt(const std::string& key, int defaultValue) {
+    return IsLive(key) ? GetInt(key, defaultValue) : defaultValue;
+}
+std::int64_t DataCacheLocal::GetTemporaryLong(const std::string& key, std::int64_t defaultValue) {
+    return IsLive(key) ? GetLong(key, defaultValue) : defaultValue;
+}
+float DataCacheLocal::GetTemporaryFloat(const std::string& key, float defaultValue) {
+    return IsLive(key) ? GetFloat(key, defaultValue) : defaultValue;
+}
+std::string DataCacheLocal::GetTemporaryString(const std::string& key, const std::string& defaultValue) {
+    return IsLive(key) ? GetString(key, defaultValue) : defaultValue;
+}
+bool DataCacheLocal::GetTemporaryBool(const std::string& key, bool defaultValue) {
+    return IsLive(key) ? GetBool(key, defaultValue) : defaultValue;
+}
+
+// ---- Housekeeping ----
+
+void DataCacheLocal::Save() {
+    std::shared_ptr<FileStorage> files;
+    {
+        std::lock_guard lock(mutex_);
+        files = _fileStorage;
+    }
+    const int count = static_cast<int>([this] {
+        std::lock_guard lock(mutex_);
+        return _cache.size();
+    }());
+    SetInt(CACHE_AVERAGE_COUNT, std::max(count, Preferences::GetInt(CACHE_AVERAGE_COUNT, 0)));
+    {
+        std::lock_guard lock(mutex_);
+        if (updatedKeysList && files) {
+            // The text is made before the registry's own key is registered by the write.
+            const std::vector<std::string> keys = _dataCacheKeysList;
+            StoreTextLocked(CACHE_KEYS_KEY, rt::JsonUtility::ToJson(Cache<std::vector<std::string>>(keys)),
+                            [&] { return std::any(keys); });
+            updatedKeysList = false;
+        }
+    }
+    if (files) files->Flush();
+    Preferences::Save();
+}
+
+void DataCacheLocal::DeleteDataCache() {
+    std::lock_guard lock(mutex_);
+    FileStorage& files = FilesLocked();
+    for (const std::string& key : _dataCacheKeysList) {
+        Preferences::DeleteKey(key);
+        files.DeleteKey(key);
+    }
+    Preferences::DeleteKey(CACHE_KEYS_KEY);
+    files.DeleteKey(CACHE_KEYS_KEY);  // an emptied registry must not come back at the next start
+    _dataCacheKeysList.clear();
+    registered_.clear();
+    updatedKeysList = false;
+    _cache.clear();
+    Preferences::Save();
+}
+
+std::vector<std::string> DataCacheLocal::GetSavedKeys() {
+    std::lock_guard lock(mutex_);
+    return _dataCacheKeysList;
+}
+
+std::map<std::string, std::string> DataCacheLocal::GetAllData(std::map<std::string, std::string> dict) {
+    std::lock_guard lock(mutex_);
+    dict = FilesLocked().GetAllData(std::move(dict));
+    for (const std::string& key : _dataCacheKeysList) {
+        if (dict.count(key)) continue;
+        const float number = Preferences::GetFloat(key, static_cast<float>(Preferences::GetInt(key, 0)));
+        dict.emplace(key, Preferences::GetString(key, rt::ToText(number, rt::Culture::Invariant())));
+    }
+    return dict;
+}
+
+std::int64_t DataCacheLocal::GetTimeStamp() {
+    return (rt::Clock::Current().UtcNowTicks() - rt::kUnixEpochTicks) / (rt::kTicksPerSecond / 1000);
+}
+std::int64_t DataCacheLocal::GetTimeStamp(int duration, TIME_UNIT timeUnit) {
+    return GetTimeStamp() + static_cast<std::int64_t>(timeUnit) * duration;
+}
+std::int64_t DataCacheLocal::GetTimeStamp(std::int64_t offset) { return GetTimeStamp() + offset; }
+
+bool DataCacheLocal::IsSupportedType(const rt::TypeInfo& type) {
+    return type.IsSerializable() || rt::TypeOf<rt::ISerializationCallbacks>().IsAssignableFrom(type) ||
+           type.IsEngineObject() || TypeExtensions::IsEngineSerialized(type);
+}
+
+// ---- Statics ----
+
+void DataCacheLocal::SetStringStatic(const std::string& key, const std::string& value) {
+    Preferences::SetString(key, value);
+}
+std::string DataCacheLocal::GetStringStatic(const std::string& key, const std::string& defaultValue) {
+    return Preferences::GetString(key, defaultValue);
+}
+void DataCacheLocal::SetStringInFileStatic(const std::string& key, const std::string& value) {
+    FileStorage::SetStringStatic(key, value);
+}
+std::string DataCacheLocal::GetStringFromFileStatic(const std::string& key, const std::string& defaultValue) {
+    return FileStorage::GetStringStatic(key, defaultValue);
+}
+void DataCacheLocal::DeleteKeyStatic(const std::string& key) {
+    Preferences::DeleteKey(key);
+    Preferences::Save();
+    FileStorage::DeleteKeyStatic(key);
+}
+
+void DataCacheLocal::ClearAllLocalData() {
+    Preferences::DeleteAll();
+    Preferences::Save();
+    FileStorage files(false);
+    files.DeleteAll();
+}
+
+void DataCacheLocal::ClearAllQuorimData() {
+    const std::string text = Preferences::GetString(CACHE_KEYS_KEY, "");
+    if (text.empty()) return;
+    const std::optional<std::vector<std::string>> keys = Parse<std::vector<std::string>>(text, true);
+    if (!keys) return;  // logged; nothing is deleted on a guess
+    FileStorage files(false);
+    for (const std::string& key : *keys) {
+        Preferences::DeleteKey(key);
+        files.DeleteKey(key);
+    }
+    Preferences::DeleteKey(CACHE_KEYS_KEY);
+    Preferences::Save();
+}
+
+}  // namespace Quorim::DataCacheLocalNS

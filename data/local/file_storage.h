@@ -1,0 +1,79 @@
+#pragma once
+// The local store's long texts (file strings, object and dictionary texts, the key registry), one
+// UTF-8 file per key in the folder "DataCacheLocal" of the persistent data folder.
+//
+// Reads come from memory copies after the first. Writes update the memory copy at once and mark the
+// key pending; pending keys are written 500 ms after the last write on a pool thread, and at once on
+// every focus change, on quit and on Flush. Each file is replaced atomically (a temporary renamed
+// over it), so a crash mid-write leaves the previous text whole. A write that fails is logged and
+// tried again 500 ms later; other keys go ahead.
+//
+// Keys map to file names by replacing each of / : * ? " < > | (and the backslash and NUL) with "_";
+// the names ".", ".." and "" that would point at folders map to "%2E", "%2E%2E" and "%00".
+//
+// Threading: every member may be called from any thread. One mutex guards the memory copies and the
+// pending set; file writes and deletions of the folder (all instances and the static operations)
+// run one at a time under a process-wide lock, which the pending set's lock never waits on. The
+// focus and quit handlers are attached only when constructed on the main thread with a world.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quorim::DataCacheLocalNS {
+
+class ApplicationEventsHook;
+
+class FileStorage {
+public:
+    static constexpr const char* FOLDER_NAME = "DataCacheLocal";
+    static constexpr const char* ILLEGAL_CHARACTERS = "[/:*?\"<>|]";
+    static constexpr int FLUSH_DELAY_MS = 500;
+
+    // Creates the folder when missing; attaches the focus and quit handlers unless told not to
+    // (short-lived instances of the static clean-ups).
+    explicit FileStorage(bool attachHandlers = true);
+    ~FileStorage();  // Dispose; an armed delayed flush still writes the pending keys
+    FileStorage(const FileStorage&) = delete;
+    FileStorage& operator=(const FileStorage&) = delete;
+
+    // Detaches the focus and quit handlers (main thread).
+    void Dispose();
+
+    // The memory copy, else the file's text; a missing, empty or unreadable file gives the default.
+    std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key);
+    // Removes the memory copy, the pending write and the file.
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // File name -> text (memory copy, else the file) for every file of the folder and every text
+    // still waiting for its file, added to `dict`.
+    std::map<std::string, std::string> GetAllData(std::map<std::string, std::string> dict = {});
+    // Writes every pending key now, on the calling thread.
+    void Flush();
+
+    // The folder for the current persistent data folder.
+    static std::string StoragePath();
+    static std::string GetStringStatic(const std::string& key, const std::string& defaultValue = "");
+    // Writes the file at once; a failure is logged (nothing retries it).
+    static void SetStringStatic(const std::string& key, const std::string& value);
+    static void DeleteKeyStatic(const std::string& key);
+    static void DeleteAllStatic();
+    // File names of the folder, sorted; temporaries left by an interrupted write are not keys.
+    static std::vector<std::string> GetKeys();
+    // The file's full path when it exists.
+    static std::optional<std::string> GetPathForKey(const std::string& key);
+    static std::string SanitizeKey(const std::string& key);
+
+    // Pending keys, for tests.
+    std::vector<std::string> PendingKeysForTests() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    std::unique_ptr<ApplicationEventsHook> hook_;
+};
+
+}  // namespace Quorim::DataCacheLocalNS

@@ -1,0 +1,115 @@
+#include "data/progression/game_progression.h"
+
+#include <exception>
+#include <unordered_set>
+
+#include "foundation/json/json_object.h"
+#include "foundation/tasks_extensions.h"
+#include "platform/engine/application.h"
+#include "platform/engine/debug_log.h"
+
+namespace Quorim {
+
+GameProgression::GameProgression(std::vector<std::shared_ptr<AGameProgression>> progressions,
+                                 std::shared_ptr<Data::IProgressionStore> dataCache)
+    : _dataCache(std::move(dataCache)) {
+    for (auto& progression : progressions) Add(std::move(progression));
+}
+
+void GameProgression::Add(std::shared_ptr<AGameProgression> progression) {
+    if (!progression) throw std::invalid_argument("A progression record is required.");
+    const AGameProgression& record = *progression;
+    if (!_progressions.try_emplace(typeid(record), progression).second)
+        throw std::invalid_argument("An item with the same key has already been added.");
+    _progressionsList.push_back(std::move(progression));
+}
+
+void GameProgression::Load() {
+    const std::string storedVersion = _dataCache->GetStringFromFile(VERSION_KEY, DEFAULT_VERSION);
+    const std::string currentVersion = engine::Application::version();
+    const bool migrate = storedVersion != currentVersion;
+    for (const auto& progression : _progressionsList) {
+        const std::string data = _dataCache->GetStringFromFile(progression->SaveName(), "{}");
+        if (migrate)
+            progression->LoadAndMigrate(data);
+        else
+            progression->Load(data);
+    }
+    _version = currentVersion;
+    Write(VERSION_KEY, _version);
+}
+
+void GameProgression::Write(const std::string& key, const std::string& text) {
+    _dataCache->SetStringInFile(key, text, /*saveOnline*/ false, /*saveNow*/ false);
+}
+
+void GameProgression::SaveEach(bool dirtyOnly) {
+    for (const auto& progression : _progressionsList) {
+        if (progression->IsLocked() || (dirtyOnly && !progression->IsDirty())) continue;
+        try {
+            Write(progression->SaveName(), progression->GetSerializedData());
+        } catch (...) {
+            // One failing record must not keep the others from being saved; it stays due.
+            progression->Save();
+            engine::Debug::LogException(std::current_exception());
+        }
+    }
+}
+
+void GameProgression::SaveDirtyProgressions() { SaveEach(true); }
+
+void GameProgression::SaveProgressions() {
+    SaveEach(false);
+    TasksExtensions::HandleBackgroundException(_dataCache->SaveAndUpload());
+}
+
+void GameProgression::LockSaves() {
+    SaveDirtyProgressions();
+    for (const auto& progression : _progressionsList) progression->LockSaves();
+}
+
+void GameProgression::UnlockSaves() {
+    for (const auto& progression : _progressionsList) progression->UnlockSaves();
+    SaveDirtyProgressions();
+}
+
+void GameProgression::Reset() {
+    for (const auto& progression : _progressionsList) progression->Reset();
+    SaveProgressions();
+}
+
+std::string GameProgression::GeneratePlayerSnapshot() {
+    SaveDirtyProgressions();
+    JSONObject snapshot;
+    snapshot.Set(VERSION_KEY, JSONNode::From(_version));
+    for (const auto& progression : _progressionsList)
+        snapshot.Set(progression->SaveName(), JSONNode::From(progression->GetSerializedData()));
+    return snapshot.ToString();
+}
+
+void GameProgression::LoadFromPlayerSnapshot(const std::string& snapshot) {
+    const JSONNodePtr parsed = JSONNode::Parse(snapshot);
+    const std::shared_ptr<JSONObject> members = parsed ? parsed->AsObject() : nullptr;
+    if (!members) throw std::invalid_argument("The player snapshot is not a JSON object.");
+    // A snapshot names store keys: only the keys this set owns may be written, never others
+    // (the login strings, say).
+    std::unordered_set<std::string> owned{VERSION_KEY};
+    for (const auto& progression : _progressionsList) owned.insert(progression->SaveName());
+    for (const auto& [key, value] : *members) {
+        if (!owned.count(key) || !value || !value->IsString()) {
+            engine::Debug::LogWarning("Player snapshot member '" + key + "' skipped: not a progression text.");
+            continue;
+        }
+        // The backend copy is left alone: these keys are stored locally only.
+        _dataCache->DeleteKey(key, /*skipOnlineDeletion*/ true, /*saveNow*/ false);
+        Write(key, value->Value());
+    }
+    TasksExtensions::HandleBackgroundException(_dataCache->SaveAndUpload());
+}
+
+void GameProgression::Dispose() {
+    _progressions.clear();
+    _progressionsList.clear();
+}
+
+}  // namespace Quorim

@@ -1,0 +1,162 @@
+#include "foundation/json/json_node.h"
+
+#include <any>
+
+#include "foundation/json/json_array.h"
+#include "foundation/json/json_based_class.h"
+#include "foundation/json/json_bool.h"
+#include "foundation/json/json_number.h"
+#include "foundation/json/json_object.h"
+#include "foundation/json/json_string.h"
+#include "foundation/json/json_text.h"
+#include "foundation/json/string_builder_pool.h"
+#include "platform/runtime/value.h"
+
+namespace Quorim {
+
+JSONNodePtr JSONNode::Get(int) { return nullptr; }
+void JSONNode::Set(int, JSONNodePtr) {}
+JSONNodePtr JSONNode::Get(const std::string&) { return nullptr; }
+void JSONNode::Set(const std::string&, JSONNodePtr) {}
+
+std::string JSONNode::Value() const { return {}; }
+void JSONNode::SetValue(const std::string&) {}
+int JSONNode::Count() const { return 0; }
+std::string JSONNode::Stringified() const { return Value(); }
+
+bool JSONNode::IsNumber() const { return false; }
+bool JSONNode::IsString() const { return false; }
+bool JSONNode::IsBoolean() const { return false; }
+bool JSONNode::IsNull() const { return false; }
+bool JSONNode::IsArray() const { return false; }
+bool JSONNode::IsObject() const { return false; }
+bool JSONNode::IsBinary() const { return false; }
+
+void JSONNode::Add(const std::string&, JSONNodePtr) {}
+void JSONNode::Add(JSONNodePtr node) { Add(std::string(), std::move(node)); }
+
+JSONNodePtr JSONNode::Accumulate(const std::string& name, JSONNodePtr node) {
+    Add(name, node);
+    return node;
+}
+
+JSONNodePtr JSONNode::SafeAccumulate(const std::string& name, JSONNodePtr node) {
+    if (!IsNullLike(node)) Add(name, node);
+    return node;
+}
+
+JSONNodePtr JSONNode::Remove(const std::string&) { return nullptr; }
+JSONNodePtr JSONNode::Remove(int) { return nullptr; }
+JSONNodePtr JSONNode::Remove(const JSONNodePtr& node) { return node; }
+std::vector<JSONNodePtr> JSONNode::Children() const { return {}; }
+
+std::string JSONNode::ToString() const {
+    PooledStringBuilder builder;
+    WriteToStringBuilder(*builder, 0, 0, JSON_TEXTMODE::Compact);
+    return *builder;
+}
+
+std::string JSONNode::ToString(int indentStep) const {
+    PooledStringBuilder builder;
+    WriteToStringBuilder(*builder, 0, indentStep, JSON_TEXTMODE::Indent);
+    return *builder;
+}
+
+double JSONNode::AsDouble() {
+    double value = 0;
+    return JsonText::TryParseDouble(Value(), value) ? value : 0.0;
+}
+void JSONNode::SetAsDouble(double value) { SetValue(JsonText::NumberText(value)); }
+int JSONNode::AsInt() { return JsonText::TruncateToInt(AsDouble()); }
+void JSONNode::SetAsInt(int value) { SetAsDouble(value); }
+std::int64_t JSONNode::AsLong() { return JsonText::TruncateToLong(AsDouble()); }
+void JSONNode::SetAsLong(std::int64_t value) { SetAsDouble(static_cast<double>(value)); }
+float JSONNode::AsFloat() { return static_cast<float>(AsDouble()); }
+void JSONNode::SetAsFloat(float value) { SetAsDouble(value); }
+std::string JSONNode::AsString() { return Value(); }
+void JSONNode::SetAsString(const std::string& value) { SetValue(value); }
+
+bool JSONNode::AsBool() {
+    const std::string text = Value();
+    bool value = false;
+    if (JsonText::TryParseBool(text, value)) return value;
+    return !text.empty();
+}
+void JSONNode::SetAsBool(bool value) { SetValue(value ? "true" : "false"); }
+
+std::shared_ptr<JSONArray> JSONNode::AsArray() { return nullptr; }
+std::shared_ptr<JSONObject> JSONNode::AsObject() { return nullptr; }
+
+void JSONNode::Serialize(JSONBinaryWriter&) const {}
+
+bool JSONNode::EqualsNode(const JSONNode& other) const { return this == &other; }
+bool JSONNode::EqualsNumber(double) const { return false; }
+bool JSONNode::EqualsText(std::string_view) const { return false; }
+bool JSONNode::EqualsBool(bool) const { return false; }
+
+bool JSONNode::IsNullLike(const JSONNode* node) {
+    if (!node) return true;
+    const JSONNODE_TYPE tag = node->Tag();
+    return tag == JSONNODE_TYPE::NullValue || tag == JSONNODE_TYPE::None;
+}
+
+JSONNodePtr JSONNode::From(const std::string& text) { return std::make_shared<JSONString>(text); }
+JSONNodePtr JSONNode::From(const char* text) {
+    if (!text) return nullptr;
+    return std::make_shared<JSONString>(text);
+}
+JSONNodePtr JSONNode::From(double value) { return std::make_shared<JSONNumber>(value); }
+JSONNodePtr JSONNode::From(float value) { return std::make_shared<JSONNumber>(value); }
+JSONNodePtr JSONNode::From(int value) { return std::make_shared<JSONNumber>(value); }
+JSONNodePtr JSONNode::From(long value) { return std::make_shared<JSONNumber>(static_cast<double>(value)); }
+JSONNodePtr JSONNode::From(long long value) { return std::make_shared<JSONNumber>(static_cast<double>(value)); }
+JSONNodePtr JSONNode::From(bool value) { return std::make_shared<JSONBool>(value); }
+
+JSONNodePtr JSONNode::FromObject(const JSONNodePtr& node) {
+    if (auto based = std::dynamic_pointer_cast<JSONBasedClass>(node)) return based->ToJSON();
+    return node;
+}
+
+JSONNodePtr JSONNode::FromObject(const rt::Value& value) {
+    using Kind = rt::Value::Kind;
+    switch (value.GetKind()) {
+        case Kind::Int32:
+        case Kind::Int64:
+        case Kind::Float:
+        case Kind::Double: return std::make_shared<JSONNumber>(value.ToDouble());
+        case Kind::String: return std::make_shared<JSONString>(value.AsString());
+        case Kind::Bool: return std::make_shared<JSONBool>(value.AsBool());
+        case Kind::Boxed: {
+            const std::any& data = value.AsBoxed().data;
+            if (const auto* node = std::any_cast<JSONNodePtr>(&data)) return FromObject(*node);
+            if (const auto* object = std::any_cast<std::shared_ptr<JSONObject>>(&data)) return *object;
+            if (const auto* array = std::any_cast<std::shared_ptr<JSONArray>>(&data)) return *array;
+            if (const auto* based = std::any_cast<std::shared_ptr<JSONBasedClass>>(&data)) return (*based)->ToJSON();
+            return nullptr;
+        }
+        default: return nullptr;
+    }
+}
+
+std::optional<std::string> JSONNode::ToText(const JSONNodePtr& node) {
+    if (IsNullLike(node)) return std::nullopt;
+    if (node->IsObject() || node->IsArray()) return node->ToString();
+    return node->Value();
+}
+double JSONNode::ToDouble(const JSONNodePtr& node) { return IsNullLike(node) ? 0.0 : node->AsDouble(); }
+float JSONNode::ToFloat(const JSONNodePtr& node) { return IsNullLike(node) ? 0.0f : node->AsFloat(); }
+int JSONNode::ToInt(const JSONNodePtr& node) { return IsNullLike(node) ? 0 : node->AsInt(); }
+std::int64_t JSONNode::ToLong(const JSONNodePtr& node) { return IsNullLike(node) ? 0 : node->AsLong(); }
+bool JSONNode::ToBool(const JSONNodePtr& node) { return IsNullLike(node) ? false : node->AsBool(); }
+
+bool JSONNode::Equals(const JSONNodePtr& left, const JSONNodePtr& right) {
+    if (left == right) return true;
+    if (IsNullLike(left) && IsNullLike(right)) return true;
+    if (!left || !right) return false;
+    return left->EqualsNode(*right);
+}
+
+bool JSONNode::Equals(const JSONNodePtr& left, std::string_view text) { return left && left->EqualsText(text); }
+bool JSONNode::Equals(const JSONNodePtr& left, bool value) { return left && left->EqualsBool(value); }
+
+}  // namespace Quorim

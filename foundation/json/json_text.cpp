@@ -1,0 +1,133 @@
+#include "foundation/json/json_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/runtime/number_format.h"
+#include "platform/runtime/number_parse.h"
+
+namespace Quorim::JsonText {
+namespace {
+
+constexpr double kExactIntegerLimit = 9007199254740992.0;  // 2^53
+
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AppendNumber(std::string& out, double value) {
+    // Integral values within 2^53 are exact in a double; writing them whole keeps ids and
+    // timestamps intact. Negative zero is integral too and prints as "0", as the general format does.
+    if (std::fabs(value) <= kExactIntegerLimit && std::trunc(value) == value) {
+        char buf[24];
+        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(value));
+        out.append(buf, res.ptr);
+        return;
+    }
+    if (!std::isfinite(value)) {
+        out += rt::FormatDouble(value, 15, rt::Culture::Invariant());
+        return;
+    }
+    // The invariant "G15" text is the C "%.15g" layout with an upper-case exponent mark; to_chars
+    // gives that several times faster than the general formatter, and a test holds the two equal.
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    for (char* p = buf; p != res.ptr; ++p) {
+        if (*p == 'e') *p = 'E';
+    }
+    out.append(buf, res.ptr);
+}
+
+std::string NumberText(double value) {
+    std::string out;
+    AppendNumber(out, value);
+    return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char* escape = nullptr;
+        switch (c) {
+            case '"': escape = "\\\""; break;
+            case '\\': escape = "\\\\"; break;
+            case '\b': escape = "\\b"; break;
+            case '\t': escape = "\\t"; break;
+            case '\n': escape = "\\n"; break;
+            case '\f': escape = "\\f"; break;
+            case '\r': escape = "\\r"; break;
+            default: continue;
+        }
+        out.append(text.data() + run, i - run);
+        out.append(escape, 2);
+        run = i + 1;
+    }
+    out.append(text.data() + run, text.size() - run);
+}
+
+bool TryParseDouble(std::string_view text, double& out) {
+    // Fast path for the plain forms the writer produces: digits with an optional minus sign,
+    // fraction and exponent, read exactly as the general reader would.
+    if (!text.empty() && (IsDigit(text.front()) || (text.size() > 1 && text.front() == '-' && IsDigit(text[1])))) {
+        double value = 0;
+        auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (res.ec == std::errc() && res.ptr == text.data() + text.size()) {
+            out = value;
+            return true;
+        }
+    }
+    return rt::ParseNumber(text, out, rt::NumberStyles::Float, rt::Culture::Invariant()) == rt::ParseStatus::Ok;
+}
+
+bool TryParseLong(std::string_view text, std::int64_t& out) {
+    return rt::ParseNumber(text, out, rt::NumberStyles::Integer, rt::Culture::Invariant()) == rt::ParseStatus::Ok;
+}
+
+bool TryParseBool(std::string_view text, bool& out) {
+    text = Trim(text);
+    if (EqualsIgnoreCase(text, "true")) {
+        out = true;
+        return true;
+    }
+    if (EqualsIgnoreCase(text, "false")) {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+std::int64_t TruncateToLong(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    if (value <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
+int TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+}  // namespace Quorim::JsonText

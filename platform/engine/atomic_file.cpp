@@ -1,0 +1,130 @@
+#include "platform/engine/atomic_file.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::mutex& HookMutex() {
+    static std::mutex m;
+    return m;
+}
+AtomicFile::BeforeRenameHook& Hook() {
+    static AtomicFile::BeforeRenameHook h;
+    return h;
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+    throw std::runtime_error(what + " '" + path + "': " + std::strerror(errno));
+}
+
+void WriteAll(int fd, const std::string& bytes, const std::string& path) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("Cannot write", path);
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // best effort: the rename itself already happened
+    ::fsync(fd);
+    ::close(fd);
+}
+
+const char kTempMarker[] = ".tmp";
+
+}  // namespace
+
+void AtomicFile::Write(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw std::runtime_error("Cannot create folder '" + folder.string() + "': " + ec.message());
+
+    static std::atomic<unsigned> counter{0};
+    std::string temp = path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) Fail("Cannot create", temp);
+    try {
+        WriteAll(fd, bytes, temp);
+        if (::fsync(fd) != 0) Fail("Cannot flush", temp);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    ::close(fd);
+
+    BeforeRenameHook hook;
+    {
+        std::lock_guard lock(HookMutex());
+        hook = Hook();
+    }
+    if (hook && !hook(temp)) return;  // simulated crash: the temporary stays, the target is untouched
+
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        Fail("Cannot replace", path);
+    }
+    SyncFolder(folder);
+}
+
+std::optional<std::string> AtomicFile::Read(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("Cannot open", path);
+    }
+    std::string out;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            Fail("Cannot read", path);
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+std::string AtomicFile::MoveAside(const std::string& path) {
+    std::string aside = path + ".corrupt";
+    ::rename(path.c_str(), aside.c_str());
+    return aside;
+}
+
+void AtomicFile::SetBeforeRenameHookForTests(BeforeRenameHook hook) {
+    std::lock_guard lock(HookMutex());
+    Hook() = std::move(hook);
+}
+
+bool AtomicFile::IsTemporaryName(const std::string& fileName) {
+    return fileName.find(kTempMarker) != std::string::npos;
+}
+
+}  // namespace engine

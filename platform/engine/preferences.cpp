@@ -1,0 +1,243 @@
+#include "platform/engine/preferences.h"
+
+#include "platform/engine/application.h"
+#include "platform/engine/atomic_file.h"
+#include "platform/engine/debug_log.h"
+
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <variant>
+
+namespace engine {
+namespace {
+
+// File layout, all integers little-endian:
+//   "QRPREFS1", u32 entry count, entries, u64 FNV-1a of everything before it.
+//   entry: u8 kind ('i', 'f', 's'), u32 key length, key bytes, then the value:
+//          i: i32; f: the float's 32 bits; s: u32 length and the bytes.
+constexpr std::string_view kMagic = "QRPREFS1";
+
+using Value = std::variant<int, float, std::string>;
+
+struct PrefsState {
+    std::mutex mutex;
+    std::mutex saveMutex;  // serialises writers of the file; never taken while holding `mutex`
+    std::map<std::string, Value> values;
+    std::string loadedPath;
+    bool loaded = false;
+    bool dirty = false;
+};
+
+PrefsState& State() {
+    static PrefsState* s = new PrefsState();  // never destroyed: Save may run during exit
+    return *s;
+}
+
+uint64_t Fnv1a(std::string_view bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void PutU32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+void PutU64(std::string& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+void PutBytes(std::string& out, const std::string& s) {
+    PutU32(out, static_cast<uint32_t>(s.size()));
+    out += s;
+}
+
+std::string Encode(const std::map<std::string, Value>& values) {
+    std::string out(kMagic);
+    PutU32(out, static_cast<uint32_t>(values.size()));
+    for (const auto& [key, value] : values) {
+        if (auto* i = std::get_if<int>(&value)) {
+            out += 'i';
+            PutBytes(out, key);
+            PutU32(out, static_cast<uint32_t>(*i));
+        } else if (auto* f = std::get_if<float>(&value)) {
+            out += 'f';
+            PutBytes(out, key);
+            PutU32(out, std::bit_cast<uint32_t>(*f));
+        } else {
+            out += 's';
+            PutBytes(out, key);
+            PutBytes(out, std::get<std::string>(value));
+        }
+    }
+    PutU64(out, Fnv1a(out));
+    return out;
+}
+
+struct Reader {
+    std::string_view data;
+    size_t pos = 0;
+    uint64_t Int(int bytes) {
+        if (data.size() - pos < static_cast<size_t>(bytes)) throw std::runtime_error("truncated");
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i) v |= uint64_t(static_cast<unsigned char>(data[pos + i])) << (8 * i);
+        pos += static_cast<size_t>(bytes);
+        return v;
+    }
+    std::string Bytes() {
+        size_t n = static_cast<size_t>(Int(4));
+        if (data.size() - pos < n) throw std::runtime_error("truncated");
+        std::string s(data.substr(pos, n));
+        pos += n;
+        return s;
+    }
+};
+
+std::map<std::string, Value> Decode(std::string_view file) {
+    if (file.size() < kMagic.size() + 4 + 8 || file.substr(0, kMagic.size()) != kMagic)
+        throw std::runtime_error("not a preferences file");
+    std::string_view body = file.substr(0, file.size() - 8);
+    Reader tail{file, file.size() - 8};
+    if (tail.Int(8) != Fnv1a(body)) throw std::runtime_error("checksum mismatch");
+    Reader r{body, kMagic.size()};
+    uint32_t count = static_cast<uint32_t>(r.Int(4));
+    std::map<std::string, Value> values;
+    for (uint32_t n = 0; n < count; ++n) {
+        char kind = static_cast<char>(r.Int(1));
+        std::string key = r.Bytes();
+        switch (kind) {
+            case 'i': values[key] = static_cast<int>(static_cast<int32_t>(r.Int(4))); break;
+            case 'f': values[key] = std::bit_cast<float>(static_cast<uint32_t>(r.Int(4))); break;
+            case 's': values[key] = r.Bytes(); break;
+            default: throw std::runtime_error("unknown entry kind");
+        }
+    }
+    if (r.pos != body.size()) throw std::runtime_error("trailing bytes");
+    return values;
+}
+
+std::string CurrentPath() { return Application::persistentDataPath() + "/" + Preferences::kFileName; }
+
+// Called with the state lock held.
+void LoadLocked(PrefsState& s, const std::string& path) {
+    s.values.clear();
+    s.loadedPath = path;
+    s.loaded = true;
+    s.dirty = false;
+    std::optional<std::string> bytes;
+    try {
+        bytes = AtomicFile::Read(path);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Preferences could not be read: ") + e.what());
+        return;
+    }
+    if (!bytes) return;
+    try {
+        s.values = Decode(*bytes);
+    } catch (const std::exception& e) {
+        // Keep the unreadable file for inspection instead of overwriting it at the next save.
+        std::string aside = AtomicFile::MoveAside(path);
+        Debug::LogError("Preferences file '" + path + "' is corrupt (" + e.what() +
+                        "); it was moved to '" + aside + "' and the preferences start empty.");
+    }
+}
+
+// Runs `fn` on the loaded values under the state lock.
+template <class Fn>
+auto WithValues(Fn&& fn) {
+    auto& s = State();
+    std::string path = CurrentPath();
+    std::lock_guard lock(s.mutex);
+    if (!s.loaded || s.loadedPath != path) LoadLocked(s, path);
+    return fn(s);
+}
+
+template <class T>
+T GetAs(const std::string& key, T defaultValue) {
+    return WithValues([&](PrefsState& s) {
+        auto it = s.values.find(key);
+        if (it == s.values.end()) return defaultValue;
+        if (auto* v = std::get_if<T>(&it->second)) return *v;
+        return defaultValue;
+    });
+}
+
+void Put(const std::string& key, Value value) {
+    WithValues([&](PrefsState& s) {
+        auto [it, inserted] = s.values.try_emplace(key, value);
+        if (!inserted) {
+            if (it->second == value) return;
+            it->second = std::move(value);
+        }
+        s.dirty = true;
+    });
+}
+
+}  // namespace
+
+int Preferences::GetInt(const std::string& key, int defaultValue) { return GetAs<int>(key, defaultValue); }
+float Preferences::GetFloat(const std::string& key, float defaultValue) { return GetAs<float>(key, defaultValue); }
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
+    return GetAs<std::string>(key, defaultValue);
+}
+void Preferences::SetInt(const std::string& key, int value) { Put(key, value); }
+void Preferences::SetFloat(const std::string& key, float value) { Put(key, value); }
+void Preferences::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+bool Preferences::HasKey(const std::string& key) {
+    return WithValues([&](PrefsState& s) { return s.values.count(key) > 0; });
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    WithValues([&](PrefsState& s) {
+        if (s.values.erase(key)) s.dirty = true;
+    });
+}
+
+void Preferences::DeleteAll() {
+    WithValues([&](PrefsState& s) {
+        if (!s.values.empty()) s.dirty = true;
+        s.values.clear();
+    });
+}
+
+bool Preferences::Save() {
+    auto& s = State();
+    std::lock_guard saveLock(s.saveMutex);
+    std::string bytes, path;
+    bool changed = WithValues([&](PrefsState& st) {
+        if (!st.dirty) return false;
+        bytes = Encode(st.values);
+        path = st.loadedPath;
+        st.dirty = false;
+        return true;
+    });
+    if (!changed) return true;
+    try {
+        AtomicFile::Write(path, bytes);
+        return true;
+    } catch (const std::exception& e) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.loadedPath == path) s.dirty = true;
+        }
+        Debug::LogError(std::string("Preferences could not be saved: ") + e.what());
+        return false;
+    }
+}
+
+void Preferences::Reload() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.loaded = false;
+    s.values.clear();
+    s.dirty = false;
+}
+
+std::string Preferences::FilePath() { return CurrentPath(); }
+
+}  // namespace engine

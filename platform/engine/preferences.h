@@ -1,0 +1,42 @@
+#pragma once
+// The preferences store: small integer, float and string values by key, kept in memory and written
+// to one file in the persistent data folder ("preferences.dat") on Save. Each key holds one kind;
+// setting another kind replaces it, and reading it as another kind gives the default.
+//
+// The file is replaced atomically, so a crash during Save leaves the previous file whole. A file
+// that cannot be read back (bad header, truncated, checksum mismatch) is reported in the log, moved
+// aside as "preferences.dat.corrupt" and treated as empty.
+//
+// Thread-safe: every member may be called from any thread. The file is read on first use and again
+// whenever the persistent data folder has changed since (tests switch folders between cases).
+// The world calls Save() when the application quits; nothing is written before that unless asked.
+#include <string>
+
+namespace engine {
+
+class Preferences {
+public:
+    static constexpr const char* kFileName = "preferences.dat";
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Writes the values when they changed since the last load or save. Returns false (and logs the
+    // reason) when the file could not be written; the values stay in memory and a later Save retries.
+    static bool Save();
+
+    // Forgets the values in memory, unsaved changes included, and reads the file again: what a
+    // restart of the program does.
+    static void Reload();
+
+    static std::string FilePath();  // the file for the current persistent data folder
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// engine::SceneManager: the build list of scenes, the active scene and scene loads.
+//
+// A scene is built either by a registered C++ function or from a JSON scene file under the
+// resources folder (see prefab.h for the object format). Loading a scene by build index replaces
+// the current one at the end of a frame: every object not kept across loads is destroyed
+// (OnDisable, OnDestroy), the new scene becomes active and is built, and its behaviours wake
+// together in execution order (Awake, OnEnable); their Start runs in the next frame.
+// Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/async_operation.h"
+
+namespace engine {
+
+class World;
+
+struct Scene {
+    int buildIndex = -1;
+    std::string name;
+    std::string path;
+    bool IsValid() const { return buildIndex >= 0 || !name.empty(); }
+};
+
+struct SceneEntry {
+    std::string name;
+    // Scene file below the resources folder ("Scenes/Game" for "Scenes/Game.json"); used when no
+    // builder is given.
+    std::string path;
+    std::function<void(World&)> build;
+};
+
+class SceneManager {
+public:
+    // The process-wide build list, in build order.
+    static void SetBuildList(std::vector<SceneEntry> scenes);
+    static const std::vector<SceneEntry>& BuildList();
+    static int sceneCountInBuildSettings();
+
+    static Scene GetActiveScene();
+    // Loads the scene at the end of the current frame (at once when called outside a frame).
+    // An index outside the build list logs an error and changes nothing.
+    static void LoadScene(int buildIndex);
+    // Loads the scene at the end of a later frame (at least the next one); the operation's
+    // progress is 0.9 while activation is held back (allowSceneActivation false), and it completes
+    // once the scene is built. Null, with an error log, for an index outside the build list.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+};
+
+}  // namespace engine

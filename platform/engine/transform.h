@@ -1,0 +1,75 @@
+#pragma once
+// engine::Transform: position, rotation and scale of a scene object, local to its parent, and
+// the ordered children. World values are derived through the parent chain on each read.
+// Main thread only.
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    void set_localPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void set_localRotation(Quaternion q) { localRotation_ = Quaternion::Normalize(q); }
+    Vector3 localScale() const { return localScale_; }
+    void set_localScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void set_localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+
+    Vector3 position() const;
+    void set_position(Vector3 p);
+    Quaternion rotation() const;
+    void set_rotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
+    // Product of the scales up the chain (exact without rotated non-uniform parents).
+    Vector3 lossyScale() const;
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+
+    Transform* parent() const { return parent_; }
+    void set_parent(Transform* p) { SetParent(p, true); }
+    // Appends this transform to p's children (null: a root). Refused, with an error log, when p is
+    // this transform or one of its descendants. With worldPositionStays the world position,
+    // rotation and (approximately) scale are kept.
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;  // null when out of range
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a descendant by "a/b/c" path; null when none.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* p) const;  // p is this or an ancestor
+
+protected:
+    friend class GameObject;
+    friend class World;
+    // Moves hierarchy and local values from the transform this one replaces.
+    void TakeOver(Transform& old);
+
+private:
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,661 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "platform/engine/application.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/input.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/routine_runner.h"
+#include "platform/engine/scene_state.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/main_thread_queue.h"
+#include "platform/runtime/type_info.h"
+
+namespace engine {
+namespace {
+
+World* g_current = nullptr;
+
+}  // namespace
+
+bool World::Runs(const Behaviour* b) {
+    return b->IsAlive() && b->enableCalled_ && !b->pendingDestroy_ && !b->gameObject()->pendingDestroy_;
+}
+
+bool World::Before(const Behaviour* a, const Behaviour* b) {
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->order_seq_ < b->order_seq_;
+}
+
+World::World() : scenes_(std::make_unique<SceneState>()) {
+    g_current = this;
+    rt::MainQueue().BindToCurrentThread();
+    time_.lastRealtime = rt::Clock::Current().RealtimeSinceStartup();
+}
+
+World::~World() {
+    MakeCurrent();
+    for (GameObject* g : std::vector<GameObject*>(roots_)) DestroyGameObjectNow(g);
+    routines_.clear();
+    released_.clear();
+    objects_.clear();
+    g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+World& World::Require() {
+    if (!g_current) throw std::logic_error("no engine world exists");
+    return *g_current;
+}
+
+void World::MakeCurrent() { g_current = this; }
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject* World::CreateGameObject(const std::string& name, Transform* parent) {
+    auto g = std::make_shared<GameObject>();
+    g->world_ = this;
+    g->set_name(name);
+    g->scene_ = scenes_->activeBuildIndex;
+    auto t = std::make_shared<Transform>();
+    t->gameObject_ = g.get();
+    g->transform_ = t.get();
+    g->components_.push_back(std::move(t));
+    objects_.push_back(g);
+    roots_.push_back(g.get());
+    if (parent) g->transform_->SetParent(parent, false);
+    return g.get();
+}
+
+void World::AddRoot(GameObject* g) {
+    g->scene_ = scenes_->activeBuildIndex;
+    roots_.push_back(g);
+}
+
+void World::RemoveRoot(GameObject* g) {
+    // A child keeps its former root's scene so re-rooting it later starts from a known value.
+    auto it = std::find(roots_.begin(), roots_.end(), g);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+int World::RootIndex(const GameObject* g) const {
+    auto it = std::find(roots_.begin(), roots_.end(), g);
+    return it == roots_.end() ? 0 : static_cast<int>(it - roots_.begin());
+}
+
+std::vector<GameObject*> World::RootObjects(int sceneBuildIndex) const {
+    std::vector<GameObject*> out;
+    for (GameObject* g : roots_)
+        if (g->IsAlive() && (sceneBuildIndex == INT_MIN || g->scene_ == sceneBuildIndex)) out.push_back(g);
+    return out;
+}
+
+GameObject* World::FindByName(const std::string& name) const {
+    for (auto& g : objects_)
+        if (g->IsAlive() && g->activeInHierarchy() && g->name() == name) return g.get();
+    return nullptr;
+}
+
+Component* World::FindObjectOfType(const rt::TypeInfo& type, bool includeInactive) const {
+    Component* found = nullptr;
+    ForEachComponent(includeInactive, [&](Component* c) {
+        if (type.IsAssignableFrom(c->GetType())) found = c;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<Component*> World::FindObjectsOfType(const rt::TypeInfo& type, bool includeInactive) const {
+    std::vector<Component*> out;
+    ForEachComponent(includeInactive, [&](Component* c) {
+        if (type.IsAssignableFrom(c->GetType())) out.push_back(c);
+        return true;
+    });
+    return out;
+}
+
+void World::DontDestroyOnLoad(Object* o) {
+    if (!Object::IsAlive(o)) return;
+    GameObject* g = dynamic_cast<GameObject*>(o);
+    if (auto* c = dynamic_cast<Component*>(o)) g = c->gameObject();
+    if (!g) return;
+    GameObject* root = g->transform()->root()->gameObject();
+    if (root != g)
+        Debug::LogWarning("DontDestroyOnLoad applies to root objects; keeping the root \"" + root->name() + "\" of \"" +
+                              g->name() + "\"",
+                          g);
+    root->scene_ = -1;
+}
+
+// ---- behaviours ------------------------------------------------------------------------------
+
+void World::RegisterBehaviour(Behaviour* b) {
+    if (b->registered_) return;
+    b->registered_ = true;
+    b->order_seq_ = nextSeq_++;
+    added_.push_back(b);
+}
+
+void World::MergeAdded() {
+    if (added_.empty() || iterating_ > 0) return;
+    std::vector<Behaviour*> add;
+    add.swap(added_);
+    std::erase_if(add, [](Behaviour* b) { return !b->IsAlive(); });
+    std::stable_sort(add.begin(), add.end(), Before);
+    size_t mid = behaviours_.size();
+    behaviours_.insert(behaviours_.end(), add.begin(), add.end());
+    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid), behaviours_.end(), Before);
+}
+
+void World::Call(Behaviour* b, void (Behaviour::*fn)()) {
+    try {
+        (b->*fn)();
+    } catch (...) {
+        Debug::LogException(std::current_exception(), b);
+    }
+}
+
+template <class F> void World::EachBehaviour(F&& f) {
+    ++iterating_;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (Runs(b)) f(b);
+    }
+    --iterating_;
+}
+
+void World::BeginActivationBatch() { ++batchDepth_; }
+
+void World::EndActivationBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    std::vector<Behaviour*> held;
+    held.swap(heldActivation_);
+    ActivateBatch(std::move(held));
+}
+
+void World::ActivateBatch(std::vector<Behaviour*> batch) {
+    if (batchDepth_ > 0) {
+        heldActivation_.insert(heldActivation_.end(), batch.begin(), batch.end());
+        return;
+    }
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    auto live = [](Behaviour* b) {
+        return b->IsAlive() && !b->dying_ && b->gameObject()->activeInHierarchy() && !b->gameObject()->dying_;
+    };
+    for (Behaviour* b : batch) {
+        if (!live(b)) continue;  // an earlier callback may have switched it off or destroyed it
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            Call(b, &Behaviour::Awake);
+        }
+        if (b->enabled_ && !b->enableCalled_ && live(b)) {
+            b->enableCalled_ = true;
+            Call(b, &Behaviour::OnEnable);
+        }
+    }
+}
+
+void World::Disable(Behaviour* b) {
+    if (!b->enableCalled_) return;
+    b->enableCalled_ = false;
+    Call(b, &Behaviour::OnDisable);
+}
+
+void World::CollectSubtree(GameObject* g, std::vector<Behaviour*>& out) const {
+    for (auto& c : g->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) out.push_back(b);
+    for (Transform* t : std::vector<Transform*>(g->transform_->children_))
+        if (t->gameObject()->activeSelf_) CollectSubtree(t->gameObject(), out);
+}
+
+void World::OnActiveChanged(GameObject* g, bool nowActive) {
+    std::vector<Behaviour*> list;
+    CollectSubtree(g, list);
+    if (nowActive) {
+        ActivateBatch(std::move(list));
+        return;
+    }
+    for (Behaviour* b : list) {
+        Disable(b);
+        StopRoutines(b);
+    }
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour* b) {
+    if (!b->gameObject()->activeInHierarchy()) return;
+    if (b->enabled_) ActivateBatch({b});
+    else Disable(b);
+}
+
+// ---- destroy ---------------------------------------------------------------------------------
+
+void World::Destroy(Object* o, float delaySeconds) {
+    if (!Object::IsAlive(o) || o->pendingDestroy_) return;
+    if (delaySeconds > 0) {
+        delayed_.push_back({o->weak_from_this(), time_.time + delaySeconds});
+        return;
+    }
+    o->pendingDestroy_ = true;
+    if (auto* g = dynamic_cast<GameObject*>(o)) {
+        // The subtree dies with it: no more frame callbacks for any of it.
+        std::vector<Transform*> stack{g->transform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            t->gameObject()->pendingDestroy_ = true;
+            for (Transform* c : t->children_) stack.push_back(c);
+        }
+    }
+    destroyQueue_.push_back(o);
+}
+
+void World::DestroyImmediate(Object* o) {
+    if (Object::IsAlive(o)) DestroyNow(o);
+}
+
+void World::DestroyNow(Object* o) {
+    if (!Object::IsAlive(o) || o->dying_) return;
+    if (auto* g = dynamic_cast<GameObject*>(o)) DestroyGameObjectNow(g);
+    else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    else o->MarkDestroyed();
+}
+
+void World::DestroyGameObjectNow(GameObject* g) {
+    if (!g->IsAlive() || g->dying_) return;
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{g->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject* go = t->gameObject();
+        if (!go->IsAlive() || go->dying_) continue;
+        go->dying_ = true;
+        subtree.push_back(go);
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    std::vector<Behaviour*> behaviours;
+    for (GameObject* go : subtree)
+        for (auto& c : go->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) behaviours.push_back(b);
+    for (Behaviour* b : behaviours) Disable(b);
+    for (Behaviour* b : behaviours) StopRoutines(b);
+    for (Behaviour* b : behaviours) {
+        if (b->awoken_ && b->IsAlive()) {
+            b->awoken_ = false;
+            Call(b, &Behaviour::OnDestroy);
+        }
+    }
+    Transform* t = g->transform();
+    if (t->parent_) {
+        auto& kids = t->parent_->children_;
+        kids.erase(std::find(kids.begin(), kids.end(), t));
+        t->parent_ = nullptr;
+    } else {
+        RemoveRoot(g);
+    }
+    for (GameObject* go : subtree) {
+        for (auto& c : go->components_) c->MarkDestroyed();
+        go->MarkDestroyed();
+    }
+    for (auto& obj : objects_)
+        if (!obj->IsAlive()) released_.push_back(obj);
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& obj) { return !obj->IsAlive(); });
+}
+
+void World::DestroyComponentNow(Component* c) {
+    GameObject* g = c->gameObject();
+    if (g && c == g->transform()) {
+        Debug::LogError("A transform cannot be destroyed; destroy the object \"" + g->name() + "\" instead", c);
+        return;
+    }
+    c->dying_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        Disable(b);
+        StopRoutines(b);
+        if (b->awoken_) {
+            b->awoken_ = false;
+            Call(b, &Behaviour::OnDestroy);
+        }
+    }
+    c->MarkDestroyed();
+    if (!g) return;
+    auto it = std::find_if(g->components_.begin(), g->components_.end(), [c](auto& p) { return p.get() == c; });
+    if (it != g->components_.end()) {
+        released_.push_back(*it);
+        g->components_.erase(it);
+    }
+}
+
+void World::ProcessDestroys() {
+    if (!delayed_.empty()) {
+        std::vector<Delayed> keep;
+        std::vector<Object*> due;
+        for (auto& d : delayed_) {
+            auto o = d.object.lock();
+            if (!o || !o->IsAlive()) continue;
+            if (time_.time >= d.at) due.push_back(o.get());
+            else keep.push_back(d);
+        }
+        delayed_ = std::move(keep);
+        for (Object* o : due) Destroy(o, 0);
+    }
+    while (!destroyQueue_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(destroyQueue_);
+        for (Object* o : batch) DestroyNow(o);
+    }
+}
+
+void World::DestroySceneObjects() {
+    for (GameObject* g : RootObjects(INT_MIN))
+        if (g->scene_ != -1) DestroyGameObjectNow(g);
+}
+
+void World::Compact() {
+    std::erase_if(behaviours_, [](Behaviour* b) { return !b->IsAlive(); });
+    std::erase_if(added_, [](Behaviour* b) { return !b->IsAlive(); });
+    std::erase_if(heldActivation_, [](Behaviour* b) { return !b->IsAlive(); });
+    std::erase_if(routines_, [](const std::unique_ptr<detail::RoutineRunner>& r) { return r->done || r->stopped; });
+}
+
+// ---- routines --------------------------------------------------------------------------------
+
+Coroutine World::StartRoutine(Behaviour* owner, Routine routine) {
+    if (!routine.valid() || routine.IsDone() || routine.IsStarted()) return {};
+    if (!owner->IsAlive() || !owner->gameObject()->activeInHierarchy()) {
+        Debug::LogError("A routine cannot start on \"" + owner->name() + "\": the object is inactive", owner);
+        return {};
+    }
+    auto run = std::make_unique<detail::RoutineRunner>();
+    auto* r = run.get();
+    r->id = nextRoutineId_++;
+    r->owner = owner;
+    r->root = std::move(routine);
+    r->root.h_.promise().runner = r;
+    r->leaf = r->root.h_;
+    routines_.push_back(std::move(run));
+    r->leaf.resume();
+    if (r->error) {
+        Debug::LogException(r->error, owner);
+        r->done = true;
+    }
+    return Coroutine(r->id);
+}
+
+void World::StopRoutine(const Behaviour* owner, Coroutine c) {
+    for (auto& r : routines_)
+        if (r->id == c.id() && r->owner == owner) r->stopped = true;
+}
+
+void World::StopRoutines(const Behaviour* owner) {
+    for (auto& r : routines_)
+        if (r->owner == owner) r->stopped = true;
+}
+
+bool World::IsRoutineRunning(const Behaviour* owner, Coroutine c) const {
+    for (auto& r : routines_)
+        if (r->id == c.id() && r->owner == owner) return !r->done && !r->stopped;
+    return false;
+}
+
+size_t World::RunningRoutineCount() const {
+    size_t n = 0;
+    for (auto& r : routines_) n += !r->done && !r->stopped;
+    return n;
+}
+
+void World::StepRoutines(bool endOfFrame) {
+    const int frame = time_.frameCount;
+    // Routines started during the pass already ran to their first wait; they are not stepped.
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        detail::RoutineRunner* r = routines_[i].get();
+        if (r->done || r->stopped || r->owner->pendingDestroy_ || r->owner->gameObject()->pendingDestroy_) continue;
+        const detail::Wait& w = r->wait;
+        bool ready = false;
+        try {
+            if (w.kind == detail::WaitKind::EndOfFrame) {
+                ready = endOfFrame && !(r->waitInEndOfFrame && r->waitFrame == frame);
+            } else if (!endOfFrame && frame > r->waitFrame) {
+                switch (w.kind) {
+                    case detail::WaitKind::NextFrame: ready = true; break;
+                    case detail::WaitKind::GameTime: ready = time_.time >= w.deadline; break;
+                    case detail::WaitKind::RealTime: ready = time_.unscaledTime >= w.deadline; break;
+                    case detail::WaitKind::Until: ready = w.predicate(); break;
+                    case detail::WaitKind::While: ready = !w.predicate(); break;
+                    default: break;
+                }
+            }
+        } catch (...) {
+            r->error = std::current_exception();
+        }
+        if (ready && !r->error) {
+            r->wait = {};
+            r->leaf.resume();
+        }
+        if (r->error) {
+            Debug::LogException(r->error, r->owner);
+            r->done = true;
+        }
+    }
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+int World::AddPhaseCallback(FramePhase phase, std::function<void()> fn) {
+    int id = nextCallbackId_++;
+    phaseCallbacks_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void World::RemovePhaseCallback(int id) {
+    for (auto& p : phaseCallbacks_)
+        if (p.id == id) p.fn = nullptr;  // compacted when the phase runs next
+}
+
+void World::RunPhaseCallbacks(FramePhase phase) {
+    std::erase_if(phaseCallbacks_, [](const PhaseCallback& p) { return !p.fn; });
+    const size_t n = phaseCallbacks_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (phaseCallbacks_[i].phase != phase || !phaseCallbacks_[i].fn) continue;
+        auto fn = phaseCallbacks_[i].fn;  // the list may grow while it runs
+        try {
+            fn();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+}
+
+void World::RunFixedSteps() {
+    time_.accumulator += time_.deltaTime;
+    int steps = 0;
+    while (time_.fixedDeltaTime > 0 && time_.accumulator >= time_.fixedDeltaTime) {
+        if (steps == time_.maxPhysicsStepsPerFrame) {
+            // Too far behind: drop the backlog rather than spiral.
+            time_.accumulator = std::fmod(time_.accumulator, static_cast<double>(time_.fixedDeltaTime));
+            break;
+        }
+        const double step = time_.fixedDeltaTime;
+        time_.accumulator -= step;
+        time_.fixedTime += step;
+        time_.fixedUnscaledTime += time_.timeScale > 0 ? step / time_.timeScale : step;
+        time_.inFixedTimeStep = true;
+        EachBehaviour([&](Behaviour* b) {
+            if (b->started_) Call(b, &Behaviour::FixedUpdate);
+        });
+        RunPhaseCallbacks(FramePhase::PhysicsStep);
+        time_.inFixedTimeStep = false;
+        ++steps;
+    }
+}
+
+void World::Step() {
+    MakeCurrent();
+    inFrame_ = true;
+    const double now = rt::Clock::Current().RealtimeSinceStartup();
+    const double real = std::max(0.0, now - time_.lastRealtime);
+    time_.lastRealtime = now;
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = std::min(real, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+    time_.unscaledTime += real;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    Input::BeginFrame();  // input queued by the host becomes this frame's input
+    RunPhaseCallbacks(FramePhase::Input);
+    RunFixedSteps();
+
+    MergeAdded();
+    EachBehaviour([&](Behaviour* b) {
+        if (!b->started_) {
+            b->started_ = true;
+            Call(b, &Behaviour::Start);
+        }
+    });
+    EachBehaviour([&](Behaviour* b) {
+        if (b->started_) Call(b, &Behaviour::Update);
+    });
+    StepRoutines(false);
+    rt::MainQueue().RunPending();
+    RunPhaseCallbacks(FramePhase::BeforeLateUpdate);
+    EachBehaviour([&](Behaviour* b) {
+        if (b->started_) Call(b, &Behaviour::LateUpdate);
+    });
+
+    inEndOfFrame_ = true;
+    StepRoutines(true);
+    inEndOfFrame_ = false;
+    Debug::DispatchMainThread();
+    RunPhaseCallbacks(FramePhase::EndOfFrame);
+
+    ProcessDestroys();
+    RunDueSceneLoads(*this);
+    ProcessDestroys();
+    Compact();
+    released_.clear();
+    inFrame_ = false;
+    if (Application::quitRequested()) Quit();
+}
+
+void World::RunFrames(int n, double dt, const std::function<void(double)>& advance) {
+    for (int i = 0; i < n; ++i) {
+        if (advance) advance(dt);
+        Step();
+    }
+}
+
+void World::Dispatch(void (Behaviour::*fn)(bool), bool value) {
+    MergeAdded();
+    EachBehaviour([&](Behaviour* b) {
+        try {
+            (b->*fn)(value);
+        } catch (...) {
+            Debug::LogException(std::current_exception(), b);
+        }
+    });
+}
+
+void World::SetFocus(bool hasFocus) {
+    if (focus_ == hasFocus) return;
+    focus_ = hasFocus;
+    Dispatch(&Behaviour::OnApplicationFocus, hasFocus);
+}
+
+void World::SetPause(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    Dispatch(&Behaviour::OnApplicationPause, paused);
+}
+
+void World::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    MergeAdded();
+    EachBehaviour([&](Behaviour* b) { Call(b, &Behaviour::OnApplicationQuit); });
+    // After the quit callbacks, so that what they write is kept.
+    Preferences::Save();
+}
+
+// ---- copies ----------------------------------------------------------------------------------
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    std::map<const Object*, Object*> map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    BeginActivationBatch();
+    // Objects and components first, so references can be mapped afterwards.
+    std::function<GameObject*(const GameObject&, Transform*)> copy = [&](const GameObject& src, Transform* under) {
+        GameObject* g = CreateGameObject(src.name(), under);
+        map[&src] = g;
+        g->activeSelf_ = src.activeSelf_;
+        g->layer_ = src.layer_;
+        g->tag_ = src.tag_;
+        g->set_hideFlags(src.hideFlags());
+        for (size_t i = 0; i < src.components_.size(); ++i) {
+            const Component* sc = src.components_[i].get();
+            if (!sc->IsAlive()) continue;
+            Component* dc = nullptr;
+            if (i == 0) {
+                if (dynamic_cast<const RectTransform*>(sc)) g->AddComponent<RectTransform>();
+                dc = g->transform();
+            } else if (sc->GetType().CanCreateInstance()) {
+                auto made = std::dynamic_pointer_cast<Component>(sc->GetType().CreateInstance());
+                if (made && g->Attach(made)) dc = made.get();
+            }
+            if (!dc) {
+                Debug::LogWarning("Cannot copy the component \"" + sc->GetType().FullName() + "\" of \"" + src.name() + "\"",
+                                  sc);
+                continue;
+            }
+            map[sc] = dc;
+            pairs.emplace_back(sc, dc);
+        }
+        for (int i = 0; i < src.transform_->childCount(); ++i) copy(*src.transform_->GetChild(i)->gameObject(), g->transform());
+        return g;
+    };
+    GameObject* top = copy(original, parent);
+    for (auto [sc, dc] : pairs) {
+        if (auto* st = dynamic_cast<const Transform*>(sc)) {
+            auto* dt = static_cast<Transform*>(dc);
+            dt->localPosition_ = st->localPosition_;
+            dt->localRotation_ = st->localRotation_;
+            dt->localScale_ = st->localScale_;
+            if (auto* sr = dynamic_cast<const RectTransform*>(st)) {
+                auto* dr = static_cast<RectTransform*>(dt);
+                dr->set_anchorMin(sr->anchorMin());
+                dr->set_anchorMax(sr->anchorMax());
+                dr->set_pivot(sr->pivot());
+                dr->set_sizeDelta(sr->sizeDelta());
+                dr->set_anchoredPosition(sr->anchoredPosition());
+            }
+            continue;
+        }
+        const rt::TypeInfo& type = sc->GetType();
+        for (const rt::FieldInfo* f : type.GetFields(rt::BindingFlags::Instance | rt::BindingFlags::Public | rt::BindingFlags::NonPublic)) {
+            if (!f->IsSerialized()) continue;
+            try {
+                rt::Value v = f->GetValue(sc);
+                if (auto* p = v.TryGet<std::shared_ptr<rt::Object>>(); p && *p) {
+                    auto it = map.find(dynamic_cast<const Object*>(p->get()));
+                    if (it != map.end()) v = rt::Value(std::static_pointer_cast<rt::Object>(it->second->shared_from_this()));
+                }
+                f->SetValue(dc, v);
+            } catch (const std::exception& e) {
+                Debug::LogWarning("Cannot copy the field \"" + f->Name() + "\" of \"" + type.FullName() + "\": " + e.what(), sc);
+            }
+        }
+        if (auto* sb = dynamic_cast<const Behaviour*>(sc)) static_cast<Behaviour*>(dc)->enabled_ = sb->enabled_;
+    }
+    EndActivationBatch();
+    return top;
+}
+
+}  // namespace engine

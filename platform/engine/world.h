@@ -1,0 +1,191 @@
+#pragma once
+// engine::World: owns the scene objects and runs the frame loop that the host drives.
+//
+// One frame (Step) runs these phases, in this order:
+//   1. Time      real delta from rt::Clock::Current(), game delta = min(delta, maximumDeltaTime)
+//                * timeScale, frameCount + 1
+//   2. Input     Input phase callbacks (the input latch)
+//   3. Physics   while a whole fixedDeltaTime of game time is accumulated (at most
+//                maxPhysicsStepsPerFrame steps; the rest is dropped): FixedUpdate of the started
+//                behaviours, then the PhysicsStep phase callbacks
+//   4. Start     Start of every behaviour enabled and active since the last Start phase
+//   5. Update
+//   6. Routines  routines whose wait is over (next frame, seconds, until/while, tasks)
+//   7. Main queue rt::MainQueue().RunPending(): work posted to the main thread, task continuations
+//   8. LateUpdate, after the BeforeLateUpdate phase callbacks
+//   9. End of frame  EndOfFrame routines, engine::Debug::DispatchMainThread(), EndOfFrame callbacks
+//  10. Destroys  deferred (and due delayed) destroys: OnDisable, then OnDestroy; then a scene load
+//                that became due; then the memory of destroyed objects is released; then the
+//                quit callbacks when the application asked to quit
+// Within a phase behaviours run in ascending execution order, then in the order they were added.
+// An exception from a callback is logged (engine::Debug::LogException) and the phase goes on.
+//
+// The world that was constructed last (or made current) is the one the statics (Time,
+// GameObject::Create, Object::Destroy, SceneManager) act on. Main thread only: the thread that
+// constructs the world becomes the main thread (the main queue is bound to it).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+
+namespace rt {
+class TypeInfo;
+}
+
+namespace engine {
+
+namespace detail {
+struct RoutineRunner;
+}
+struct SceneState;
+
+enum class FramePhase { Input, PhysicsStep, BeforeLateUpdate, EndOfFrame };
+
+class World {
+public:
+    World();
+    ~World();  // destroys every object (OnDisable, OnDestroy) and stops its routines
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+    // The current world; std::logic_error when there is none.
+    static World& Require();
+    void MakeCurrent();
+
+    void Step();
+    // Runs n frames, advancing `advance` (e.g. a virtual clock's Advance) by dt before each.
+    void RunFrames(int n, double dt, const std::function<void(double)>& advance);
+
+    // Application state changes, dispatched at once to every enabled, active behaviour.
+    void SetFocus(bool hasFocus);
+    bool hasFocus() const { return focus_; }
+    void SetPause(bool paused);
+    bool isPaused() const { return paused_; }
+    // Dispatches OnApplicationQuit once.
+    void Quit();
+    bool isQuitting() const { return quitting_; }
+
+    bool InEndOfFrame() const { return inEndOfFrame_; }
+    bool inFrame() const { return inFrame_; }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    GameObject* CreateGameObject(const std::string& name = "New Game Object", Transform* parent = nullptr);
+    // Copies the object, its components (the serialized fields of registered types; references to
+    // objects inside the copied tree point to the copies) and its children, under `parent`.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    void Destroy(Object* o, float delaySeconds = 0);
+    void DestroyImmediate(Object* o);
+    void DontDestroyOnLoad(Object* o);
+
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachComponent(includeInactive, [&](Component* c) { return (found = dynamic_cast<T*>(c)) == nullptr; });
+        return found;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachComponent(includeInactive, [&](Component* c) {
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    Component* FindObjectOfType(const rt::TypeInfo& type, bool includeInactive = false) const;
+    std::vector<Component*> FindObjectsOfType(const rt::TypeInfo& type, bool includeInactive = false) const;
+    GameObject* FindByName(const std::string& name) const;
+    // Root objects in order; sceneBuildIndex filters (-1 the kept ones), INT32_MIN gives all.
+    std::vector<GameObject*> RootObjects(int sceneBuildIndex) const;
+    size_t ObjectCount() const { return objects_.size(); }
+    size_t RunningRoutineCount() const;
+
+    int AddPhaseCallback(FramePhase phase, std::function<void()> fn);
+    void RemovePhaseCallback(int id);
+
+    SceneState& scenes() { return *scenes_; }
+
+    // Used by the engine's own types.
+    void Retire(std::shared_ptr<Object> o) { released_.push_back(std::move(o)); }
+    void AddRoot(GameObject* g);
+    void RemoveRoot(GameObject* g);
+    int RootIndex(const GameObject* g) const;
+    void OnActiveChanged(GameObject* g, bool nowActive);
+    void RegisterBehaviour(Behaviour* b);
+    void OnBehaviourEnabledChanged(Behaviour* b);
+    void ActivateBatch(std::vector<Behaviour*> batch);
+    Coroutine StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(const Behaviour* owner, Coroutine c);
+    void StopRoutines(const Behaviour* owner);
+    bool IsRoutineRunning(const Behaviour* owner, Coroutine c) const;
+    // Destroys every object of the scenes other than the kept one, at once.
+    void DestroySceneObjects();
+    // Holds activation (Awake/OnEnable) of new objects until the matching End; the held
+    // behaviours then activate together in execution order (scene and template building).
+    void BeginActivationBatch();
+    void EndActivationBatch();
+
+private:
+    template <class F> void ForEachComponent(bool includeInactive, F&& f) const {
+        for (auto& g : objects_) {
+            if (!g->IsAlive() || (!includeInactive && !g->activeInHierarchy())) continue;
+            for (auto& c : g->components_)
+                if (c->IsAlive() && !f(c.get())) return;
+        }
+    }
+    // Behaviours that take part in the frame: enabled, active, not dying.
+    static bool Runs(const Behaviour* b);
+    static bool Before(const Behaviour* a, const Behaviour* b);
+    template <class F> void EachBehaviour(F&& f);
+    void Call(Behaviour* b, void (Behaviour::*fn)());
+    void Dispatch(void (Behaviour::*fn)(bool), bool value);
+    void Disable(Behaviour* b);
+    void CollectSubtree(GameObject* g, std::vector<Behaviour*>& out) const;
+    void DestroyNow(Object* o);
+    void DestroyGameObjectNow(GameObject* g);
+    void DestroyComponentNow(Component* c);
+    void ProcessDestroys();
+    void MergeAdded();
+    void Compact();
+    void StepRoutines(bool endOfFrame);
+    void RunPhaseCallbacks(FramePhase phase);
+    void RunFixedSteps();
+
+    TimeState time_;
+    std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> behaviours_;  // sorted by (order, seq); may hold nulls until compaction
+    std::vector<Behaviour*> added_;       // registered since the last merge
+    std::vector<Object*> destroyQueue_;
+    std::vector<std::shared_ptr<Object>> released_;  // destroyed, freed at the end of the frame
+    std::vector<std::unique_ptr<detail::RoutineRunner>> routines_;
+    struct PhaseCallback {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<PhaseCallback> phaseCallbacks_;
+    std::unique_ptr<SceneState> scenes_;
+    std::vector<Behaviour*> heldActivation_;
+    int batchDepth_ = 0;
+    int nextCallbackId_ = 1;
+    long long nextSeq_ = 1;
+    long long nextRoutineId_ = 1;
+    int iterating_ = 0;
+    bool focus_ = true;
+    bool paused_ = false;
+    bool quitting_ = false;
+    bool inFrame_ = false;
+    bool inEndOfFrame_ = false;
+    struct Delayed {
+        std::weak_ptr<Object> object;
+        double at;
+    };
+    std::vector<Delayed> delayed_;
+};
+
+}  // namespace engine

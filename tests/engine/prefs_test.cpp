@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/engine/atomic_file.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/preferences.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+using engine::Preferences;
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Preferences::Reload(); }
+    void TearDown() override {
+        engine::AtomicFile::SetBeforeRenameHookForTests(nullptr);
+        Preferences::Reload();
+    }
+
+    static std::string ReadFile(const std::string& path) { return engine::AtomicFile::Read(path).value_or(""); }
+    static void WriteFile(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder_.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test_support::TempDataFolder folder_;
+    engine::LogCapture log_;
+};
+
+TEST_F(PrefsTest, ValuesSurviveARestart) {
+    const std::string binary("a\0b\xff\n", 5);
+    Preferences::SetInt("int", -123456);
+    Preferences::SetInt("max", 2147483647);
+    Preferences::SetFloat("float", 0.1f);
+    Preferences::SetFloat("tiny", -1.5e-38f);
+    Preferences::SetString("text", "héllo wörld");
+    Preferences::SetString("empty", "");
+    Preferences::SetString("binary", binary);
+    ASSERT_TRUE(Preferences::Save());
+
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("int"), -123456);
+    EXPECT_EQ(Preferences::GetInt("max"), 2147483647);
+    EXPECT_EQ(Preferences::GetFloat("float"), 0.1f);
+    EXPECT_EQ(Preferences::GetFloat("tiny"), -1.5e-38f);
+    EXPECT_EQ(Preferences::GetString("text"), "héllo wörld");
+    EXPECT_TRUE(Preferences::HasKey("empty"));
+    EXPECT_EQ(Preferences::GetString("empty", "default"), "");
+    EXPECT_EQ(Preferences::GetString("binary"), binary);
+    EXPECT_EQ(log_.Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(PrefsTest, ReadingAnotherKindOrAMissingKeyGivesTheDefault) {
+    Preferences::SetInt("i", 7);
+    Preferences::SetFloat("f", 2.5f);
+    Preferences::SetString("s", "x");
+    struct Case {
+        const char* key;
+        int intValue;
+        float floatValue;
+        std::string stringValue;
+    };
+    const Case cases[] = {
+        {"i", 7, -1.0f, "dflt"},
+        {"f", -1, 2.5f, "dflt"},
+        {"s", -1, -1.0f, "x"},
+        {"missing", -1, -1.0f, "dflt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Preferences::GetInt(c.key, -1), c.intValue);
+        EXPECT_EQ(Preferences::GetFloat(c.key, -1.0f), c.floatValue);
+        EXPECT_EQ(Preferences::GetString(c.key, "dflt"), c.stringValue);
+    }
+    Preferences::SetString("i", "now text");  // another kind replaces the value
+    EXPECT_EQ(Preferences::GetInt("i", -1), -1);
+    EXPECT_EQ(Preferences::GetString("i"), "now text");
+}
+
+TEST_F(PrefsTest, DeletionsAndUnsavedChanges) {
+    Preferences::SetInt("keep", 1);
+    Preferences::SetInt("drop", 2);
+    ASSERT_TRUE(Preferences::Save());
+
+    Preferences::DeleteKey("drop");
+    Preferences::SetInt("unsaved", 3);
+    Preferences::Reload();  // a restart without Save loses only the unsaved changes
+    EXPECT_TRUE(Preferences::HasKey("drop"));
+    EXPECT_FALSE(Preferences::HasKey("unsaved"));
+
+    Preferences::DeleteKey("drop");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("drop"));
+    EXPECT_EQ(Preferences::GetInt("keep"), 1);
+
+    Preferences::DeleteAll();
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("keep"));
+}
+
+TEST_F(PrefsTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
+    Preferences::SetString("name", "old");
+    ASSERT_TRUE(Preferences::Save());
+    const std::string before = ReadFile(Preferences::FilePath());
+
+    std::string stray;
+    engine::AtomicFile::SetBeforeRenameHookForTests([&](const std::string& temp) {
+        stray = temp;
+        return false;  // the process "dies" here
+    });
+    Preferences::SetString("name", "new");
+    Preferences::SetInt("added", 1);
+    Preferences::Save();
+    engine::AtomicFile::SetBeforeRenameHookForTests(nullptr);
+
+    ASSERT_TRUE(fs::exists(stray));
+    EXPECT_EQ(ReadFile(Preferences::FilePath()), before);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("name"), "old");
+    EXPECT_FALSE(Preferences::HasKey("added"));
+    EXPECT_EQ(log_.Count(engine::LogType::Error), 0u);
+
+    // The next run saves normally; the stray temporary never confuses a reader.
+    Preferences::SetString("name", "newer");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("name"), "newer");
+}
+
+TEST_F(PrefsTest, ACorruptFileIsReportedKeptAsideAndTreatedAsEmpty) {
+    Preferences::SetString("a", "value");
+    Preferences::SetInt("b", 42);
+    ASSERT_TRUE(Preferences::Save());
+    const std::string good = ReadFile(Preferences::FilePath());
+
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x20;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", "not a preferences file at all"},
+        {"truncated", good.substr(0, good.size() - 5)},
+        {"flipped byte", flipped},
+        {"trailing bytes", good + "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        fs::remove(Preferences::FilePath() + ".corrupt");
+        WriteFile(Preferences::FilePath(), c.bytes);
+        Preferences::Reload();
+
+        EXPECT_FALSE(Preferences::HasKey("a"));
+        EXPECT_EQ(Preferences::GetInt("b", -1), -1);
+        EXPECT_EQ(log_.Count(engine::LogType::Error), 1u);
+        EXPECT_TRUE(log_.Contains("is corrupt"));
+        EXPECT_EQ(ReadFile(Preferences::FilePath() + ".corrupt"), c.bytes);
+
+        Preferences::SetInt("b", 1);  // the store works on from empty
+        ASSERT_TRUE(Preferences::Save());
+        Preferences::Reload();
+        EXPECT_EQ(Preferences::GetInt("b"), 1);
+    }
+}
+
+TEST_F(PrefsTest, ASaveThatCannotWriteReportsAndRetriesLater) {
+    Preferences::SetInt("x", 5);
+    fs::create_directories(Preferences::FilePath());  // a folder where the file should go
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(log_.Contains("could not be saved"));
+    EXPECT_EQ(Preferences::GetInt("x"), 5);
+
+    fs::remove(Preferences::FilePath());
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("x"), 5);
+}
+
+TEST_F(PrefsTest, ANewDataFolderHasItsOwnPreferences) {
+    Preferences::SetInt("where", 1);
+    ASSERT_TRUE(Preferences::Save());
+    {
+        test_support::TempDataFolder other;
+        EXPECT_FALSE(Preferences::HasKey("where"));
+        Preferences::SetInt("where", 2);
+        ASSERT_TRUE(Preferences::Save());
+    }
+    engine::Application::SetPersistentDataPath(folder_.path());
+    EXPECT_EQ(Preferences::GetInt("where"), 1);
+}
+
+TEST_F(PrefsTest, ConcurrentWritersAndSavesLoseNothing) {
+    constexpr int kThreads = 4, kKeys = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int k = 0; k < kKeys; ++k) {
+                Preferences::SetInt("t" + std::to_string(t) + "k" + std::to_string(k), k);
+                if (k % 50 == 0) Preferences::Save();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    for (int t = 0; t < kThreads; ++t)
+        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(Preferences::GetInt("t" + std::to_string(t) + "k" + std::to_string(k), -1), k);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{Preferences::kFileName});
+}
+
+}  // namespace

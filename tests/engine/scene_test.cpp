@@ -1,0 +1,147 @@
+// Scenes: the build list, loads by index (at once and asynchronous), objects kept across loads.
+#include <gtest/gtest.h>
+
+#include "engine/engine_test_types.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/scene_manager.h"
+#include "support/engine_world.h"
+
+namespace {
+
+using engine::SceneManager;
+
+int g_destroyed = 0;
+
+class Counted : public engine::Behaviour {
+public:
+    void OnDestroy() override { ++g_destroyed; }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        enginetest::RegisterTestTypes();
+        engine::Resources::SetRoot("tests/engine/data");
+        g_destroyed = 0;
+        SceneManager::SetBuildList({
+            {"Boot", "", [](engine::World&) {
+                 engine::GameObject::Create("Splash")->AddComponent<Counted>();
+                 auto* keeper = engine::GameObject::Create("Keeper");
+                 keeper->AddComponent<Counted>();
+                 engine::Object::DontDestroyOnLoad(keeper);
+             }},
+            {"Main", "Scenes/Main", nullptr},
+        });
+    }
+    void TearDown() override {
+        SceneManager::SetBuildList({});
+        engine::Resources::SetRoot("resources");
+    }
+    testsupport::EngineWorld env;
+};
+
+TEST_F(SceneTest, LoadByIndexKeepsObjectsMarkedToSurviveAndBuildsFromData) {
+    SceneManager::LoadScene(0);  // outside a frame: at once
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Boot");
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
+    engine::Ref<engine::GameObject> splash = engine::GameObject::Find("Splash");
+    engine::Ref<engine::GameObject> keeper = engine::GameObject::Find("Keeper");
+    EXPECT_EQ(keeper->sceneBuildIndex(), -1);
+    env.Frame();
+
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_NE(op, nullptr);
+    EXPECT_FALSE(op->isDone());
+    bool completed = false;
+    op->OnCompleted([&] { completed = true; });
+    env.Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_FALSE(splash);
+    ASSERT_TRUE(keeper);
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_FALSE(env.log().Contains("Scenes/Main.json")) << "the scene file loads cleanly";
+
+    auto* manager = engine::GameObject::Find("Manager");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->sceneBuildIndex(), 1);
+    auto* spinner = manager->GetComponent<enginetest::Spinner>();
+    auto* early = manager->GetComponent<enginetest::EarlySpinner>();
+    ASSERT_NE(early, nullptr);
+    // GetComponent<Spinner> finds the first Spinner, which is the plain one (added first).
+    EXPECT_LT(early->awakeOrder, spinner->awakeOrder);  // the scene wakes in execution order
+    auto* player = engine::GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(spinner->target, player->transform()->Find("Barrel"));
+    EXPECT_FLOAT_EQ(player->transform()->position().z, 5);
+    EXPECT_EQ(player->GetComponent<enginetest::Spinner>()->target, player->transform()->Find("Barrel"));
+    auto* menu = engine::GameObject::Find("Menu");
+    ASSERT_NE(dynamic_cast<engine::RectTransform*>(menu->transform()), nullptr);
+    EXPECT_EQ(menu->layer(), 5);
+    EXPECT_EQ(menu->tag(), "UI");
+    EXPECT_EQ(env.world().RootObjects(-1).size(), 1u);
+}
+
+TEST_F(SceneTest, HeldActivationWaitsAndAWaitingRoutineResumesAfterTheLoad) {
+    SceneManager::LoadScene(0);
+    auto* keeper = engine::GameObject::Find("Keeper")->GetComponent<Counted>();
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->setAllowSceneActivation(false);
+    int resumedFrame = -1;
+    auto wait = [&]() -> engine::Routine {
+        co_await op;
+        resumedFrame = engine::Time::frameCount();
+    };
+    keeper->StartCoroutine(wait());
+    env.Frames(3);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+    op->setAllowSceneActivation(true);
+    env.Frame();  // loads at the end of frame 4
+    EXPECT_TRUE(op->isDone());
+    env.Frame();
+    EXPECT_EQ(resumedFrame, 5);
+}
+
+TEST_F(SceneTest, LoadDuringAFrameHappensAtItsEndAndBadIndexIsRefused) {
+    SceneManager::LoadScene(0);
+    class Loader : public engine::Behaviour {
+    public:
+        void Update() override {
+            if (engine::Time::frameCount() == 2) SceneManager::LoadScene(1);
+        }
+    };
+    auto* keeper = engine::GameObject::Find("Keeper");
+    keeper->AddComponent<Loader>();
+    env.Frame();
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+    env.Frame();
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_EQ(SceneManager::LoadSceneAsync(7), nullptr);
+    EXPECT_TRUE(env.log().Contains("build index 7"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, LookupsByRegisteredType) {
+    SceneManager::LoadScene(1);
+    const rt::TypeInfo& spinner = rt::TypeOf<enginetest::Spinner>();
+    auto& w = env.world();
+    EXPECT_EQ(w.FindObjectsOfType(spinner).size(), 3u);  // the manager's two and the player's
+    EXPECT_EQ(w.FindObjectOfType(spinner), engine::GameObject::Find("Manager")->GetComponent<enginetest::Spinner>());
+    auto* player = engine::GameObject::Find("Player");
+    EXPECT_EQ(player->GetComponentInChildren(spinner), player->GetComponent<enginetest::Spinner>());
+    EXPECT_EQ(player->transform()->Find("Barrel")->gameObject()->GetComponentInChildren(spinner), nullptr);
+    engine::Component* added = player->AddComponent(rt::TypeOf<enginetest::EarlySpinner>());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(player->AddComponent(rt::TypeOf<enginetest::GameSettings>()), nullptr);
+    EXPECT_TRUE(env.log().Contains("Cannot add a component of type \"Tests.GameSettings\""));
+}
+
+}  // namespace

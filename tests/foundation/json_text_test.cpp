@@ -1,0 +1,285 @@
+// Writer and parser of the JSON document model: exact text in both directions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "foundation/json/json.h"
+#include "platform/runtime/number_format.h"
+
+namespace Quorim {
+namespace {
+
+std::shared_ptr<JSONObject> SampleObject() {
+    auto object = std::make_shared<JSONObject>();
+    object->Add("a", JSONNode::From(1));
+    object->Add("b", JSONNode::From("x"));
+    return object;
+}
+
+TEST(JsonWriter, CompactAndIndentedObject) {
+    auto object = SampleObject();
+    EXPECT_EQ(object->ToString(), R"({"a":1,"b":"x"})");
+    EXPECT_EQ(object->ToString(2), "{\n  \"a\" : 1,\n  \"b\" : \"x\"\n}");
+    EXPECT_EQ(object->Value(), R"({"a":1,"b":"x"})");
+}
+
+TEST(JsonWriter, IndentedNestingEmptyContainersAndInline) {
+    auto root = std::make_shared<JSONObject>();
+    root->Add("e", std::make_shared<JSONObject>());
+    auto list = std::make_shared<JSONArray>();
+    list->Add(JSONNode::From(1));
+    list->Add(std::make_shared<JSONArray>());
+    root->Add("l", list);
+    auto packed = std::make_shared<JSONObject>();
+    packed->Inline = true;
+    packed->Add("a", JSONNode::From(true));
+    auto inner = std::make_shared<JSONArray>();
+    inner->Add(JSONNode::From(2));
+    inner->Add(JSONNode::From(3));
+    packed->Add("b", inner);
+    root->Add("p", packed);
+
+    EXPECT_EQ(root->ToString(2),
+              "{\n"
+              "  \"e\" : {\n"
+              "  },\n"
+              "  \"l\" : [\n"
+              "    1,\n"
+              "    [\n"
+              "    ]\n"
+              "  ],\n"
+              "  \"p\" : {\"a\":true,\"b\":[2,3]}\n"
+              "}");
+    EXPECT_EQ(root->ToString(), R"({"e":{},"l":[1,[]],"p":{"a":true,"b":[2,3]}})");
+    EXPECT_EQ(std::make_shared<JSONObject>()->ToString(4), "{\n}");
+    EXPECT_EQ(std::make_shared<JSONArray>()->ToString(), "[]");
+}
+
+TEST(JsonWriter, ScalarsAndPlaceholders) {
+    auto object = std::make_shared<JSONObject>();
+    EXPECT_EQ(JSONNull().ToString(), "null");
+    EXPECT_EQ(object->Get("missing")->ToString(), "null");
+    EXPECT_EQ(object->Get("missing")->Value(), "");
+    EXPECT_EQ(JSONBool(false).ToString(), "false");
+    EXPECT_EQ(JSONString("s").ToString(), "\"s\"");
+}
+
+TEST(JsonWriter, Escapes) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"tab\tquote\"é", "\"tab\\tquote\\\"é\""},
+        {"back\\slash/solidus", "\"back\\\\slash/solidus\""},
+        {"\b\f\n\r", "\"\\b\\f\\n\\r\""},
+        {std::string("vt\v ctl\x01 nul") + '\0', std::string("\"vt\v ctl\x01 nul") + '\0' + "\""},
+        {"日本 😀", "\"日本 😀\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JSONString(c.text).ToString(), c.written) << c.written;
+        // Names are escaped the same way.
+        auto holder = std::make_shared<JSONObject>();
+        holder->Add(c.text, JSONNode::From(1));
+        EXPECT_EQ(holder->ToString(), "{" + c.written + ":1}");
+    }
+}
+
+TEST(JsonWriter, NumberText) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {5, "5"},
+        {-12, "-12"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {1.5, "1.5"},
+        {0.1 + 0.2, "0.3"},
+        {123456.789, "123456.789"},
+        {1234567890123.45, "1234567890123.45"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {-2.5e-7, "-2.5E-07"},
+        {1.5e300, "1.5E+300"},
+        {-0.0, "0"},
+        // Integral values a double holds exactly are written in full, up to 2^53.
+        {1e15, "1000000000000000"},
+        {1234567890123456.0, "1234567890123456"},
+        {9007199254740992.0, "9007199254740992"},
+        {-9007199254740992.0, "-9007199254740992"},
+        // Beyond 2^53, or with a fraction, the 15-digit form holds.
+        {9007199254740994.0, "9.00719925474099E+15"},
+        {1234567890123456789.0, "1.23456789012346E+18"},
+        {1e16, "1E+16"},
+        {1e15 + 0.5, "1E+15"},
+        {std::nan(""), "NaN"},
+        {inf, "Infinity"},
+        {-inf, "-Infinity"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JSONNumber(c.value).ToString(), c.text) << c.text;
+        EXPECT_EQ(JSONNumber(c.value).Value(), c.text) << c.text;
+    }
+}
+
+TEST(JsonWriter, NumbersMatchTheInvariantGeneralFormat) {
+    // Away from the exact-integer range the writer's text is the runtime's "G15" text.
+    std::mt19937_64 rng(1103);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 308);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = mantissa(rng) * std::pow(10.0, exponent(rng));
+        if (std::fabs(value) <= 9007199254740992.0 && std::trunc(value) == value) continue;
+        ASSERT_EQ(JSONNumber(value).Value(), rt::FormatDouble(value, 15, rt::Culture::Invariant())) << value;
+    }
+}
+
+TEST(JsonWriter, LongsRoundTripThroughTheModel) {
+    // Ids and millisecond timestamps must come out as they went in.
+    const long long values[] = {1735171200123LL, 9007199254740991LL, -9007199254740991LL, 1000000000000000LL};
+    for (long long v : values) {
+        auto object = std::make_shared<JSONObject>();
+        object->Add("id", JSONNode::From(v));
+        const std::string text = object->ToString();
+        EXPECT_EQ(text, "{\"id\":" + std::to_string(v) + "}");
+        EXPECT_EQ(JSONNode::Parse(text)->Get("id")->AsLong(), v);
+    }
+}
+
+TEST(JsonParser, FiltersNullAndEmptyMembers) {
+    auto node = JSONNode::Parse(R"({"a":"","b":null,"c":1})");
+    ASSERT_TRUE(node && node->IsObject());
+    EXPECT_EQ(node->ToString(), R"({"c":1})");
+
+    auto list = JSONNode::Parse(R"(["",null,1,NULL])");
+    ASSERT_TRUE(list && list->IsArray());
+    EXPECT_EQ(list->ToString(), R"(["",1])");
+}
+
+TEST(JsonParser, RootsAndBareScalars) {
+    auto list = JSONNode::Parse("[1, 2]");
+    ASSERT_TRUE(list && list->IsArray());
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_TRUE(list->Get(0)->IsNumber());
+    EXPECT_TRUE(list->Get(1)->IsNumber());
+    EXPECT_EQ(JSONNode::Parse("42"), nullptr);
+    EXPECT_EQ(JSONNode::Parse(""), nullptr);
+    EXPECT_EQ(JSONNode::Parse("\"text\""), nullptr);
+    // A text wrapped in quotes loses them first.
+    auto wrapped = JSONNode::Parse("\"[1]\"");
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->ToString(), "[1]");
+}
+
+TEST(JsonParser, LenientTokens) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {R"({a:b})", R"({"a":"b"})"},
+        {R"({"t":TRUE,"f":False,"n":Null})", R"({"t":true,"f":false})"},
+        {R"({"q":"5","n":5,"e":1e3,"p":+5,"d":.5,"m":-0.25})", R"({"q":"5","n":5,"e":1000,"p":5,"d":0.5,"m":-0.25})"},
+        {R"({"x":1.2.3,"y":--1,"z":0x10,"w":1e})", R"({"x":"1.2.3","y":"--1","z":"0x10","w":"1e"})"},
+        {R"({"i":Infinity,"j":-Infinity,"k":NaN})", R"({"i":Infinity,"j":-Infinity,"k":NaN})"},
+        {"{ \"a\" :\t\"x y\" ,\r\n \"b\" : [ 1 , 2 ] }", R"({"a":"x y","b":[1,2]})"},
+        // Line breaks are dropped inside quotes too.
+        {"{\"a\":\"x\ny\r\"}", R"({"a":"xy"})"},
+        // Structural characters inside quotes are text.
+        {R"({"a":"{[:,]}"})", R"({"a":"{[:,]}"})"},
+        // Outside quotes a backslash takes the next character with it.
+        {R"({"a":12\34})", R"({"a":124})"},
+        // Members with an empty name are not kept, nor is a container under one.
+        {R"({"":1,"b":2,"":{"c":3}})", R"({"b":2})"},
+        // A later member of the same name replaces the earlier one in place.
+        {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+    };
+    for (const auto& c : cases) {
+        auto node = JSONNode::Parse(c.text);
+        ASSERT_TRUE(node) << c.text;
+        EXPECT_EQ(node->ToString(), c.written) << c.text;
+    }
+}
+
+TEST(JsonParser, EscapesInQuotes) {
+    struct Case {
+        const char* text;
+        std::string value;
+    };
+    const Case cases[] = {
+        {R"(["\b\f\n\r\t"])", "\b\f\n\r\t"},
+        {R"(["\/\"\\\q"])", "/\"\\q"},
+        {R"(["\u0041\u00e9\u20AC"])", "Aé€"},
+        {R"(["\ud83d\ude00"])", "😀"},
+        {R"(["\ud800x"])", "\xEF\xBF\xBDx"},
+        {R"(["\udc00"])", "\xEF\xBF\xBD"},
+        {R"(["\u0000"])", std::string(1, '\0')},
+    };
+    for (const auto& c : cases) {
+        auto node = JSONNode::Parse(c.text);
+        ASSERT_TRUE(node) << c.text;
+        EXPECT_EQ(node->Get(0)->Value(), c.value) << c.text;
+    }
+}
+
+TEST(JsonParser, Errors) {
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"a":1}})", "JSON Parse: Too many closing brackets"},
+        {"]", "JSON Parse: Too many closing brackets"},
+        {R"({"a":"x})", "JSON Parse: Quotation marks seems to be messed up."},
+        {R"({"a":"x\)", "JSON Parse: Quotation marks seems to be messed up."},
+        {"\"", "JSON Parse: Quotation marks seems to be messed up."},
+        {R"(["\u12"])", "JSON Parse: Bad unicode escape."},
+        {R"(["\uZZZZ"])", "JSON Parse: Bad unicode escape."},
+        {R"(["\u00)", "JSON Parse: Bad unicode escape."},
+        {"1,2", "JSON Parse: Value outside any object or array."},
+        {"\"a\",", "JSON Parse: Value outside any object or array."},
+        {std::string(513, '['), "JSON Parse: Nesting is too deep."},
+    };
+    for (const auto& c : cases) {
+        try {
+            JSONNode::Parse(c.text);
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const JSONParseException& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.text;
+        }
+    }
+}
+
+TEST(JsonParser, DeepButBoundedNesting) {
+    const std::string text = std::string(512, '[') + std::string(512, ']');
+    auto node = JSONNode::Parse(text);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->ToString(), text);
+}
+
+TEST(JsonParser, RoundTrips) {
+    const char* texts[] = {
+        R"({"name":"Ann \"A\" \\ \/ é","n":-12.5,"big":1234567890123456,"tiny":1E-07,"ok":true,"list":[1,"",false,{"k":[]}],"o":{}})",
+        R"([[[]],{},"",0,-1,0.333333333333333])",
+        R"({"s":"line\nbreak\ttab\r\b\f"})",
+    };
+    for (const char* text : texts) {
+        auto node = JSONNode::Parse(text);
+        ASSERT_TRUE(node) << text;
+        const std::string written = node->ToString();
+        auto again = JSONNode::Parse(written);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->ToString(), written);
+        EXPECT_EQ(JSONNode::Parse(node->ToString(3))->ToString(), written);
+    }
+    EXPECT_EQ(JSONNode::Parse(texts[0])->ToString(),
+              R"({"name":"Ann \"A\" \\ / é","n":-12.5,"big":1234567890123456,"tiny":1E-07,"ok":true,"list":[1,"",false,{"k":[]}],"o":{}})");
+}
+
+}  // namespace
+}  // namespace Quorim

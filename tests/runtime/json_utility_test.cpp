@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "platform/runtime/json_utility.h"
+
+namespace Quorim::Data {
+
+enum class Tier : std::int32_t { Bronze = 0, Silver = 1, Gold = 7 };
+
+struct Inner {
+    int x = 0;
+    std::string label;
+};
+
+struct Sample : rt::ISerializationCallbacks {
+    std::string name;
+    std::int32_t count = 0;
+    std::int64_t big = 0;
+    double ratio = 0;
+    float f = 0;
+    bool on = false;
+    Tier tier = Tier::Bronze;
+    Inner inner;
+    std::vector<int> numbers;
+    std::vector<Inner> items;
+    std::string empty;
+    std::map<std::string, int> dict;  // dictionaries are not stored
+    int secret = 0;                   // non-public
+    int notSaved = 0;                 // non-serialized
+    int afterReads = 0;
+    void OnAfterDeserialize() override { ++afterReads; }
+};
+
+class Child : public rt::Object, public rt::ISerializationCallbacks {
+public:
+    std::string id = "none";
+    int reads = 0;
+    void OnAfterDeserialize() override { ++reads; }
+};
+
+class Holder : public rt::Object {
+public:
+    std::uint64_t u = 0;
+    std::shared_ptr<Child> child;
+    rt::Array<std::string> tags;
+};
+
+class Derived : public Holder {
+public:
+    std::int16_t level = 0;
+    rt::Value anything;                  // "object" fields are not stored
+    std::shared_ptr<rt::Object> untyped;  // nor references typed as the root object
+};
+
+struct NotSerializable {
+    int z = 0;
+};
+struct WithPlain {
+    NotSerializable plain;
+    int kept = 1;
+};
+
+void RegisterJsonTestTypes() {
+    rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Data");
+    RT_ENUM(m, Tier, "Quorim.Data.Tier") RT_ENUM_VALUE(Bronze) RT_ENUM_VALUE(Silver) RT_ENUM_VALUE(Gold) RT_END();
+    RT_RECORD(m, Inner, "Quorim.Data.Inner") RT_FIELD(x) RT_FIELD(label) RT_END();
+    RT_RECORD(m, Sample, "Quorim.Data.Sample")
+        RT_FIELD(name) RT_FIELD(count) RT_FIELD(big) RT_FIELD(ratio) RT_FIELD(f) RT_FIELD(on) RT_FIELD(tier)
+        RT_FIELD(inner) RT_FIELD(numbers) RT_FIELD(items) RT_FIELD(empty) RT_FIELD(dict)
+        RT_FIELD(secret) RT_NONPUBLIC()
+        RT_FIELD(notSaved) RT_NONSERIALIZED()
+        RT_FIELD(afterReads) RT_NONSERIALIZED()
+    RT_END();
+    RT_CLASS(m, Child, "Quorim.Data.Child") RT_SERIALIZABLE() RT_FIELD(id) RT_END();
+    RT_CLASS(m, Holder, "Quorim.Data.Holder") RT_SERIALIZABLE() RT_FIELD(u) RT_FIELD(child) RT_FIELD(tags) RT_END();
+    RT_CLASS(m, Derived, "Quorim.Data.Derived")
+        RT_BASE(Holder) RT_SERIALIZABLE() RT_FIELD(level) RT_FIELD(anything) RT_FIELD(untyped)
+    RT_END();
+    RT_CLASS(m, NotSerializable, "Quorim.Data.NotSerializable") RT_FIELD(z) RT_END();
+    RT_RECORD(m, WithPlain, "Quorim.Data.WithPlain") RT_FIELD(plain) RT_FIELD(kept) RT_END();
+}
+
+}  // namespace Quorim::Data
+
+namespace {
+
+using namespace Quorim::Data;
+using rt::JsonUtility;
+
+class JsonUtilityTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterJsonTestTypes(); }
+
+    static Sample MakeSample() {
+        Sample s;
+        s.name = "a\"b";
+        s.count = 3;
+        s.big = 9007199254740993;  // not representable as a double
+        s.ratio = 0.1;
+        s.f = 0.1f;
+        s.on = true;
+        s.tier = Tier::Gold;
+        s.inner = {1, ""};
+        s.numbers = {1, 2, 3};
+        s.items = {{2, "q"}};
+        s.dict = {{"k", 1}};
+        s.secret = 5;
+        s.notSaved = 6;
+        return s;
+    }
+};
+
+TEST_F(JsonUtilityTest, WritesFieldsInDeclarationOrderCompact) {
+    EXPECT_EQ(JsonUtility::ToJson(MakeSample()),
+              R"({"name":"a\"b","count":3,"big":9007199254740993,"ratio":0.1,"f":0.1,"on":true,"tier":7,)"
+              R"("inner":{"x":1,"label":""},"numbers":[1,2,3],"items":[{"x":2,"label":"q"}],"empty":""})");
+}
+
+TEST_F(JsonUtilityTest, PrettyOutputIndentsByFourSpaces) {
+    Holder h;
+    h.u = 18446744073709551615u;
+    h.tags = {"a", "b"};
+    EXPECT_EQ(JsonUtility::ToJson(h, true),
+              "{\n"
+              "    \"u\": 18446744073709551615,\n"
+              "    \"child\": {\n"
+              "        \"id\": \"none\"\n"
+              "    },\n"
+              "    \"tags\": [\n"
+              "        \"a\",\n"
+              "        \"b\"\n"
+              "    ]\n"
+              "}");
+    EXPECT_EQ(JsonUtility::ToJson(Inner{}, true), "{\n    \"x\": 0,\n    \"label\": \"\"\n}");
+    EXPECT_NE(JsonUtility::ToJson(Holder{}, true).find("\"tags\": []\n"), std::string::npos);
+}
+
+TEST_F(JsonUtilityTest, RoundTripsEveryStoredKind) {
+    Sample in = MakeSample();
+    Sample out = JsonUtility::FromJson<Sample>(JsonUtility::ToJson(in));
+    EXPECT_EQ(out.name, in.name);
+    EXPECT_EQ(out.count, in.count);
+    EXPECT_EQ(out.big, in.big);
+    EXPECT_EQ(out.ratio, in.ratio);
+    EXPECT_EQ(out.f, in.f);
+    EXPECT_EQ(out.on, in.on);
+    EXPECT_EQ(out.tier, in.tier);
+    EXPECT_EQ(out.inner.x, 1);
+    EXPECT_EQ(out.numbers, in.numbers);
+    ASSERT_EQ(out.items.size(), 1u);
+    EXPECT_EQ(out.items[0].label, "q");
+    EXPECT_TRUE(out.dict.empty());
+    EXPECT_EQ(out.secret, 0);
+    EXPECT_EQ(out.notSaved, 0);
+    EXPECT_EQ(out.afterReads, 1);
+}
+
+TEST_F(JsonUtilityTest, DoublesUseTheShortestRoundTripText) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1"},
+        {5.0, "5"},
+        {-2.5, "-2.5"},
+        {1e21, "1e+21"},
+        {123456789.125, "123456789.125"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {std::numeric_limits<double>::quiet_NaN(), "\"NaN\""},
+        {std::numeric_limits<double>::infinity(), "\"Infinity\""},
+        {-std::numeric_limits<double>::infinity(), "\"-Infinity\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Sample s;
+        s.ratio = c.value;
+        std::string json = JsonUtility::ToJson(s);
+        EXPECT_NE(json.find(std::string("\"ratio\":") + c.text + ","), std::string::npos) << json;
+        double back = JsonUtility::FromJson<Sample>(json).ratio;
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(back));
+        else
+            EXPECT_EQ(back, c.value);
+    }
+}
+
+TEST_F(JsonUtilityTest, OverwriteKeepsAbsentMembersAndSkipsWhatDoesNotFit) {
+    Sample s = MakeSample();
+    JsonUtility::FromJsonOverwrite(
+        R"({"count":9,"unknown":{"deep":[1]},"on":"yes","big":1.5,"tier":1,"numbers":[4,"x",6],)"
+        R"("inner":{"label":"L"},"f":300000000000000000000000000000000000000000,"name":null})",
+        s);
+    EXPECT_EQ(s.count, 9);
+    EXPECT_EQ(s.on, true);                  // wrong kind: kept
+    EXPECT_EQ(s.big, 9007199254740993);     // not an integer: kept
+    EXPECT_EQ(s.tier, Tier::Silver);
+    EXPECT_EQ(s.numbers, (std::vector<int>{4, 0, 6}));  // replaced; a bad element stays default
+    EXPECT_EQ(s.inner.x, 1);                // absent inside a nested record: kept
+    EXPECT_EQ(s.inner.label, "L");
+    EXPECT_TRUE(std::isinf(s.f));
+    EXPECT_EQ(s.name, "");                  // null text reads as empty
+    EXPECT_EQ(s.ratio, 0.1);                // absent: kept
+    EXPECT_EQ(s.items.size(), 1u);
+    EXPECT_EQ(s.afterReads, 1);
+    EXPECT_EQ(s.count, 9);
+
+    struct Range {
+        const char* json;
+        std::int32_t count;
+    } ranges[] = {{R"({"count":2147483648})", 9}, {R"({"count":-2147483648})", -2147483648}, {R"({"count":7.0})", 7}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.json);
+        JsonUtility::FromJsonOverwrite(r.json, s);
+        EXPECT_EQ(s.count, r.count);
+    }
+}
+
+TEST_F(JsonUtilityTest, MalformedTextRaisesArgumentError) {
+    const char* bad[] = {"{", R"({"count":})", "[1,2]", "5", "nul", R"({"a":1}x)"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        Sample s = MakeSample();
+        try {
+            JsonUtility::FromJsonOverwrite(text, s);
+            ADD_FAILURE() << "no error";
+        } catch (const rt::ArgumentException& e) {
+            EXPECT_NE(std::string(e.what()).find("JSON"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(s.count, 3);  // nothing changed
+    }
+    EXPECT_THROW(JsonUtility::FromJson<Sample>("{"), rt::ArgumentException);
+}
+
+TEST_F(JsonUtilityTest, BlankTextReadsAsNothing) {
+    Sample s = MakeSample();
+    JsonUtility::FromJsonOverwrite("  \n", s);
+    EXPECT_EQ(s.count, 3);
+    EXPECT_EQ(JsonUtility::FromJson<Sample>("").count, 0);
+    EXPECT_EQ(JsonUtility::FromJson<std::shared_ptr<Holder>>(""), nullptr);
+}
+
+TEST_F(JsonUtilityTest, ObjectsWriteBaseFieldsFirstAndReadIntoNewInstances) {
+    Derived d;
+    d.u = 4;
+    d.level = -3;
+    d.tags = {"t"};
+    d.anything = rt::Value(1);
+    d.untyped = std::make_shared<Child>();
+    std::string json = JsonUtility::ToJson(d);
+    EXPECT_EQ(json, R"({"u":4,"child":{"id":"none"},"tags":["t"],"level":-3})");
+
+    auto back = JsonUtility::FromJson<std::shared_ptr<Derived>>(R"({"level":2,"child":{"id":"c1"},"tags":["x","y"]})");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->level, 2);
+    ASSERT_NE(back->child, nullptr);
+    EXPECT_EQ(back->child->id, "c1");
+    EXPECT_EQ(back->child->reads, 1);  // nested after-read hook
+    EXPECT_EQ(back->tags, (rt::Array<std::string>{"x", "y"}));
+
+    // Reading through a base reference still fills the dynamic type's fields.
+    std::shared_ptr<Holder> asBase = std::make_shared<Derived>();
+    JsonUtility::FromJsonOverwrite(R"({"level":8})", *asBase);
+    EXPECT_EQ(static_cast<Derived&>(*asBase).level, 8);
+    auto made = JsonUtility::FromJson(R"({"id":"z"})", rt::TypeOf<Child>());
+    EXPECT_EQ(std::dynamic_pointer_cast<Child>(made)->id, "z");
+}
+
+TEST_F(JsonUtilityTest, NonSerializableNestedTypesAreLeftOut) {
+    EXPECT_EQ(JsonUtility::ToJson(WithPlain{}), R"({"kept":1})");
+    WithPlain w;
+    JsonUtility::FromJsonOverwrite(R"({"plain":{"z":5},"kept":2})", w);
+    EXPECT_EQ(w.plain.z, 0);
+    EXPECT_EQ(w.kept, 2);
+}
+
+}  // namespace
