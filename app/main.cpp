@@ -1,14 +1,142 @@
-// The game executable. Headless by default.
+// The game executable. Headless: frames are stepped as fast as they can be computed, on a frame
+// clock that advances 1/60 s per frame (wall-clock dates stay the device's own).
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: quorim_racer [--help]\n");
-            return 0;
+#include "app/type_registration.h"
+#include "platform/engine/application.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/world.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/executor.h"
+#include "services/core/services_manager.h"
+#include "services/first_scene/startup_scene.h"
+
+#ifndef QR_RESOURCES_DIR
+#define QR_RESOURCES_DIR "resources"
+#endif
+
+namespace {
+
+struct Options {
+    std::string resources = QR_RESOURCES_DIR;
+    long maxFrames = 60 * 60;  // one minute of game time
+    bool verbose = false;
+};
+
+void Usage() {
+    std::printf(
+        "usage: quorim_racer [options]\n"
+        "  --data-dir PATH        persistent data folder (default: the user's data directory)\n"
+        "  --streaming-assets PATH  streaming-assets folder\n"
+        "  --resources PATH       resources folder (default: the project's resources)\n"
+        "  --max-frames N         stop after N frames (default 3600)\n"
+        "  --verbose              echo the engine log to stderr\n"
+        "  --help                 this text\n");
+}
+
+// Reads the options the engine does not take; returns false (after a message) on bad input.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "quorim_racer: %s needs a value\n", name);
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
+        } else if (a == "--resources") {
+            const std::string* v = value("--resources");
+            if (!v) return false;
+            out.resources = *v;
+        } else if (a == "--max-frames") {
+            const std::string* v = value("--max-frames");
+            if (!v) return false;
+            char* end = nullptr;
+            long n = std::strtol(v->c_str(), &end, 10);
+            if (end == v->c_str() || *end != '\0' || n <= 0) {
+                std::fprintf(stderr, "quorim_racer: --max-frames takes a positive whole number, not '%s'\n", v->c_str());
+                return false;
+            }
+            out.maxFrames = n;
+        } else {
+            std::fprintf(stderr, "quorim_racer: unknown option '%s' (see --help)\n", a.c_str());
+            return false;
         }
     }
-    std::printf("quorim_racer: start-up\n");
-    return 0;
+    return true;
+}
+
+const char* StatusName(Quorim::ServicesLocatorStatus s) {
+    switch (s) {
+        case Quorim::ServicesLocatorStatus::NOT_STARTED: return "NOT_STARTED";
+        case Quorim::ServicesLocatorStatus::INSTANTIATING: return "INSTANTIATING";
+        case Quorim::ServicesLocatorStatus::INSTANTIATED: return "INSTANTIATED";
+        case Quorim::ServicesLocatorStatus::INITIALIZING: return "INITIALIZING";
+        case Quorim::ServicesLocatorStatus::INITIALIZED: return "INITIALIZED";
+        case Quorim::ServicesLocatorStatus::FAILED: return "FAILED";
+    }
+    return "UNKNOWN";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    try {
+        const std::vector<std::string> rest = engine::Application::Init(argc, argv);
+        if (!ParseOptions(rest, options, help)) return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorim_racer: %s\n", e.what());
+        return 2;
+    }
+    if (help) {
+        Usage();
+        return 0;
+    }
+    engine::Debug::SetConsoleOutput(options.verbose);
+    rt::SetUnhandledExceptionHandler([](std::exception_ptr e) { engine::Debug::LogException(e); });
+
+    rt::VirtualClock frameClock;
+    frameClock.SetUtcNowTicks(rt::SystemClock::Instance().UtcNowTicks());
+    frameClock.SetLocalOffsetTicks(rt::SystemClock::Instance().LocalOffsetTicks(frameClock.UtcNowTicks()));
+    rt::ScopedClock useFrameClock(frameClock);
+
+    app::RegisterAllTypes();
+    engine::Resources::SetRoot(options.resources);
+
+    engine::World world;
+    engine::SceneManager::SetBuildList({
+        Quorim::StartupSceneEntry(),
+        {"Game", "", [](engine::World&) {}},  // the race scene arrives with the game
+    });
+    engine::SceneManager::LoadScene(0);
+
+    std::printf("quorim_racer: start-up, data folder %s\n", engine::Application::persistentDataPath().c_str());
+    const double frame = 1.0 / 60.0;
+    long frames = 0;
+    for (; frames < options.maxFrames; ++frames) {
+        frameClock.Advance(frame);
+        world.Step();
+        if (engine::SceneManager::GetActiveScene().buildIndex == 1) break;
+    }
+    auto& services = Quorim::ServicesManager::Instance();
+    std::printf("quorim_racer: services %s after %ld frames (%.2f s of game time)\n", StatusName(services.Status),
+                frames, frames * frame);
+    const bool reached = engine::SceneManager::GetActiveScene().buildIndex == 1;
+    std::printf("quorim_racer: %s\n", reached ? "game scene loaded" : "start-up did not finish");
+    world.Quit();
+    return reached ? 0 : 1;
 }

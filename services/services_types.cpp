@@ -1,5 +1,8 @@
 #include "services/services_types.h"
 
+#include "services/first_scene/first_scene_types.h"
+#include "services/main_thread/main_thread_types.h"
+
 #include "platform/engine/object.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/service_contracts.h"
@@ -93,6 +96,8 @@ void RegisterServicesTypes() {
         RT_BASE(engine::ScriptableObject) RT_SERIALIZABLE()
         RT_FIELD(TagsEnabled) RT_FIELD(CustomTagsEnabled) RT_FIELD(CustomFlagKey)
     RT_END();
+    detail::RegisterMainThreadTypesIn(m);
+    detail::RegisterFirstSceneTypesIn(m);
 }
 
 }  // namespace Quorim

@@ -1,6 +1,7 @@
 #include "analytics/center/analytics_init_reports.h"
 
 #include "analytics/center/analytics_service.h"
+#include "analytics/center/parameters_list_extensions.h"
 #include "foundation/list_pool.h"
 #include "platform/runtime/type_registry.h"
 
@@ -17,6 +18,7 @@ CollectionPool<AnalyticsParams>& ParamsPool() {
 void AnalyticsInitReports::Install() {
     if (dynamic_cast<AnalyticsInitReports*>(&IServicesInitAnalytics::Instance())) return;
     IServicesInitAnalytics::SetInstance(std::make_shared<AnalyticsInitReports>());
+    IAnalyticsBridge::SetInstance(std::make_shared<AnalyticsServicesBridge>());
 }
 
 bool AnalyticsInitReports::IsFreshInstall() { return AnalyticsService::IsFreshInstall(); }
@@ -41,6 +43,28 @@ void AnalyticsInitReports::SendEvent(IService& analyticsService, const std::stri
     for (const auto& [key, v] : *params) dict->insert_or_assign(key, v);
     hub->SendEvent(eventName, value, dict.get());
     AnalyticsService::ParamDictPool().ReturnOne(std::move(dict));
+}
+
+void AnalyticsServicesBridge::SetUserProperty(IService& analyticsService, const std::string& name,
+                                              const rt::Value& value) {
+    if (auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService)) hub->SetUserProperty(name, value);
+}
+
+void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, const std::string& key,
+                                                    EventContextSetter setter) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub || !setter) return;
+    hub->AddEventContextSetter(key, [setter = std::move(setter)](AnalyticsObject& record) {
+        ParametersListExtensions::RemoveNullValues(record.Parameters);
+        AnalyticsAttributeList plain;
+        plain.reserve(record.Parameters.size() + 4);
+        for (const auto& a : record.Parameters) plain.push_back(Quorim::AnalyticsAttribute{a.Key, a.Value});
+        setter(plain);  // a throwing setter leaves the record as it was
+        AnalyticsParameters updated;
+        updated.reserve(plain.size());
+        for (auto& a : plain) updated.push_back(AnalyticsAttribute{std::move(a.key), std::move(a.value), false});
+        record.Parameters = std::move(updated);
+    });
 }
 
 }  // namespace Quorim::Analytics

@@ -1,19 +1,22 @@
 #pragma once
-// The services initializer's view of the hub (IServicesInitAnalytics): the fresh-install flag,
-// the hub's service type, a pool of parameter lists and event sending through the fetched hub.
-// Install it before start-up, so that the fresh-install flag is read before any service writes.
+// What the service layer sees of the hub, implemented here: the services initializer's start-up
+// reports (IServicesInitAnalytics: the fresh-install flag, the hub's service type, a pool of
+// parameter lists, event sending through the fetched hub) and the bridge of the services below the
+// hub (IAnalyticsBridge: user properties and event context setters). Install both before start-up,
+// so that the fresh-install flag is read before any service writes.
 //
-// Threading: as the interface (main thread); the pool is safe from any thread.
+// Threading: as the interfaces (main thread); the pool is safe from any thread.
 #include <memory>
 #include <string>
 
+#include "services/analytics_bridge/analytics_bridge.h"
 #include "services/initializer/services_init_analytics.h"
 
 namespace Quorim::Analytics {
 
 class AnalyticsInitReports final : public IServicesInitAnalytics {
 public:
-    // Makes this the initializer's analytics (idempotent).
+    // Makes these the initializer's analytics and the services' bridge (idempotent).
     static void Install();
 
     bool IsFreshInstall() override;
@@ -24,6 +27,14 @@ public:
     // not the hub sends nothing.
     void SendEvent(IService& analyticsService, const std::string& eventName, float value,
                    const AnalyticsParams* params) override;
+};
+
+class AnalyticsServicesBridge final : public IAnalyticsBridge {
+public:
+    void SetUserProperty(IService& analyticsService, const std::string& name, const rt::Value& value) override;
+    // The setter sees the event's parameters as plain key/value texts (null values already gone);
+    // what it leaves is the event's new parameter list.
+    void AddEventContextSetter(IService& analyticsService, const std::string& key, EventContextSetter setter) override;
 };
 
 }  // namespace Quorim::Analytics

@@ -69,7 +69,7 @@ void AnalyticsObject::Initialize(const std::string& name, const ParamDict* param
     RealTimeSinceStartup = static_cast<float>(rt::Clock::Current().RealtimeSinceStartup());
     Parameters.clear();
     if (parameters) {
-        Parameters.reserve(parameters->size() + 4);
+        Parameters.reserve(parameters->size() + 16);  // room for the hub's and the setters' fields
         for (const auto& [key, value] : *parameters) {
             auto text = ObjectExtension::ToStringInvariantCulture(value);
             Parameters.push_back(AnalyticsAttribute{key, text.value_or(""), !text.has_value()});

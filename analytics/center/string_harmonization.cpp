@@ -22,6 +22,12 @@ std::string StringHarmonization::ToLowerSnakeCase(std::string_view text, bool& h
     std::string spaced(text);
     std::replace(spaced.begin(), spaced.end(), ' ', '_');
     hasChanged = true;
+    // ASCII lower-cases the same under the invariant rules; only other texts need the tables.
+    if (std::all_of(spaced.begin(), spaced.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (char& c : spaced)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return spaced;
+    }
     return rt::ToLower(spaced);
 }
 

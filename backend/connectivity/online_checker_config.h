@@ -3,6 +3,9 @@
 // Main thread only.
 #include <memory>
 
+#include <utility>
+
+#include "backend/connectivity/kept_settings.h"
 #include "platform/engine/scriptable_object.h"
 
 namespace Quorim {
@@ -13,9 +16,9 @@ public:
     static constexpr const char* kFileName = "OnlineChecker";
 
     // Loaded on first use and kept; null (after the loader's error line) while none is found.
-    static std::shared_ptr<OnlineCheckerConfig> Instance();
+    static std::shared_ptr<OnlineCheckerConfig> Instance() { return KeptSettings<OnlineCheckerConfig>::Get(); }
     // Replaces the kept instance; null makes the next Instance() load again.
-    static void SetInstance(std::shared_ptr<OnlineCheckerConfig> config);
+    static void SetInstance(std::shared_ptr<OnlineCheckerConfig> config) { KeptSettings<OnlineCheckerConfig>::Set(std::move(config)); }
 
     float refreshInterval = 5;    // seconds between two checks of the refresh loop
     float checkOnFocusDelay = 3;  // seconds after focus returns before checking

@@ -66,6 +66,11 @@ std::optional<PingResponse::Ptr> PingProxyService::TryGetLastResponse() const {
     return _lastResponse;
 }
 
+bool PingProxyService::IsRequestInFlight() const {
+    const std::shared_ptr<engine::WebRequest> request = _request.lock();
+    return request && !request->isDone() && !request->isDisposed();
+}
+
 rt::Task<PingResponse::Ptr> PingProxyService::PingAsync(bool allowCache) {
     if (allowCache && _lastResponse) return rt::FromResult(_lastResponse);
     if (!_currentPingTask || _currentPingTask.IsCompleted()) {
@@ -102,6 +107,7 @@ rt::Task<PingResponse::Ptr> PingProxyService::PingAsyncInternal(int timeLimitSec
         co_return PingResponse::Make(PingResult::Error, std::string(e.what()));
     }
     const auto& request = guard.request;
+    _request = request;
 
     // Polled rather than awaited so that the limit is counted on the clock the game runs on; the
     // completed request wins when both are due at the same poll.

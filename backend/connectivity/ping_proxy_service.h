@@ -51,6 +51,8 @@ public:
     rt::Task<PingResponse::Ptr> PingAsync(bool allowCache);
     // The last answer, when there is one.
     std::optional<PingResponse::Ptr> TryGetLastResponse() const;
+    // A request has been sent and its answer has not reached the main thread yet.
+    bool IsRequestInFlight() const;
 
 private:
     rt::Task<PingResponse::Ptr> PingAndKeep(rt::Task<PingResponse::Ptr> ping);
@@ -61,6 +63,7 @@ private:
     rt::Task<PingResponse::Ptr> _currentPingTask;
     std::shared_ptr<rt::CancellationTokenSource> _cancellationTokenSource;
     PingResponse::Ptr _lastResponse;
+    std::weak_ptr<engine::WebRequest> _request;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

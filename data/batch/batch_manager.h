@@ -13,6 +13,7 @@
 // Threading: main thread only. The awaits of a pass resume on the main thread, so the flushing
 // flag and the id list are never touched elsewhere; the processing function's own work may run
 // anywhere. The store must outlive the manager and any pass still running.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>

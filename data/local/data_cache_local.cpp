@@ -47,6 +47,13 @@ DataCacheLocal::~DataCacheLocal() = default;
 rt::Task<ServiceInitializationResponse::Ptr> DataCacheLocal::AsyncInit() {
     using Result = rt::Task<ServiceInitializationResponse::Ptr>;
     try {
+        std::shared_ptr<FileStorage> previous;
+        {
+            std::lock_guard lock(mutex_);
+            previous = _fileStorage;
+        }
+        // A restart must read what the previous start was still holding back.
+        if (previous) previous->Flush();
         auto files = std::make_shared<FileStorage>();
         PreferencesToFileStorage::Patch(*files);
         {

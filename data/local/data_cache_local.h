@@ -69,8 +69,9 @@ public:
     DataCacheLocal(const DataCacheLocal&) = delete;
     DataCacheLocal& operator=(const DataCacheLocal&) = delete;
 
-    // Creates the file storage, runs the one-time migration, loads the key registry and attaches
-    // the focus and quit handlers. Completes at once; a rejected older registry faults the task.
+    // Creates the file storage (after writing what an earlier one still holds), runs the one-time
+    // migration, loads the key registry and attaches the focus and quit handlers. Completes at
+    // once; a rejected older registry faults the task.
     rt::Task<ServiceInitializationResponse::Ptr> AsyncInit() override;
     // Detaches the handlers; nothing is flushed, cleared or saved.
     void ResetService() override;

@@ -43,12 +43,16 @@ std::optional<std::string> ReadFile(const std::string& folder, const std::string
     }
 }
 
+void LogSaveFailure(const std::string& name, const std::string& reason) {
+    Logging::DravLog::Error(kEmitter, "Failed to save key : " + name + ". Will retry later. " + reason);
+}
+
 bool SaveKeyValuePair(const std::string& folder, const std::string& name, const std::string& value) {
     try {
         engine::AtomicFile::Write(Join(folder, name), value);
         return true;
     } catch (const std::exception& e) {
-        Logging::DravLog::Error(kEmitter, "Failed to save key : " + name + ". Will retry later. " + e.what());
+        LogSaveFailure(name, e.what());
         return false;
     }
 }
@@ -135,9 +139,17 @@ struct FileStorage::State : std::enable_shared_from_this<State> {
             dirtyKeys.clear();
             dirtySet.clear();
         }
+        // Written together: one sync for the whole set instead of two per file.
+        std::vector<engine::AtomicFile::Entry> entries;
+        entries.reserve(work.size());
+        for (const auto& [key, text] : work) entries.push_back({Join(path, key), text});
+        const std::vector<std::string> errors = engine::AtomicFile::WriteMany(entries);
         std::vector<std::string> failed;
-        for (const auto& [key, text] : work)
-            if (!SaveKeyValuePair(path, key, text)) failed.push_back(key);
+        for (size_t i = 0; i < work.size(); ++i) {
+            if (errors[i].empty()) continue;
+            LogSaveFailure(work[i].first, errors[i]);
+            failed.push_back(work[i].first);
+        }
         if (failed.empty()) return;
         std::lock_guard lock(mutex);
         for (const std::string& key : failed)
@@ -162,6 +174,12 @@ FileStorage::FileStorage(bool attachHandlers) : state_(std::make_shared<State>(S
     std::error_code ec;
     fs::create_directories(state_->path, ec);
     if (ec) Logging::DravLog::Error(kEmitter, "Failed to create folder " + state_->path + ". " + ec.message());
+    {
+        // Temporaries of writes a crash interrupted hold nothing the files do not.
+        std::lock_guard folderLock(FolderLock());
+        for (const std::string& name : ListFiles(state_->path, true))
+            if (IsLeftoverTemporary(name)) DeleteFile(state_->path, name);
+    }
     if (attachHandlers && rt::MainQueue().IsMainThread()) {
         std::weak_ptr<State> weak = state_;
         auto flush = [weak] {

@@ -31,7 +31,7 @@ public:
     static constexpr const char* ILLEGAL_CHARACTERS = "[/:*?\"<>|]";
     static constexpr int FLUSH_DELAY_MS = 500;
 
-    // Creates the folder when missing; attaches the focus and quit handlers unless told not to
+    // Creates the folder when missing, removes temporaries left by interrupted writes; attaches the focus and quit handlers unless told not to
     // (short-lived instances of the static clean-ups).
     explicit FileStorage(bool attachHandlers = true);
     ~FileStorage();  // Dispose; an armed delayed flush still writes the pending keys

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/runtime/clock.h"
+#include "services/core/services_manager.h"
 
 namespace Quorim {
 
@@ -13,6 +15,30 @@ ADateService::ADateService() {
     _lastDate = rt::DateTime::Now();
     _lastSecondsUtc = t;
     _lastDateUtc = rt::DateTime::UtcNow();
+}
+
+void ADateService::SyncFromDeviceClock() {
+    const double t = RealtimeSinceStartup();
+    _lastSeconds = t;
+    _lastDate = rt::DateTime::Now();
+    _lastSecondsUtc = t;
+    SetLastDateUtc(rt::DateTime::UtcNow());
+}
+
+IService* ADateService::FindAnalyticsService() {
+    const rt::TypeInfo* type = IAnalyticsBridge::AnalyticsServiceType();
+    return type ? ServicesManager::Instance().GetService(*type) : nullptr;
+}
+
+void ADateService::AddEventContextSetter(IService* analytics, const std::string& key, EventContextSetter setter) {
+    IAnalyticsBridge* bridge = IAnalyticsBridge::Instance();
+    if (analytics && bridge) bridge->AddEventContextSetter(*analytics, key, std::move(setter));
+}
+
+std::vector<const rt::TypeInfo*> ADateService::AnalyticsDependency() {
+    std::vector<const rt::TypeInfo*> types;
+    if (const rt::TypeInfo* type = IAnalyticsBridge::AnalyticsServiceType()) types.push_back(type);
+    return types;
 }
 
 double ADateService::RealtimeSinceStartup() { return rt::Clock::Current().RealtimeSinceStartup(); }

@@ -10,6 +10,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backend/connectivity/event_handlers.h"
 #include "data/online/time_service_helper.h"
@@ -17,6 +18,7 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/task.h"
 #include "platform/runtime/time_span.h"
+#include "services/analytics_bridge/analytics_bridge.h"
 #include "services/core/service_contracts.h"
 
 namespace Quorim {
@@ -97,6 +99,19 @@ protected:
 
     // The engine's real time since start-up.
     static double RealtimeSinceStartup();
+    // A record date as analytics writes it: DATETIME_FORMAT in the invariant culture.
+    static std::string FormatRecordDate(rt::DateTime date) {
+        return date.ToString(TimeServiceHelper::DATETIME_FORMAT, rt::Culture::Invariant());
+    }
+    // The analytics hub's service, fetched through the registry; null while there is none.
+    static IService* FindAnalyticsService();
+    // Registers the setter with the hub under the key, when there is a hub and a bridge to it.
+    static void AddEventContextSetter(IService* analytics, const std::string& key, EventContextSetter setter);
+    // The hub's type when there is one: the first start-up dependency of both date services.
+    static std::vector<const rt::TypeInfo*> AnalyticsDependency();
+
+    // Both bases from the device clock at the current real time.
+    void SyncFromDeviceClock();
 
     // The UTC base; a subclass may keep it elsewhere (the online date stores it).
     virtual rt::DateTime GetLastDateUtc() { return _lastDateUtc; }

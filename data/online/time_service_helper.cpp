@@ -1,6 +1,6 @@
 #include "data/online/time_service_helper.h"
 
-#include "platform/runtime/task_errors.h"
+#include "platform/runtime/value.h"
 
 namespace Quorim {
 namespace {

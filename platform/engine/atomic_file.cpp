@@ -1,5 +1,6 @@
 #include "platform/engine/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cerrno>
@@ -50,10 +51,18 @@ const char kTempMarker[] = ".tmp";
 
 }  // namespace
 
-void AtomicFile::Write(const std::string& path, const std::string& bytes) {
+namespace {
+
+std::filesystem::path FolderOf(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Writes the bytes to a fresh temporary beside the target and returns its path; with `sync` the
+// temporary is flushed to disk before it is closed.
+std::string WriteTemporary(const std::string& path, const std::string& bytes, bool sync) {
     namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const fs::path folder = FolderOf(path);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw std::runtime_error("Cannot create folder '" + folder.string() + "': " + ec.message());
@@ -64,28 +73,87 @@ void AtomicFile::Write(const std::string& path, const std::string& bytes) {
     if (fd < 0) Fail("Cannot create", temp);
     try {
         WriteAll(fd, bytes, temp);
-        if (::fsync(fd) != 0) Fail("Cannot flush", temp);
+        if (sync && ::fsync(fd) != 0) Fail("Cannot flush", temp);
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
         throw;
     }
     ::close(fd);
+    return temp;
+}
 
-    BeforeRenameHook hook;
+// Renames the temporary over the target unless the test hook stops it there (a simulated crash).
+// Returns false when stopped.
+bool Commit(const std::string& temp, const std::string& path) {
+    AtomicFile::BeforeRenameHook hook;
     {
         std::lock_guard lock(HookMutex());
         hook = Hook();
     }
-    if (hook && !hook(temp)) return;  // simulated crash: the temporary stays, the target is untouched
-
+    if (hook && !hook(temp)) return false;
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
         Fail("Cannot replace", path);
     }
-    SyncFolder(folder);
+    return true;
+}
+
+}  // namespace
+
+void AtomicFile::Write(const std::string& path, const std::string& bytes) {
+    const std::string temp = WriteTemporary(path, bytes, true);
+    if (Commit(temp, path)) SyncFolder(FolderOf(path));
+}
+
+std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries) {
+    std::vector<std::string> errors(entries.size());
+    std::vector<std::string> temps(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        try {
+            temps[i] = WriteTemporary(entries[i].path, entries[i].bytes, false);
+        } catch (const std::exception& e) {
+            errors[i] = e.what();
+        }
+    }
+    // One sync of the whole file system makes every temporary durable before any rename.
+    bool synced = false;
+    for (size_t i = 0; i < entries.size() && !synced; ++i) {
+        if (temps[i].empty()) continue;
+        int fd = ::open(temps[i].c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            synced = ::syncfs(fd) == 0;
+            ::close(fd);
+        }
+    }
+    if (!synced) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (temps[i].empty()) continue;
+            int fd = ::open(temps[i].c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0) {
+                errors[i] = "Cannot flush '" + temps[i] + "': " + std::strerror(errno);
+                ::unlink(temps[i].c_str());
+                temps[i].clear();
+            }
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    std::vector<std::filesystem::path> folders;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (temps[i].empty()) continue;
+        try {
+            if (!Commit(temps[i], entries[i].path)) continue;
+        } catch (const std::exception& e) {
+            errors[i] = e.what();
+            continue;
+        }
+        std::filesystem::path folder = FolderOf(entries[i].path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const auto& folder : folders) SyncFolder(folder);
+    return errors;
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,16 @@ public:
     // Creates the parent folders as needed. Throws std::runtime_error with the path and the
     // system's reason when the file cannot be written.
     static void Write(const std::string& path, const std::string& bytes);
+
+    // Replaces several files with the same guarantee as Write, but makes them durable together:
+    // every temporary is written, the file system is synced once, then each is renamed and each
+    // folder synced once. A crash leaves every file either old or new. Returns, per entry, an
+    // empty text on success or the reason it failed; a failed entry does not stop the others.
+    struct Entry {
+        std::string path;
+        std::string bytes;
+    };
+    static std::vector<std::string> WriteMany(const std::vector<Entry>& entries);
 
     // Whole content, or nothing when the file does not exist. Throws when it exists but cannot be read.
     static std::optional<std::string> Read(const std::string& path);

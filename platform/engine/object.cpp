@@ -3,6 +3,7 @@
 #include "platform/engine/prefab.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scriptable_object.h"
+#include "platform/engine/widget_types.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/type_registry.h"
 
@@ -51,6 +52,7 @@ void RegisterEngineTypes() {
         RT_ENUM_VALUE(NotEditable) RT_ENUM_VALUE(DontSaveInBuild) RT_ENUM_VALUE(DontUnloadUnusedAsset)
         RT_ENUM_VALUE(DontSave) RT_ENUM_VALUE(HideAndDontSave)
     RT_END();
+    RegisterWidgetTypes();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/debug_log.h"
 #include "platform/engine/time.h"
@@ -76,7 +77,8 @@ rt::Task<ServiceWrapper::ResponsePtr> ServiceWrapper::RunInitialization(int time
         const rt::Task<ResponsePtr> init = instance_->AsyncInit();
         if (auto* timeoutOverride = dynamic_cast<IServiceTimeoutOverride*>(instance_.get()))
             timeoutSeconds = timeoutOverride->InitTimeoutDelay();
-        if (timeoutSeconds < 0) {
+        // Already done: the service's own task counts first, whatever the time-out.
+        if (timeoutSeconds < 0 || init.IsCompleted()) {
             response = co_await init;
         } else {
             rt::CancellationTokenSource stopClock;
@@ -111,7 +113,11 @@ rt::Task<void> ServiceWrapper::TimeoutTask(std::shared_ptr<ServiceWrapper> self,
                                            rt::CancellationToken token) {
     float elapsed = 0;
     while (elapsed < static_cast<float>(millisecondsTimeout)) {
-        co_await rt::Delay(DelayStepForTimeoutTaskMs, token);
+        // Waited through WhenAny so that a stop ends the clock without raising an error.
+        std::vector<rt::Task<void>> step;
+        step.push_back(rt::Delay(DelayStepForTimeoutTaskMs, token));
+        co_await rt::WhenAny(step);
+        if (token.IsCancellationRequested()) co_return;
         if (HasFocus() && !self->isUserInteractionNow) elapsed += DelayStepForTimeoutTaskMs;
     }
 }

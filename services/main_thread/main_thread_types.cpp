@@ -8,9 +8,7 @@
 
 namespace Quorim {
 
-void RegisterMainThreadTypes() {
-    RegisterServicesTypes();  // the engine's types and the service contracts
-    rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Services");
+void detail::RegisterMainThreadTypesIn(rt::Module& m) {
     RT_CLASS(m, MainThreadExecutor, "Quorim.MainThreadExecutor") RT_BASE(engine::Behaviour) RT_IMPLEMENTS(IService)
     RT_END();
     RT_CLASS(m, ApplicationIdService, "Quorim.ApplicationIdService") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();

@@ -1,9 +1,15 @@
 #pragma once
-// Registers the reflected types of the main-thread hand-off and the application identity (the
-// services and settings objects created from their names). Idempotent; call once at start, before
-// other threads read types.
+// The main-thread hand-off and the application identity register with the rest of the services
+// library: RegisterServicesTypes() is the one entry point (idempotent; call once at start).
+#include "services/services_types.h"
+
 namespace Quorim {
 
-void RegisterMainThreadTypes();
+// Kept for callers that only need these types; registers the whole services library.
+inline void RegisterMainThreadTypes() { RegisterServicesTypes(); }
+
+namespace detail {
+void RegisterMainThreadTypesIn(rt::Module& m);
+}
 
 }  // namespace Quorim

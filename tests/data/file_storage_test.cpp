@@ -88,7 +88,13 @@ TEST_F(FileStorageTest, ACrashMidWriteLeavesThePreviousTextWhole) {
     crash_ = false;
     EXPECT_EQ(FileText("k"), "version 1");
     EXPECT_EQ(Files::GetKeys(), (std::vector<std::string>{"k"}));  // the stray temporary is no key
-    Files restarted;
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder_.File("DataCacheLocal")),
+                             std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(entries(), 2);
+    Files restarted;  // clears it away
+    EXPECT_EQ(entries(), 1);
     EXPECT_EQ(restarted.GetString("k"), "version 1");
     EXPECT_EQ(restarted.GetAllData(), (std::map<std::string, std::string>{{"k", "version 1"}}));
 }

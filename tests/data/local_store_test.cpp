@@ -348,6 +348,15 @@ TEST_F(LocalStoreTest, FocusLossAndQuitSaveEverything) {
     EXPECT_EQ(FileText("f"), "text");
 }
 
+TEST_F(LocalStoreTest, ASecondStartReadsWhatTheFirstStillHeldBack) {
+    Store& s = Start();
+    s.SetStringInFile("k", "pending");
+    s.ResetService();
+    ASSERT_TRUE(s.AsyncInit().IsCompletedSuccessfully());
+    EXPECT_EQ(s.GetStringFromFile("k"), "pending");
+    EXPECT_EQ(FileText("k"), "pending");
+}
+
 TEST_F(LocalStoreTest, ClearingStaticallyRemovesEverythingOrTheOldRegistrysKeys) {
     Preferences::SetString("DataCache_Keys", R"({"value":["a","b"]})");
     Preferences::SetString("a", "1");

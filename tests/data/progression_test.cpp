@@ -36,7 +36,8 @@ public:
     std::vector<std::shared_ptr<AGameProgression>> GetGameProgressions() override { return records; }
 };
 
-// The local store, with every write counted per key; chosen keys fail their next write.
+// The local store, with every write counted (and checked to run on the main thread) per key;
+// chosen keys fail their next write.
 class RecordingStore : public IProgressionStore {
 public:
     explicit RecordingStore(DataCacheLocalNS::DataCacheLocal& local) : inner(local) {}
@@ -44,6 +45,7 @@ public:
         return inner.GetStringFromFile(key, d);
     }
     void SetStringInFile(const std::string& key, const std::string& value, bool online, bool now) override {
+        EXPECT_TRUE(rt::MainQueue().IsMainThread()) << "write of " << key << " off the main thread";
         if (failNext.erase(key)) throw std::runtime_error("disk full for " + key);
         ++writes[key];
         inner.SetStringInFile(key, value, online, now);

@@ -61,6 +61,15 @@ TEST_F(SequenceTest, RunOfAnActionRunsItInsideTheCallThenEndsAfterOneFrame) {
     Frames(1);
     EXPECT_FALSE(seq->IsRunning());
     EXPECT_EQ(marks.size(), 1u);
+
+    const double calledAt = engine::Time::timeAsDouble();
+    auto delayed = Sequence::Run(Record("after 0.5 s"), 0.5f);
+    EXPECT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(delayed->IsRunning());
+    Frames(10);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_GE(At(1).gameTime - calledAt, 0.5 - 1e-6);
+    EXPECT_LE(At(1).gameTime - calledAt, 0.5 + kDt + 1e-6);
 }
 
 TEST_F(SequenceTest, RepeatedPassesWaitTheirDelaysInGameTime) {

@@ -1,0 +1,316 @@
+#include "platform/engine/animation/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "platform/engine/debug_log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kLayerPrefix = "Base Layer.";
+constexpr int kMaxLoopsPerFrame = 64;
+constexpr int kMaxSwitchesPerFrame = 16;
+
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    int h = Animator::StringToHash(name);
+    return h == shortNameHash || h == fullPathHash;
+}
+
+// ---- controller --------------------------------------------------------------------------------
+
+void Animator::set_runtimeAnimatorController(AnimatorController* controller) {
+    controller_ = controller ? std::static_pointer_cast<AnimatorController>(controller->shared_from_this()) : nullptr;
+    Compile();
+    Restart();
+}
+
+void Animator::Compile() {
+    states_.clear();
+    params_.clear();
+    transitions_.clear();
+    compiled_ = true;
+    if (!controller_) return;
+    for (const AnimatorState& s : controller_->states) {
+        State st{StringToHash(s.name), StringToHash(std::string(kLayerPrefix) + s.name), s};
+        std::stable_sort(st.data.events.begin(), st.data.events.end(),
+                         [](const AnimationEvent& x, const AnimationEvent& y) { return x.normalizedTime < y.normalizedTime; });
+        states_.push_back(std::move(st));
+    }
+    for (const AnimatorControllerParameter& p : controller_->parameters)
+        params_.push_back(Param{StringToHash(p.name), p.name, p, 0, 0, false});
+    auto stateIndex = [&](const std::string& name) { return name.empty() ? -1 : FindState(StringToHash(name)); };
+    for (const AnimatorStateTransition& t : controller_->transitions) {
+        int from = stateIndex(t.from), to = stateIndex(t.to);
+        if ((!t.from.empty() && from < 0) || to < 0) {
+            Debug::LogWarning("animator transition \"" + t.from + "\" -> \"" + t.to + "\" names an unknown state");
+            continue;
+        }
+        if (t.conditions.empty() && !t.hasExitTime) continue;
+        Transition tr{from, to, {}, t.hasExitTime, t.exitTime};
+        for (const AnimatorCondition& c : t.conditions) {
+            int hash = StringToHash(c.parameter), index = -1;
+            for (size_t i = 0; i < params_.size(); ++i)
+                if (params_[i].hash == hash) index = static_cast<int>(i);
+            tr.conditions.push_back({c.mode, index, c.threshold});
+        }
+        transitions_.push_back(std::move(tr));
+    }
+    defaultState_ = states_.empty() ? -1 : 0;
+    if (!controller_->defaultState.empty()) {
+        int d = FindState(StringToHash(controller_->defaultState));
+        if (d >= 0) defaultState_ = d;
+    }
+}
+
+void Animator::Restart() {
+    for (Param& p : params_) {
+        p.f = p.data.defaultFloat;
+        p.i = p.data.defaultInt;
+        p.b = p.data.type != AnimatorControllerParameterType::Trigger && p.data.defaultBool;
+    }
+    Enter(defaultState_, 0);
+}
+
+void Animator::Rebind() {
+    Compile();
+    Restart();
+}
+
+void Animator::Enter(int state, float normalizedTime) {
+    state_ = state;
+    normalized_ = normalizedTime;
+    entered_ = true;
+    ++generation_;
+}
+
+int Animator::FindState(int hash) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].shortHash == hash || states_[i].fullHash == hash) return static_cast<int>(i);
+    return -1;
+}
+
+bool Animator::HasState(int layer, int stateHash) const { return (layer == 0 || layer == -1) && FindState(stateHash) >= 0; }
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    Play(StringToHash(stateName), layer, normalizedTime);
+}
+
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    int s = (layer == 0 || layer == -1) ? FindState(stateHash) : -1;
+    if (s < 0) {
+        Debug::LogWarning("Animator on \"" + name() + "\": state " + std::to_string(stateHash) + " of layer " +
+                          std::to_string(layer) + " could not be found");
+        return;
+    }
+    Enter(s, std::isfinite(normalizedTime) ? normalizedTime : 0.0f);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    AnimatorStateInfo info;
+    if ((layer != 0 && layer != -1) || state_ < 0) return info;
+    const State& s = states_[state_];
+    info.shortNameHash = s.shortHash;
+    info.fullPathHash = s.fullHash;
+    info.normalizedTime = normalized_;
+    info.length = s.data.length;
+    info.speed = s.data.speed;
+    info.loop = s.data.loop;
+    return info;
+}
+
+// ---- parameters --------------------------------------------------------------------------------
+
+Animator::Param* Animator::FindParam(int hash, AnimatorControllerParameterType type) {
+    return const_cast<Param*>(static_cast<const Animator*>(this)->FindParam(hash, type));
+}
+
+const Animator::Param* Animator::FindParam(int hash, AnimatorControllerParameterType type) const {
+    for (const Param& p : params_)
+        if (p.hash == hash && p.data.type == type) return &p;
+    Debug::LogWarning("Animator on \"" + name() + "\": no parameter " + std::to_string(hash) + " of type " +
+                      std::to_string(static_cast<int>(type)));
+    return nullptr;
+}
+
+void Animator::SetTrigger(int hash) {
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Trigger)) p->b = true;
+}
+void Animator::ResetTrigger(int hash) {
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Trigger)) p->b = false;
+}
+void Animator::SetBool(int hash, bool value) {
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Bool)) p->b = value;
+}
+bool Animator::GetBool(int hash) const {
+    const Param* p = FindParam(hash, AnimatorControllerParameterType::Bool);
+    return p && p->b;
+}
+void Animator::SetFloat(int hash, float value) {
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Float)) p->f = value;
+}
+float Animator::GetFloat(int hash) const {
+    const Param* p = FindParam(hash, AnimatorControllerParameterType::Float);
+    return p ? p->f : 0.0f;
+}
+void Animator::SetInteger(int hash, int value) {
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Int)) p->i = value;
+}
+int Animator::GetInteger(int hash) const {
+    const Param* p = FindParam(hash, AnimatorControllerParameterType::Int);
+    return p ? p->i : 0;
+}
+
+// ---- events ------------------------------------------------------------------------------------
+
+int Animator::AddEventHandler(const std::string& functionName, const Object* owner, EventHandler handler) {
+    int id = nextHandlerId_++;
+    handlers_.push_back(Handler{id, functionName, Ref<const Object>(owner), owner != nullptr, std::move(handler)});
+    return id;
+}
+
+void Animator::RemoveEventHandler(int id) {
+    std::erase_if(handlers_, [&](const Handler& h) { return h.id == id; });
+}
+
+bool Animator::Fire(const AnimationEvent& e) {
+    std::vector<EventHandler> calls;  // handlers may be added or removed by the calls
+    for (const Handler& h : handlers_)
+        if (h.functionName == e.functionName && (!h.hasOwner || h.owner.Get())) calls.push_back(h.fn);
+    if (calls.empty()) {
+        Debug::LogWarning("animation event \"" + e.functionName + "\" on \"" + name() + "\" has no handler");
+        return true;
+    }
+    const long long generation = generation_;
+    for (auto& fn : calls) {
+        try {
+            fn(e);
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+        if (!IsAlive() || !isActiveAndEnabled() || generation_ != generation) return false;
+    }
+    return true;
+}
+
+bool Animator::FireEvents(float a, float b, bool fromEntry) {
+    const State& s = states_[state_];
+    if (s.data.events.empty()) return true;
+    auto passed = [&](float t) { return (t > a || (fromEntry && t >= a)) && t <= b; };
+    if (!s.data.loop) {
+        for (size_t i = 0; i < s.data.events.size(); ++i) {
+            AnimationEvent e = states_[state_].data.events[i];  // a copy: a handler may change the animator
+            if (passed(e.normalizedTime) && !Fire(e)) return false;
+        }
+        return true;
+    }
+    const long long last = static_cast<long long>(std::floor(b));
+    long long cycle = std::max(static_cast<long long>(std::floor(a)), last - kMaxLoopsPerFrame + 1);
+    for (; cycle <= last; ++cycle)
+        for (size_t i = 0; i < s.data.events.size(); ++i) {
+            AnimationEvent e = states_[state_].data.events[i];
+            if (passed(static_cast<float>(cycle) + e.normalizedTime) && !Fire(e)) return false;
+        }
+    return true;
+}
+
+// ---- the state machine -------------------------------------------------------------------------
+
+bool Animator::ConditionsHold(const Transition& t) const {
+    for (const Condition& c : t.conditions) {
+        if (c.param < 0) return false;
+        const Param& p = params_[c.param];
+        const bool number = p.data.type == AnimatorControllerParameterType::Float || p.data.type == AnimatorControllerParameterType::Int;
+        const float v = p.data.type == AnimatorControllerParameterType::Float ? p.f : static_cast<float>(p.i);
+        bool ok = false;
+        switch (c.mode) {
+        case AnimatorConditionMode::If: ok = !number && p.b; break;
+        case AnimatorConditionMode::IfNot: ok = !number && !p.b; break;
+        case AnimatorConditionMode::Greater: ok = number && v > c.threshold; break;
+        case AnimatorConditionMode::Less: ok = number && v < c.threshold; break;
+        case AnimatorConditionMode::Equals: ok = number && v == c.threshold; break;
+        case AnimatorConditionMode::NotEqual: ok = number && v != c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Animator::TryTransition() {
+    for (const Transition& t : transitions_) {
+        if (t.from != state_ && !(t.from == -1 && t.to != state_)) continue;
+        if (t.hasExitTime && normalized_ < t.exitTime) continue;
+        if (!ConditionsHold(t)) continue;
+        for (const Condition& c : t.conditions)
+            if (params_[c.param].data.type == AnimatorControllerParameterType::Trigger) params_[c.param].b = false;
+        state_ = t.to;
+        normalized_ = 0;
+        entered_ = true;
+        return true;
+    }
+    return false;
+}
+
+void Animator::Advance() {
+    if (!compiled_) Compile();
+    if (state_ < 0 || !isActiveAndEnabled()) return;
+    float remaining = (updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
+    const long long generation = generation_;
+    for (int switches = 0; switches <= kMaxSwitchesPerFrame;) {
+        if (TryTransition()) {
+            ++switches;
+            continue;
+        }
+        const State& s = states_[state_];
+        const float rate = s.data.speed / std::max(s.data.length, 1e-4f);
+        if (!(remaining > 0) || !(rate > 0)) break;
+        const float target = normalized_ + remaining * rate;
+        float stop = target;
+        for (const Transition& t : transitions_)
+            if ((t.from == state_ || (t.from == -1 && t.to != state_)) && t.hasExitTime && t.exitTime > normalized_ &&
+                t.exitTime < stop && ConditionsHold(t))
+                stop = t.exitTime;
+        const float from = normalized_;
+        const bool fromEntry = entered_;
+        normalized_ = stop;
+        entered_ = false;
+        remaining = stop < target ? remaining - (stop - from) / rate : 0.0f;
+        if (!FireEvents(from, stop, fromEntry) || generation_ != generation) return;
+    }
+}
+
+void Animator::OnEnable() {
+    if (!compiled_ || !keepAnimatorStateOnDisable) {
+        Compile();
+        Restart();
+    }
+    callbackWorld_ = gameObject()->world();
+    if (callbackWorld_)
+        callbackId_ = callbackWorld_->AddPhaseCallback(FramePhase::BeforeLateUpdate, [this] {
+            if (IsAlive()) Advance();
+        });
+}
+
+void Animator::OnDisable() {
+    if (callbackWorld_) callbackWorld_->RemovePhaseCallback(callbackId_);
+    callbackWorld_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#pragma once
+// engine::Animator: plays an AnimatorController on its object — one layer ("Base Layer"), no
+// poses — and calls the states' animation events.
+//
+// Once a frame, after Update and the routines (World's BeforeLateUpdate phase), an enabled animator
+// on an active object advances its state by the frame's delta times speed times the state's speed:
+// the game delta (time scale applied) in Normal mode, the real delta in UnscaledTime mode. Before
+// and while advancing it takes transitions (an exit-time transition switches exactly at its exit
+// point and the rest of the frame's time plays in the next state). Triggers stay set until a
+// transition uses them or ResetTrigger.
+//
+// Animation events: an event fires once each time the state's normalized time passes it (events at
+// 0 when the state is entered; a looping state fires them again on every loop, at most 64 loops a
+// frame). It calls, in the order they were added, the handlers registered for its function name
+// whose owner is still alive (handlers of destroyed owners are skipped); an event without a handler
+// logs a warning. A handler that plays, rebinds or switches the animator off ends that frame's
+// advance.
+//
+// Enabling the animator (or activating its object) restarts it from the default state with the
+// default parameter values, unless keepAnimatorStateOnDisable is set.
+// Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/animation/animator_controller.h"
+#include "platform/engine/behaviour.h"
+
+namespace engine {
+
+enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 2 };
+
+struct AnimatorStateInfo {
+    int shortNameHash = 0;
+    int fullPathHash = 0;  // hash of "Base Layer.<name>"
+    float normalizedTime = 0;  // grows past 1: its whole part counts completed loops
+    float length = 0;
+    float speed = 0;
+    bool loop = false;
+    // The state's name, or "Base Layer.<name>".
+    bool IsName(std::string_view name) const;
+};
+
+class Animator : public Behaviour {
+public:
+    using EventHandler = std::function<void(const AnimationEvent&)>;
+
+    static int StringToHash(std::string_view name);
+
+    float speed = 1;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    bool keepAnimatorStateOnDisable = false;
+
+    AnimatorController* runtimeAnimatorController() const { return controller_.get(); }
+    // Shares ownership of the controller (a loaded one stays alive after the resources cache
+    // forgets it) and restarts from its default state.
+    void set_runtimeAnimatorController(AnimatorController* controller);
+
+    // Plays the state (by name, short-name hash or full-path hash) from normalizedTime. The layer
+    // is -1 (the first layer that has it) or 0; an unknown state or layer logs a warning.
+    void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0);
+    void Play(int stateHash, int layer = -1, float normalizedTime = 0);
+    bool HasState(int layer, int stateHash) const;
+    // Back to the default state at time 0, parameters at their defaults, triggers cleared.
+    void Rebind();
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+
+    // Parameters by name or hash; an unknown name or a parameter of another type logs a warning.
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int hash);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int hash);
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int hash, bool value);
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int hash) const;
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(int hash, float value);
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int hash) const;
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int hash, int value);
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(int hash) const;
+
+    // Registers a handler for events with that function name; `owner` (may be null) bounds its
+    // life: once the owner is destroyed the handler is skipped. Returns an id for removal.
+    int AddEventHandler(const std::string& functionName, const Object* owner, EventHandler handler);
+    void RemoveEventHandler(int id);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct State {
+        int shortHash, fullHash;
+        AnimatorState data;  // events sorted by time
+    };
+    struct Param {
+        int hash;
+        std::string name;
+        AnimatorControllerParameter data;
+        float f;
+        int i;
+        bool b;
+    };
+    struct Condition {
+        AnimatorConditionMode mode;
+        int param;  // -1: unknown, never holds
+        float threshold;
+    };
+    struct Transition {
+        int from;  // -1: any state
+        int to;
+        std::vector<Condition> conditions;
+        bool hasExitTime;
+        float exitTime;
+    };
+    struct Handler {
+        int id;
+        std::string functionName;
+        Ref<const Object> owner;
+        bool hasOwner;
+        EventHandler fn;
+    };
+
+    void Compile();
+    void Restart();
+    void Advance();
+    void Enter(int state, float normalizedTime);
+    bool ConditionsHold(const Transition& t) const;
+    bool TryTransition();
+    // Fires the events passed between normalized times a and b; false when a handler changed the
+    // animator (or ended it), so the advance stops.
+    bool FireEvents(float a, float b, bool fromEntry);
+    bool Fire(const AnimationEvent& e);
+    int FindState(int hash) const;
+    Param* FindParam(int hash, AnimatorControllerParameterType type);
+    const Param* FindParam(int hash, AnimatorControllerParameterType type) const;
+
+    std::shared_ptr<AnimatorController> controller_;
+    std::vector<State> states_;
+    std::vector<Param> params_;
+    std::vector<Transition> transitions_;
+    std::vector<Handler> handlers_;
+    int defaultState_ = -1;
+    int state_ = -1;
+    float normalized_ = 0;
+    bool entered_ = false;  // the current state was entered and has not advanced yet
+    bool compiled_ = false;
+    long long generation_ = 0;  // bumped by Play, Rebind and restarts
+    int nextHandlerId_ = 1;
+    int callbackId_ = 0;
+    World* callbackWorld_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "platform/engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/physics/physics_scene.h"
+#include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+namespace {
+
+// The transform's axes in world space: unit directions and the scale along each (the length of
+// the matrix column; a mirrored axis keeps its length and flips its direction).
+struct Frame {
+    Matrix4x4 m;
+    Vector3 axis[3];
+    float scale[3];
+    explicit Frame(const Transform& t) : m(t.localToWorldMatrix()) {
+        const Vector3 unit[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+        for (int i = 0; i < 3; ++i) {
+            Vector3 col{m.m[0][i], m.m[1][i], m.m[2][i]};
+            scale[i] = col.Magnitude();
+            axis[i] = scale[i] > 1e-12f ? col / scale[i] : unit[i];
+        }
+    }
+    Vector3 Point(Vector3 p) const { return m.MultiplyPoint3x4(p); }
+};
+
+}  // namespace
+
+Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+
+void Collider::OnEnable() {
+    if (auto* scene = detail::PhysicsScene::Of(gameObject()->world(), true)) scene->Add(this);
+}
+
+void Collider::OnDisable() {
+    if (auto* scene = detail::PhysicsScene::Of(gameObject()->world(), false)) scene->Remove(this);
+}
+
+detail::WorldShape SphereCollider::ComputeWorldShape() const {
+    Frame f(*transform());
+    Vector3 c = f.Point(center);
+    float r = std::fabs(radius) * std::max({f.scale[0], f.scale[1], f.scale[2]});
+    return detail::WorldShape::Round(c, c, r);
+}
+
+detail::WorldShape BoxCollider::ComputeWorldShape() const {
+    Frame f(*transform());
+    Vector3 half{std::fabs(size.x) * f.scale[0] / 2, std::fabs(size.y) * f.scale[1] / 2, std::fabs(size.z) * f.scale[2] / 2};
+    return detail::WorldShape::Box(f.Point(center), f.axis, half);
+}
+
+detail::WorldShape CapsuleCollider::ComputeWorldShape() const {
+    Frame f(*transform());
+    const int k = std::clamp(direction, 0, 2);
+    float cross = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i != k) cross = std::max(cross, f.scale[i]);
+    const float r = std::fabs(radius) * cross;
+    const float half = std::max(0.0f, std::fabs(height) * f.scale[k] / 2 - r);
+    Vector3 c = f.Point(center);
+    return detail::WorldShape::Round(c - f.axis[k] * half, c + f.axis[k] * half, r);
+}
+
+}  // namespace engine

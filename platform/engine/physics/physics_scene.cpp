@@ -1,0 +1,340 @@
+#include "platform/engine/physics/physics_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/engine/debug_log.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/collision_receiver.h"
+#include "platform/engine/physics/physics_settings.h"
+#include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/world.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Surfaces this close count as touching, so a body resting on or sliding along a surface keeps
+// one contact instead of beginning a new one every step.
+constexpr float kContactOffset = 0.01f;
+constexpr int kResolvePasses = 4;
+
+std::unordered_map<World*, std::unique_ptr<PhysicsScene>>& Table() {
+    static std::unordered_map<World*, std::unique_ptr<PhysicsScene>> table;
+    return table;
+}
+
+float Comp(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+bool BoundsOverlap(const WorldShape& s, Vector3 min, Vector3 max) {
+    return s.min.x <= max.x && s.max.x >= min.x && s.min.y <= max.y && s.max.y >= min.y && s.min.z <= max.z &&
+           s.max.z >= min.z;
+}
+
+Vector3 FreezePosition(Vector3 v, RigidbodyConstraints c) {
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) v.z = 0;
+    return v;
+}
+
+Vector3 FreezeRotation(Vector3 w, RigidbodyConstraints c) {
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) w.x = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) w.y = 0;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) w.z = 0;
+    return w;
+}
+
+enum class EventKind { CollisionEnter, TriggerEnter, TriggerExit };
+
+struct Event {
+    EventKind kind;
+    Collider* self;
+    Collider* other;
+    Vector3 normal;
+    Vector3 point;
+};
+
+void DeliverTo(GameObject* g, const Event& e) {
+    auto components = g->components();  // a receiver may add or remove components
+    for (auto& c : components) {
+        auto* receiver = dynamic_cast<ICollisionReceiver*>(c.get());
+        auto* behaviour = dynamic_cast<Behaviour*>(c.get());
+        if (!receiver || !behaviour || !behaviour->IsAlive() || !behaviour->isActiveAndEnabled()) continue;
+        try {
+            switch (e.kind) {
+            case EventKind::CollisionEnter: receiver->OnCollisionEnter(Collision{e.other, e.normal, e.point}); break;
+            case EventKind::TriggerEnter: receiver->OnTriggerEnter(e.other); break;
+            case EventKind::TriggerExit: receiver->OnTriggerExit(e.other); break;
+            }
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+}
+
+void Deliver(const Event& e) {
+    if (!Object::IsAlive(e.self) || !Object::IsAlive(e.other)) return;
+    GameObject* own = e.self->gameObject();
+    DeliverTo(own, e);
+    Rigidbody* body = e.self->attachedRigidbody();
+    if (body && body->gameObject() != own && Object::IsAlive(e.self)) DeliverTo(body->gameObject(), e);
+}
+
+}  // namespace
+
+PhysicsScene* PhysicsScene::Of(World* w, bool create) {
+    if (!w) return nullptr;
+    auto& table = Table();
+    auto it = table.find(w);
+    if (it != table.end()) return it->second.get();
+    if (!create) return nullptr;
+    auto* scene = new PhysicsScene(w);
+    table.emplace(w, std::unique_ptr<PhysicsScene>(scene));
+    scene->callbackId_ = w->AddPhaseCallback(FramePhase::PhysicsStep, [w] {
+        if (PhysicsScene* s = Of(w, false)) {
+            s->Step(w->time().fixedDeltaTime);
+            EraseIfEmpty(w);
+        }
+    });
+    return scene;
+}
+
+void PhysicsScene::EraseIfEmpty(World* w) {
+    auto& table = Table();
+    auto it = table.find(w);
+    if (it == table.end() || !it->second->Empty() || it->second->stepping_) return;
+    w->RemovePhaseCallback(it->second->callbackId_);
+    table.erase(it);
+}
+
+void PhysicsScene::Add(Collider* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    stale_ = true;
+}
+
+void PhysicsScene::Remove(Collider* c) {
+    std::erase(colliders_, c);
+    Forget(contacts_, c);
+    Forget(triggers_, c);
+    stale_ = true;  // the snapshot is rebuilt before its next use
+    EraseIfEmpty(world_);
+}
+
+void PhysicsScene::Add(Rigidbody* b) {
+    if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+    stale_ = true;
+}
+
+void PhysicsScene::Remove(Rigidbody* b) {
+    std::erase(bodies_, b);
+    stale_ = true;
+    EraseIfEmpty(world_);
+}
+
+void PhysicsScene::Forget(PairMap& pairs, const Collider* c) {
+    std::erase_if(pairs, [&](const auto& kv) { return kv.second.a == c || kv.second.b == c; });
+}
+
+void PhysicsScene::EnsureSnapshot() {
+    if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Rebuild();
+}
+
+void PhysicsScene::Rebuild() {
+    std::unordered_map<const Rigidbody*, int> bodyIndex;
+    for (size_t i = 0; i < bodies_.size(); ++i) bodyIndex[bodies_[i]] = static_cast<int>(i);
+    entries_.clear();
+    entries_.reserve(colliders_.size());
+    bodyEntries_.assign(bodies_.size(), {});
+    sorted_.clear();
+    bodyShapes_.clear();
+    for (Collider* c : colliders_) {
+        auto it = bodyIndex.find(c->attachedRigidbody());
+        int body = it == bodyIndex.end() ? -1 : it->second;
+        int index = static_cast<int>(entries_.size());
+        entries_.push_back(Entry{c, body, c->gameObject()->layer(), c->isTrigger,
+                                 body >= 0 && !bodies_[body]->isKinematic, c->ComputeWorldShape()});
+        if (body >= 0) {
+            bodyEntries_[body].push_back(index);
+            bodyShapes_.push_back(index);
+        } else {
+            sorted_.push_back(index);
+        }
+    }
+    // Sweep along the axis over which the static shapes spread most (the track's length).
+    float spread[3] = {0, 0, 0};
+    if (!sorted_.empty()) {
+        Vector3 lo = entries_[sorted_[0]].shape.min, hi = lo;
+        for (int i : sorted_) {
+            const WorldShape& s = entries_[i].shape;
+            lo = Vector3{std::min(lo.x, s.min.x), std::min(lo.y, s.min.y), std::min(lo.z, s.min.z)};
+            hi = Vector3{std::max(hi.x, s.max.x), std::max(hi.y, s.max.y), std::max(hi.z, s.max.z)};
+        }
+        for (int k = 0; k < 3; ++k) spread[k] = Comp(hi, k) - Comp(lo, k);
+    }
+    axis_ = spread[2] >= spread[0] && spread[2] >= spread[1] ? 2 : (spread[0] >= spread[1] ? 0 : 1);
+    maxExtent_ = 0;
+    for (int i : sorted_) maxExtent_ = std::max(maxExtent_, Comp(entries_[i].shape.max, axis_) - Comp(entries_[i].shape.min, axis_));
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&](int x, int y) {
+        return Comp(entries_[x].shape.min, axis_) < Comp(entries_[y].shape.min, axis_);
+    });
+    stale_ = false;
+    builtFrame_ = world_->time().frameCount;
+    builtStep_ = steps_;
+}
+
+template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f) const {
+    const float lo = Comp(min, axis_) - maxExtent_, hi = Comp(max, axis_);
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), lo,
+                               [&](int i, float v) { return Comp(entries_[i].shape.min, axis_) < v; });
+    for (; it != sorted_.end() && Comp(entries_[*it].shape.min, axis_) <= hi; ++it)
+        if (BoundsOverlap(entries_[*it].shape, min, max)) f(*it);
+    for (int i : bodyShapes_)
+        if (BoundsOverlap(entries_[i].shape, min, max)) f(i);
+}
+
+bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
+                           std::vector<RaycastHit>* all) {
+    dir = Vector3::Normalize(dir);
+    if (dir.SqrMagnitude() == 0 || !(maxDistance >= 0)) return false;
+    EnsureSnapshot();
+    const float reach = std::min(maxDistance, 1e30f);
+    Vector3 end = origin + dir * reach;
+    Vector3 min{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)};
+    Vector3 max{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)};
+    const bool hitTriggers = PhysicsSettings::queriesHitTriggers;
+    struct Found {
+        int entry;
+        RaycastHit hit;
+    };
+    std::vector<Found> found;
+    Query(min, max, [&](int i) {
+        const Entry& e = entries_[i];
+        if (!PhysicsSettings::InMask(layerMask, e.layer) || (e.trigger && !hitTriggers)) return;
+        float d;
+        Vector3 n;
+        if (!RayShape(e.shape, origin, dir, reach, d, n)) return;
+        found.push_back({i, RaycastHit{origin + dir * d, n, d, e.collider}});
+    });
+    if (found.empty()) return false;
+    // Nearest first; equal distances keep the order colliders were enabled in.
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.entry < y.entry;
+    });
+    if (nearest) *nearest = found.front().hit;
+    if (all)
+        for (auto& f : found) all->push_back(f.hit);
+    return true;
+}
+
+void PhysicsScene::Integrate(Rigidbody& b, float dt) {
+    Transform* t = b.transform();
+    if (b.hasMovePosition_) t->set_position(b.movePosition_);
+    if (!b.isKinematic) {
+        Vector3 v = b.velocity;
+        if (b.useGravity) v = v + PhysicsSettings::gravity * dt;
+        v = v + b.pendingAcceleration_ * dt + b.pendingVelocityChange_;
+        v = v * std::max(0.0f, 1.0f - b.drag * dt);
+        b.velocity = FreezePosition(v, b.constraints);
+        t->set_position(t->position() + b.velocity * dt);
+        Vector3 w = FreezeRotation(b.angularVelocity, b.constraints);
+        b.angularVelocity = w;
+        float angle = w.Magnitude() * dt;
+        if (angle > 0) t->set_rotation(Quaternion::AngleAxis(angle * Mathf::Rad2Deg, w) * t->rotation());
+    }
+    b.pendingAcceleration_ = b.pendingVelocityChange_ = Vector3::zero();
+    b.hasMovePosition_ = false;
+}
+
+void PhysicsScene::RefreshBody(int bodyIndex) {
+    for (int i : bodyEntries_[bodyIndex]) entries_[i].shape = entries_[i].collider->ComputeWorldShape();
+}
+
+void PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts) {
+    Rigidbody& body = *bodies_[bodyIndex];
+    Vector3 moved;
+    const Vector3 margin{kContactOffset, kContactOffset, kContactOffset};
+    for (int pass = 0; pass < kResolvePasses; ++pass) {
+        bool pushed = false;
+        for (int ei : bodyEntries_[bodyIndex]) {
+            if (entries_[ei].trigger || entries_[ei].shape.kind != WorldShape::Kind::Round) continue;
+            Query(entries_[ei].shape.min - margin, entries_[ei].shape.max + margin, [&](int oi) {
+                const Entry& e = entries_[ei];
+                const Entry& o = entries_[oi];
+                if (o.body == bodyIndex || o.trigger || o.dynamic || !PhysicsSettings::LayersCollide(e.layer, o.layer))
+                    return;
+                Vector3 n, point;
+                float depth;
+                if (!RoundContact(e.shape, o.shape, kContactOffset, n, depth, point)) return;
+                long long ide = e.collider->GetInstanceID(), ido = o.collider->GetInstanceID();
+                PairKey key = ide < ido ? PairKey{ide, ido} : PairKey{ido, ide};
+                if (!contacts.count(key))
+                    contacts[key] = ide < ido ? Pair{e.collider, o.collider, n, point} : Pair{o.collider, e.collider, -n, point};
+                if (depth <= 0) return;
+                Vector3 d = FreezePosition(n * depth, body.constraints);
+                for (int own : bodyEntries_[bodyIndex]) entries_[own].shape.Translate(d);
+                moved = moved + d;
+                float vn = Vector3::Dot(body.velocity, n);
+                if (vn < 0) body.velocity = FreezePosition(body.velocity - n * vn, body.constraints);
+                pushed = true;
+            });
+        }
+        if (!pushed) break;
+    }
+    if (moved.SqrMagnitude() > 0) body.transform()->set_position(body.transform()->position() + moved);
+}
+
+void PhysicsScene::FindTriggers(int bodyIndex, PairMap& triggers) {
+    for (int ei : bodyEntries_[bodyIndex]) {
+        const Entry& e = entries_[ei];
+        Query(e.shape.min, e.shape.max, [&](int oi) {
+            const Entry& o = entries_[oi];
+            // A pair of two bodies is found from the body listed first.
+            if (o.body == bodyIndex || (o.body >= 0 && o.body < bodyIndex) || (!e.trigger && !o.trigger)) return;
+            if (!PhysicsSettings::LayersCollide(e.layer, o.layer) || !Overlap(e.shape, o.shape)) return;
+            long long ide = e.collider->GetInstanceID(), ido = o.collider->GetInstanceID();
+            Pair p = ide < ido ? Pair{e.collider, o.collider, {}, {}} : Pair{o.collider, e.collider, {}, {}};
+            triggers[ide < ido ? PairKey{ide, ido} : PairKey{ido, ide}] = p;
+        });
+    }
+}
+
+void PhysicsScene::Step(float dt) {
+    stepping_ = true;
+    ++steps_;
+    Rebuild();
+    for (Rigidbody* b : bodies_) Integrate(*b, dt);
+    for (size_t i = 0; i < bodies_.size(); ++i) RefreshBody(static_cast<int>(i));
+    PairMap contacts, triggers;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (!bodies_[i]->isKinematic) ResolveContacts(static_cast<int>(i), contacts);
+    for (size_t i = 0; i < bodies_.size(); ++i) FindTriggers(static_cast<int>(i), triggers);
+
+    std::vector<Event> events;
+    for (auto& [key, p] : contacts)
+        if (!contacts_.count(key)) {
+            events.push_back({EventKind::CollisionEnter, p.a, p.b, p.normal, p.point});
+            events.push_back({EventKind::CollisionEnter, p.b, p.a, -p.normal, p.point});
+        }
+    for (auto& [key, p] : triggers_)
+        if (!triggers.count(key)) {
+            events.push_back({EventKind::TriggerExit, p.a, p.b, {}, {}});
+            events.push_back({EventKind::TriggerExit, p.b, p.a, {}, {}});
+        }
+    for (auto& [key, p] : triggers)
+        if (!triggers_.count(key)) {
+            events.push_back({EventKind::TriggerEnter, p.a, p.b, {}, {}});
+            events.push_back({EventKind::TriggerEnter, p.b, p.a, {}, {}});
+        }
+    contacts_ = std::move(contacts);
+    triggers_ = std::move(triggers);
+    // Objects moved by the step's callbacks are seen by the next query's rebuild.
+    stale_ = true;
+    for (const Event& e : events) Deliver(e);
+    stepping_ = false;
+}
+
+}  // namespace engine::detail

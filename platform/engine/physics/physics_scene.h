@@ -1,0 +1,87 @@
+#pragma once
+// The physics of one world: its enabled colliders and bodies, a snapshot of their world shapes
+// sorted along one axis (sort-and-sweep) for queries, the step, and the contact and trigger pairs
+// between steps. Created when a world's first collider or body is enabled, removed with its last.
+// Main thread only.
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/physics/physics.h"
+#include "platform/engine/physics/world_shape.h"
+
+namespace engine {
+class World;
+class Collider;
+class Rigidbody;
+}
+
+namespace engine::detail {
+
+class PhysicsScene {
+public:
+    // The scene of world w (made on demand when `create`), or null.
+    static PhysicsScene* Of(World* w, bool create);
+
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void Add(Rigidbody* b);
+    void Remove(Rigidbody* b);
+    void Invalidate() { stale_ = true; }
+
+    bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
+                 std::vector<RaycastHit>* all);
+    void Step(float dt);
+
+private:
+    struct Entry {
+        Collider* collider;
+        int body;  // index into bodies_, -1 static
+        int layer;
+        bool trigger;
+        bool dynamic;  // on a non-kinematic body
+        WorldShape shape;
+    };
+    struct Pair {
+        Collider* a;  // lower instance id
+        Collider* b;
+        Vector3 normal;  // toward a
+        Vector3 point;
+    };
+    using PairKey = std::pair<long long, long long>;
+    using PairMap = std::map<PairKey, Pair>;
+
+    explicit PhysicsScene(World* w) : world_(w) {}
+    bool Empty() const { return colliders_.empty() && bodies_.empty(); }
+    // Drops the scene of w once it holds nothing and is not stepping.
+    static void EraseIfEmpty(World* w);
+    void EnsureSnapshot();
+    void Rebuild();
+    template <class F> void Query(Vector3 min, Vector3 max, F&& f) const;
+    void Integrate(Rigidbody& b, float dt);
+    void ResolveContacts(int bodyIndex, PairMap& contacts);
+    void FindTriggers(int bodyIndex, PairMap& triggers);
+    void RefreshBody(int bodyIndex);
+    void Dispatch(const PairMap& before, const PairMap& now, bool trigger);
+    static void Forget(PairMap& pairs, const Collider* c);
+
+    World* world_;
+    int callbackId_ = 0;
+    std::vector<Collider*> colliders_;  // enable order
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Entry> entries_;
+    std::vector<std::vector<int>> bodyEntries_;  // per body: its entries
+    std::vector<int> sorted_;      // static entries by shape.min along axis_
+    std::vector<int> bodyShapes_;  // entries on bodies (few; tested one by one)
+    int axis_ = 2;
+    float maxExtent_ = 0;  // largest entry size along axis_
+    bool stale_ = true;
+    bool stepping_ = false;
+    int builtFrame_ = -1;
+    long long builtStep_ = -1;
+    long long steps_ = 0;
+    PairMap contacts_;
+    PairMap triggers_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,12 @@
+#pragma once
+// Registration of the UI, rendering and audio types (and cameras) with the type registry, module
+// "Engine"; each is idempotent. RegisterEngineTypes calls RegisterWidgetTypes.
+namespace engine {
+
+void RegisterUiTypes();
+void RegisterRenderingTypes();
+void RegisterAudioTypes();
+// The three above plus the camera.
+void RegisterWidgetTypes();
+
+}  // namespace engine
