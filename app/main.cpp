@@ -1,17 +1,22 @@
-// The game executable. Headless: frames are stepped as fast as they can be computed, on a frame
-// clock that advances 1/60 s per frame (wall-clock dates stay the device's own).
+// The game executable, headless. Frames run at 60 per second of real time, so network time-outs and
+// the game's timers mean what they say; --fast steps a frame clock 1/60 s per frame as fast as the
+// frames compute (wall-clock dates stay the device's own), for simulation runs without the network.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/type_registration.h"
+#include "backend/connectivity/ping_proxy_service.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/executor.h"
@@ -24,8 +29,14 @@
 
 namespace {
 
+// Without --online the game talks only to the local development server (tools/dev_server), so a
+// headless run never reaches outside hosts; with nothing listening there it simply runs offline.
+constexpr const char* kLocalServer = "http://127.0.0.1:8080/";
+
 struct Options {
     std::string resources = QR_RESOURCES_DIR;
+    bool online = false;
+    bool fast = false;
     long maxFrames = 60 * 60;  // one minute of game time
     bool verbose = false;
 };
@@ -37,6 +48,9 @@ void Usage() {
         "  --streaming-assets PATH  streaming-assets folder\n"
         "  --resources PATH       resources folder (default: the project's resources)\n"
         "  --max-frames N         stop after N frames (default 3600)\n"
+        "  --online               reach the public hosts (default: the local development server\n"
+        "                         on 127.0.0.1:8080, or offline when none runs)\n"
+        "  --fast                 step frames as fast as they compute, on a frame clock\n"
         "  --verbose              echo the engine log to stderr\n"
         "  --help                 this text\n");
 }
@@ -54,6 +68,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
         };
         if (a == "--help" || a == "-h") {
             help = true;
+        } else if (a == "--online") {
+            out.online = true;
+        } else if (a == "--fast") {
+            out.fast = true;
         } else if (a == "--verbose") {
             out.verbose = true;
         } else if (a == "--resources") {
@@ -112,9 +130,12 @@ int main(int argc, char** argv) {
     rt::VirtualClock frameClock;
     frameClock.SetUtcNowTicks(rt::SystemClock::Instance().UtcNowTicks());
     frameClock.SetLocalOffsetTicks(rt::SystemClock::Instance().LocalOffsetTicks(frameClock.UtcNowTicks()));
-    rt::ScopedClock useFrameClock(frameClock);
+    std::optional<rt::ScopedClock> useFrameClock;
+    if (options.fast) useFrameClock.emplace(frameClock);
 
+    if (!options.online) Quorim::PingProxyService::SetUriToPing(kLocalServer);
     app::RegisterAllTypes();
+    app::InstallServiceHooks();
     engine::Resources::SetRoot(options.resources);
 
     engine::World world;
@@ -127,14 +148,20 @@ int main(int argc, char** argv) {
     std::printf("quorim_racer: start-up, data folder %s\n", engine::Application::persistentDataPath().c_str());
     const double frame = 1.0 / 60.0;
     long frames = 0;
+    auto nextFrame = std::chrono::steady_clock::now();
     for (; frames < options.maxFrames; ++frames) {
-        frameClock.Advance(frame);
+        if (options.fast) {
+            frameClock.Advance(frame);
+        } else {
+            nextFrame += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(nextFrame);
+        }
         world.Step();
         if (engine::SceneManager::GetActiveScene().buildIndex == 1) break;
     }
     auto& services = Quorim::ServicesManager::Instance();
     std::printf("quorim_racer: services %s after %ld frames (%.2f s of game time)\n", StatusName(services.Status),
-                frames, frames * frame);
+                frames, engine::Time::timeAsDouble());
     const bool reached = engine::SceneManager::GetActiveScene().buildIndex == 1;
     std::printf("quorim_racer: %s\n", reached ? "game scene loaded" : "start-up did not finish");
     world.Quit();

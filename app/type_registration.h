@@ -6,4 +6,7 @@ namespace app {
 // any other thread reads types.
 void RegisterAllTypes();
 
+// Connects the start-up to the services above it (the analytics reports of the initializer).
+void InstallServiceHooks();
+
 }  // namespace app

@@ -81,8 +81,9 @@ rt::Task<PingResponse::Ptr> PingProxyService::PingAsync(bool allowCache) {
 }
 
 rt::Task<PingResponse::Ptr> PingProxyService::PingAndKeep(rt::Task<PingResponse::Ptr> ping) {
+    const std::shared_ptr<bool> alive = alive_;
     PingResponse::Ptr response = co_await ping;
-    _lastResponse = response;
+    if (*alive) _lastResponse = response;
     co_return response;
 }
 
@@ -92,7 +93,10 @@ rt::Task<PingResponse::Ptr> PingProxyService::PingAsyncInternal(int timeLimitSec
     }
     if (_firstPingDelay) {
         _firstPingDelay = false;
+        const std::shared_ptr<bool> alive = alive_;
         co_await rt::Delay(FirstPingDelayMs);
+        // The service went away during the wait (its later waits are cancelled by the destructor).
+        if (!*alive) co_return PingResponse::Make(PingResult::Cancelled, std::nullopt);
     }
     CancellationTokenExtensions::SafeDispose(_cancellationTokenSource);
     _cancellationTokenSource = std::make_shared<rt::CancellationTokenSource>();

@@ -15,7 +15,7 @@ bool BannerController::SetBanner(bool shown) {
     if (!ads) return false;
     // Nobody waits for the banner; a fault is logged rather than lost.
     TasksExtensions::HandleBackgroundException(shown ? ads->ShowBanner("", "", nullptr, nullptr) : ads->HideBanner());
-    if (engine::GameObject* place = _bannerGO.Get()) place->SetActive(shown);
+    if (engine::Object::IsAlive(_bannerGO)) _bannerGO->SetActive(shown);
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace Quorim {
 class BannerController : public engine::Behaviour {
 public:
     // The scene object that reserves the banner's place.
-    engine::Ref<engine::GameObject> _bannerGO;
+    engine::GameObject* _bannerGO = nullptr;
 
     // Whether the ad service was asked.
     bool ShowBanner();

@@ -1,5 +1,6 @@
 #include "platform/engine/object.h"
 
+#include "platform/engine/physics/physics_types.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scriptable_object.h"
@@ -53,6 +54,7 @@ void RegisterEngineTypes() {
         RT_ENUM_VALUE(DontSave) RT_ENUM_VALUE(HideAndDontSave)
     RT_END();
     RegisterWidgetTypes();
+    RegisterPhysicsAndAnimationTypes();
 }
 
 }  // namespace engine

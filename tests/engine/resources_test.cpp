@@ -16,9 +16,11 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         enginetest::RegisterTestTypes();
+        previousRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot("tests/engine/data");
     }
-    void TearDown() override { engine::Resources::SetRoot("resources"); }
+    void TearDown() override { engine::Resources::SetRoot(previousRoot_); }
+    std::string previousRoot_;
     testsupport::EngineWorld env;
 };
 

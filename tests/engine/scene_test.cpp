@@ -22,6 +22,7 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         enginetest::RegisterTestTypes();
+        previousRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot("tests/engine/data");
         g_destroyed = 0;
         SceneManager::SetBuildList({
@@ -36,8 +37,9 @@ protected:
     }
     void TearDown() override {
         SceneManager::SetBuildList({});
-        engine::Resources::SetRoot("resources");
+        engine::Resources::SetRoot(previousRoot_);
     }
+    std::string previousRoot_;
     testsupport::EngineWorld env;
 };
 

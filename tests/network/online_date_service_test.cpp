@@ -289,6 +289,23 @@ TEST_F(OnlineDateTest, LocalDatesGoOnEveryEvent) {
     EXPECT_EQ(bridge->Parameter("local_date"), "2024-01-01T00:00:01.5000");
 }
 
+TEST_F(OnlineDateTest, ServicesAreCreatedByTheirRegisteredNames) {
+    for (const char* name : {"Quorim.PingProxyService", "Quorim.OnlineCheckerService", "Quorim.LocalDateService",
+                             "Quorim.OnlineDateService"}) {
+        SCOPED_TRACE(name);
+        const rt::TypeInfo* type = rt::TypeRegistry::Instance().FindByFullName(name);
+        ASSERT_NE(type, nullptr);
+        ASSERT_TRUE(type->CanCreateInstance());
+        auto service = std::dynamic_pointer_cast<Quorim::IService>(type->CreateInstance());
+        EXPECT_NE(service, nullptr);
+        env.Pump();
+    }
+    const auto dependencies = std::make_shared<OnlineDateService>()->GetDependencyClasses();
+    ASSERT_EQ(dependencies.size(), 4u);
+    EXPECT_EQ(dependencies[0], &rt::TypeOf<FakeHub>());
+    EXPECT_EQ(dependencies[3], &rt::TypeOf<Quorim::OnlineCheckerService>());
+}
+
 TEST_F(OnlineDateTest, ReadingEveryFrameKeepsRealTime) {
     auto local = std::make_shared<Quorim::LocalDateService>();
     Settle(local->AsyncInit());

@@ -1,5 +1,6 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/animator_controller.h"
+#include "platform/engine/physics/physics_types.h"
 #include "platform/runtime/type_registry.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void RegisterAnimationTypes() {
     RT_ENUM(m, engine::AnimatorUpdateMode, "Engine.AnimatorUpdateMode") RT_ENUM_VALUE(Normal) RT_ENUM_VALUE(UnscaledTime) RT_END();
     RT_CLASS(m, engine::Animator, "Engine.Animator")
         RT_BASE(engine::Behaviour) RT_FIELD(speed) RT_FIELD(updateMode) RT_FIELD(keepAnimatorStateOnDisable)
+        .Field<&engine::Animator::controllerRef_>("runtimeAnimatorController")
     RT_END();
 }
 

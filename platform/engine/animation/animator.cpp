@@ -37,9 +37,15 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 // ---- controller --------------------------------------------------------------------------------
 
 void Animator::set_runtimeAnimatorController(AnimatorController* controller) {
-    controller_ = controller ? std::static_pointer_cast<AnimatorController>(controller->shared_from_this()) : nullptr;
+    controllerRef_ = controller;
+    // Aliasing an empty owner when the controller is not held by a shared pointer.
+    controller_ = controller ? std::shared_ptr<AnimatorController>(controller->weak_from_this().lock(), controller) : nullptr;
     Compile();
     Restart();
+}
+
+void Animator::AdoptController() {
+    if (controllerRef_ != controller_.get()) set_runtimeAnimatorController(controllerRef_);
 }
 
 void Animator::Compile() {
@@ -269,6 +275,7 @@ bool Animator::TryTransition() {
 }
 
 void Animator::Advance() {
+    AdoptController();
     if (!compiled_) Compile();
     if (state_ < 0 || !isActiveAndEnabled()) return;
     float remaining = (updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
@@ -297,6 +304,7 @@ void Animator::Advance() {
 }
 
 void Animator::OnEnable() {
+    AdoptController();
     if (!compiled_ || !keepAnimatorStateOnDisable) {
         Compile();
         Restart();

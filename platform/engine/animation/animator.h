@@ -53,9 +53,11 @@ public:
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     bool keepAnimatorStateOnDisable = false;
 
-    AnimatorController* runtimeAnimatorController() const { return controller_.get(); }
-    // Shares ownership of the controller (a loaded one stays alive after the resources cache
-    // forgets it) and restarts from its default state.
+    // The controller; a template or scene file sets it as the field "runtimeAnimatorController"
+    // ({"resource": "Animators/Menu"}), and copies made by Instantiate share it.
+    AnimatorController* runtimeAnimatorController() const { return controllerRef_; }
+    // Shares ownership of the controller when it is held by a shared pointer (a loaded one stays
+    // alive after the resources cache forgets it) and restarts from its default state.
     void set_runtimeAnimatorController(AnimatorController* controller);
 
     // Plays the state (by name, short-name hash or full-path hash) from normalizedTime. The layer
@@ -126,6 +128,9 @@ private:
         EventHandler fn;
     };
 
+    friend void RegisterAnimationTypes();
+    // Takes up a controller set through the reflected field.
+    void AdoptController();
     void Compile();
     void Restart();
     void Advance();
@@ -140,7 +145,8 @@ private:
     Param* FindParam(int hash, AnimatorControllerParameterType type);
     const Param* FindParam(int hash, AnimatorControllerParameterType type) const;
 
-    std::shared_ptr<AnimatorController> controller_;
+    AnimatorController* controllerRef_ = nullptr;  // the reflected field
+    std::shared_ptr<AnimatorController> controller_;  // owns it when it is shared
     std::vector<State> states_;
     std::vector<Param> params_;
     std::vector<Transition> transitions_;

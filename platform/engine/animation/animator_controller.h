@@ -67,7 +67,4 @@ public:
     std::vector<AnimatorStateTransition> transitions;
 };
 
-// Registers the animation types under the module "Engine"; idempotent.
-void RegisterAnimationTypes();
-
 }  // namespace engine

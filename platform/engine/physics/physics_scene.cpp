@@ -113,25 +113,25 @@ void PhysicsScene::EraseIfEmpty(World* w) {
 
 void PhysicsScene::Add(Collider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
-    stale_ = true;
+    stale_ = structureChanged_ = true;
 }
 
 void PhysicsScene::Remove(Collider* c) {
     std::erase(colliders_, c);
     Forget(contacts_, c);
     Forget(triggers_, c);
-    stale_ = true;  // the snapshot is rebuilt before its next use
+    stale_ = structureChanged_ = true;  // the snapshot is rebuilt before its next use
     EraseIfEmpty(world_);
 }
 
 void PhysicsScene::Add(Rigidbody* b) {
     if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
-    stale_ = true;
+    stale_ = structureChanged_ = true;
 }
 
 void PhysicsScene::Remove(Rigidbody* b) {
     std::erase(bodies_, b);
-    stale_ = true;
+    stale_ = structureChanged_ = true;
     EraseIfEmpty(world_);
 }
 
@@ -144,16 +144,24 @@ void PhysicsScene::EnsureSnapshot() {
 }
 
 void PhysicsScene::Rebuild() {
-    std::unordered_map<const Rigidbody*, int> bodyIndex;
-    for (size_t i = 0; i < bodies_.size(); ++i) bodyIndex[bodies_[i]] = static_cast<int>(i);
+    if (structureChanged_) {
+        std::unordered_map<const Rigidbody*, int> bodyIndex;
+        for (size_t i = 0; i < bodies_.size(); ++i) bodyIndex[bodies_[i]] = static_cast<int>(i);
+        colliderBody_.clear();
+        for (Collider* c : colliders_) {
+            auto it = bodyIndex.find(c->attachedRigidbody());
+            colliderBody_.push_back(it == bodyIndex.end() ? -1 : it->second);
+        }
+        structureChanged_ = false;
+    }
     entries_.clear();
     entries_.reserve(colliders_.size());
     bodyEntries_.assign(bodies_.size(), {});
     sorted_.clear();
     bodyShapes_.clear();
-    for (Collider* c : colliders_) {
-        auto it = bodyIndex.find(c->attachedRigidbody());
-        int body = it == bodyIndex.end() ? -1 : it->second;
+    for (size_t ci = 0; ci < colliders_.size(); ++ci) {
+        Collider* c = colliders_[ci];
+        const int body = colliderBody_[ci];
         int index = static_cast<int>(entries_.size());
         entries_.push_back(Entry{c, body, c->gameObject()->layer(), c->isTrigger,
                                  body >= 0 && !bodies_[body]->isKinematic, c->ComputeWorldShape()});
@@ -239,7 +247,6 @@ void PhysicsScene::Integrate(Rigidbody& b, float dt) {
         v = v + b.pendingAcceleration_ * dt + b.pendingVelocityChange_;
         v = v * std::max(0.0f, 1.0f - b.drag * dt);
         b.velocity = FreezePosition(v, b.constraints);
-        t->set_position(t->position() + b.velocity * dt);
         Vector3 w = FreezeRotation(b.angularVelocity, b.constraints);
         b.angularVelocity = w;
         float angle = w.Magnitude() * dt;
@@ -249,11 +256,31 @@ void PhysicsScene::Integrate(Rigidbody& b, float dt) {
     b.hasMovePosition_ = false;
 }
 
+void PhysicsScene::Move(int bodyIndex, float dt, PairMap& contacts) {
+    Rigidbody& body = *bodies_[bodyIndex];
+    float radius = Mathf::Infinity;
+    for (int i : bodyEntries_[bodyIndex])
+        if (!entries_[i].trigger && entries_[i].shape.kind == WorldShape::Kind::Round)
+            radius = std::min(radius, entries_[i].shape.radius);
+    const float travel = body.velocity.Magnitude() * dt;
+    int steps = 1;
+    if (radius > 1e-4f && radius < Mathf::Infinity && travel > 0.5f * radius)
+        steps = static_cast<int>(std::min(16.0f, std::ceil(travel / (0.5f * radius))));
+    const float part = dt / static_cast<float>(steps);
+    Vector3 moved;
+    for (int s = 0; s < steps; ++s) {
+        Vector3 d = FreezePosition(body.velocity * part, body.constraints);
+        for (int i : bodyEntries_[bodyIndex]) entries_[i].shape.Translate(d);
+        moved = moved + d + ResolveContacts(bodyIndex, contacts);
+    }
+    if (moved.SqrMagnitude() > 0) body.transform()->set_position(body.transform()->position() + moved);
+}
+
 void PhysicsScene::RefreshBody(int bodyIndex) {
     for (int i : bodyEntries_[bodyIndex]) entries_[i].shape = entries_[i].collider->ComputeWorldShape();
 }
 
-void PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts) {
+Vector3 PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts) {
     Rigidbody& body = *bodies_[bodyIndex];
     Vector3 moved;
     const Vector3 margin{kContactOffset, kContactOffset, kContactOffset};
@@ -284,7 +311,7 @@ void PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts) {
         }
         if (!pushed) break;
     }
-    if (moved.SqrMagnitude() > 0) body.transform()->set_position(body.transform()->position() + moved);
+    return moved;
 }
 
 void PhysicsScene::FindTriggers(int bodyIndex, PairMap& triggers) {
@@ -310,7 +337,7 @@ void PhysicsScene::Step(float dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) RefreshBody(static_cast<int>(i));
     PairMap contacts, triggers;
     for (size_t i = 0; i < bodies_.size(); ++i)
-        if (!bodies_[i]->isKinematic) ResolveContacts(static_cast<int>(i), contacts);
+        if (!bodies_[i]->isKinematic) Move(static_cast<int>(i), dt, contacts);
     for (size_t i = 0; i < bodies_.size(); ++i) FindTriggers(static_cast<int>(i), triggers);
 
     std::vector<Event> events;

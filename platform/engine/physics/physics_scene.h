@@ -27,7 +27,9 @@ public:
     void Remove(Collider* c);
     void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
-    void Invalidate() { stale_ = true; }
+    // Queries rebuild the snapshot first; with the structure, each collider's body is found again.
+    void MarkStale() { stale_ = true; }
+    void Invalidate() { stale_ = structureChanged_ = true; }
 
     bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
                  std::vector<RaycastHit>* all);
@@ -58,8 +60,13 @@ private:
     void EnsureSnapshot();
     void Rebuild();
     template <class F> void Query(Vector3 min, Vector3 max, F&& f) const;
+    // Velocity (forces, gravity, drag), teleports and rotation; the position moves in Move.
     void Integrate(Rigidbody& b, float dt);
-    void ResolveContacts(int bodyIndex, PairMap& contacts);
+    // Moves a dynamic body by its velocity in sub-steps of at most half its smallest radius (so it
+    // cannot pass through a collider thicker than that), resolving contacts after each.
+    void Move(int bodyIndex, float dt, PairMap& contacts);
+    // Pushes the body's shapes out of what they penetrate; returns the displacement.
+    Vector3 ResolveContacts(int bodyIndex, PairMap& contacts);
     void FindTriggers(int bodyIndex, PairMap& triggers);
     void RefreshBody(int bodyIndex);
     void Dispatch(const PairMap& before, const PairMap& now, bool trigger);
@@ -76,6 +83,8 @@ private:
     int axis_ = 2;
     float maxExtent_ = 0;  // largest entry size along axis_
     bool stale_ = true;
+    bool structureChanged_ = true;  // colliders or bodies came or went: find each collider's body again
+    std::vector<int> colliderBody_;  // per collider: index into bodies_, -1 static
     bool stepping_ = false;
     int builtFrame_ = -1;
     long long builtStep_ = -1;

@@ -30,4 +30,9 @@ void RegisterPhysicsTypes() {
     RT_END();
 }
 
+void RegisterPhysicsAndAnimationTypes() {
+    RegisterPhysicsTypes();
+    RegisterAnimationTypes();
+}
+
 }  // namespace engine

@@ -4,8 +4,10 @@
 //
 // Each physics step, a dynamic body (not kinematic): velocity += gravity (when useGravity) and
 // the accumulated forces, then velocity *= max(0, 1 - drag * step); the position advances by
-// velocity * step; then contacts with static and kinematic colliders push it out and remove the
-// velocity component into the surface (frictionless). Dynamic bodies pass through each other.
+// velocity * step, in sub-steps of at most half the body's smallest sphere or capsule radius (up
+// to 16), and after each, contacts with static and kinematic colliders push it out along the
+// shortest way and remove the velocity component into the surface (frictionless). Dynamic bodies
+// pass through each other; box colliders on a dynamic body only sense triggers.
 // A kinematic body moves only by MovePosition / set_position; it blocks dynamic bodies and meets
 // triggers. Forces and impulses take effect in the next physics step (a velocity read before it
 // does not include them). Frozen position axes keep their value; frozen rotation axes ignore the

@@ -1,3 +1,5 @@
+#include "platform/engine/camera.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_system.h"

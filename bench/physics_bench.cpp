@@ -1,0 +1,98 @@
+// One physics step (one frame with one fixed step) of a race-sized scene: 11 runner spheres on a
+// track of 500 static boxes (floor tiles and side walls), driven by a virtual clock. The second
+// case adds the runners' seven short ray casts per step. Figures are set beside the 20 ms budget
+// of a fixed step.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/engine/debug_log.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics.h"
+#include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/world.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/main_thread_queue.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kTiles = 250;      // floor tiles, plus as many walls: 500 static colliders
+constexpr float kTile = 4;
+constexpr int kRunners = 11;
+constexpr double kStep = 0.02;
+
+// Keeps a runner running forward, back to the start near the end of the track; optionally casts
+// the rays a runner casts in each step.
+class Runner : public Behaviour {
+public:
+    Rigidbody* body = nullptr;
+    bool castRays = false;
+    int hits = 0;
+    void FixedUpdate() override {
+        Vector3 p = body->position();
+        if (p.z > (kTiles - 4) * kTile || p.y < -5) body->set_position({p.x, 1.0f, 2.0f});
+        body->velocity = {0, body->velocity.y, 8};
+        if (!castRays) return;
+        const Vector3 o = body->position();
+        const Vector3 dirs[] = {{0, 0, 1}, {0, -1, 1}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 1, 0}};
+        const float lengths[] = {6.5f, 1, 1, 1, 0.65f, 5.7f, 2};
+        RaycastHit hit;
+        for (int i = 0; i < 7; ++i) hits += Physics::Raycast(o, dirs[i], hit, lengths[i], 1 << 8);
+    }
+};
+
+void BuildTrack() {
+    for (int i = 0; i < kTiles; ++i) {
+        GameObject* tile = GameObject::Create("Tile" + std::to_string(i));
+        tile->set_layer(8);
+        tile->transform()->set_position({0, 0, i * kTile});
+        tile->AddComponent<BoxCollider>()->size = {8, 1, kTile};
+        GameObject* wall = GameObject::Create("Wall" + std::to_string(i));
+        wall->set_layer(8);
+        wall->transform()->set_position({i % 2 ? 4.5f : -4.5f, 2, i * kTile});
+        wall->AddComponent<BoxCollider>()->size = {1, 4, kTile};
+    }
+    for (int r = 0; r < kRunners; ++r) {
+        GameObject* g = GameObject::Create("Runner" + std::to_string(r));
+        g->transform()->set_position({-3.0f + 0.6f * r, 1.0f, 2.0f + r});
+        g->AddComponent<SphereCollider>();
+        auto* body = g->AddComponent<Rigidbody>();
+        body->constraints = RigidbodyConstraints::FreezeRotation;
+        g->AddComponent<Runner>()->body = body;
+    }
+}
+
+void RunSteps(benchmark::State& state, bool castRays) {
+    rt::VirtualClock clock;
+    rt::ScopedClock scoped(clock);
+    rt::MainQueue().BindToCurrentThread();
+    LogCapture log;
+    World world;
+    BuildTrack();
+    for (Runner* r : world.FindObjectsOfType<Runner>()) r->castRays = castRays;
+    for (int i = 0; i < 10; ++i) {  // Start phase and settling
+        clock.Advance(kStep);
+        world.Step();
+    }
+    for (auto _ : state) {
+        clock.Advance(kStep);
+        world.Step();
+    }
+    int hits = 0;
+    for (Runner* r : world.FindObjectsOfType<Runner>()) hits += r->hits;
+    benchmark::DoNotOptimize(hits);
+    state.counters["budget_fixed_step_ns"] = 20e6;
+    state.counters["steps_per_budget"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 20e-3, benchmark::Counter::kIsRate);
+}
+
+void BM_PhysicsStep_11Bodies_500Static(benchmark::State& state) { RunSteps(state, false); }
+void BM_PhysicsStep_11Bodies_500Static_77Rays(benchmark::State& state) { RunSteps(state, true); }
+BENCHMARK(BM_PhysicsStep_11Bodies_500Static);
+BENCHMARK(BM_PhysicsStep_11Bodies_500Static_77Rays);
+
+}  // namespace
+
+BENCHMARK_MAIN();

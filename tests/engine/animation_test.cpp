@@ -1,0 +1,189 @@
+// The animator: states, transitions and parameters of a controller, and animation events fired
+// once at their normalized times, in game time (time scale applied) or real time.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/time.h"
+#include "support/engine_world.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr double kFrame = 0.125;  // exact in binary, so event frames are exact
+
+// Open (1 s) plays once, then loops Idle (1 s); the trigger "Close" leads from any state to
+// Close (0.5 s), which ends in the event "LaunchGame".
+std::shared_ptr<AnimatorController> MenuController() {
+    auto c = ScriptableObject::CreateInstance<AnimatorController>();
+    c->states = {
+        {"Open", 1, false, 1, {{0.5f, "OnOpened"}}},
+        {"Idle", 1, true, 1, {{0.25f, "Tick"}}},
+        {"Close", 0.5f, false, 1, {{1, "LaunchGame"}}},
+    };
+    c->parameters = {{"Close", AnimatorControllerParameterType::Trigger}, {"unlock", AnimatorControllerParameterType::Bool}};
+    c->transitions = {
+        {"Open", "Idle", {}, true, 1},
+        {"", "Close", {{AnimatorConditionMode::If, "Close"}}},
+    };
+    return c;
+}
+
+class AnimationTest : public ::testing::Test {
+protected:
+    Animator* Make(const std::shared_ptr<AnimatorController>& controller, const std::string& name = "Menu") {
+        GameObject* g = GameObject::Create(name);
+        auto* a = g->AddComponent<Animator>();
+        a->set_runtimeAnimatorController(controller.get());
+        for (const char* fn : {"OnOpened", "Tick", "LaunchGame"})
+            a->AddEventHandler(fn, a, [this, fn](const AnimationEvent&) {
+                journal_.push_back(std::to_string(Time::frameCount()) + ":" + fn);
+            });
+        return a;
+    }
+
+    testsupport::EngineWorld env_;
+    std::vector<std::string> journal_;
+};
+
+TEST_F(AnimationTest, EventsFireOnceAtTheirTimeInEachUpdateMode) {
+    struct Row {
+        const char* name;
+        float timeScale;
+        AnimatorUpdateMode mode;
+        float speed;
+        int frame;  // the frame in which Close's end event fires (0.5 s of animator time)
+    };
+    const Row rows[] = {
+        {"normal", 1, AnimatorUpdateMode::Normal, 1, 4},
+        {"half time scale", 0.5f, AnimatorUpdateMode::Normal, 1, 8},
+        {"half time scale, real time", 0.5f, AnimatorUpdateMode::UnscaledTime, 1, 4},
+        {"double speed", 1, AnimatorUpdateMode::Normal, 2, 2},
+        {"frozen time, real time", 0, AnimatorUpdateMode::UnscaledTime, 1, 4},
+    };
+    for (const Row& row : rows) {
+        testsupport::EngineWorld env;
+        std::vector<std::string> journal;
+        auto controller = MenuController();
+        controller->defaultState = "Close";
+        auto* a = GameObject::Create("Panel")->AddComponent<Animator>();
+        a->set_runtimeAnimatorController(controller.get());
+        a->updateMode = row.mode;
+        a->speed = row.speed;
+        a->AddEventHandler("LaunchGame", a, [&](const AnimationEvent& e) {
+            journal.push_back(std::to_string(Time::frameCount()) + ":" + e.functionName);
+        });
+        Time::set_timeScale(row.timeScale);
+        env.Frames(20, kFrame);
+        EXPECT_EQ(journal, std::vector<std::string>{std::to_string(row.frame) + ":LaunchGame"}) << row.name;
+    }
+}
+
+TEST_F(AnimationTest, ExitTimeLoopsAndTriggersChainTheStates) {
+    Animator* a = Make(MenuController());
+    env_.Frames(19, kFrame);  // Open ends at 1 s (frame 8); Idle's tick at 1.25 s and 2.25 s
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Base Layer.Idle"));
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 1.375f);
+    a->SetTrigger("Close");
+    env_.Frames(6, kFrame);  // Close is entered in frame 20 and ends 0.5 s later
+    EXPECT_EQ(journal_, (std::vector<std::string>{"4:OnOpened", "10:Tick", "18:Tick", "23:LaunchGame"}));
+    AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo();
+    EXPECT_TRUE(info.IsName("Close"));
+    EXPECT_FALSE(info.loop);
+    EXPECT_FLOAT_EQ(info.length, 0.5f);
+    EXPECT_FALSE(a->GetBool(Animator::StringToHash("unlock")));
+}
+
+TEST_F(AnimationTest, PlayRebindAndParameters) {
+    Animator* a = Make(MenuController());
+    EXPECT_TRUE(a->HasState(0, Animator::StringToHash("Base Layer.Close")));
+    EXPECT_FALSE(a->HasState(1, Animator::StringToHash("Close")));
+    a->Play(Animator::StringToHash("Idle"), -1, 0.25f);  // an event exactly at the start time fires
+    a->SetBool("unlock", true);
+    env_.Frame(kFrame);
+    EXPECT_EQ(journal_, std::vector<std::string>{"1:Tick"});
+    EXPECT_TRUE(a->GetBool("unlock"));
+
+    a->Rebind();
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Open"));
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 0);
+    EXPECT_FALSE(a->GetBool("unlock"));
+
+    env_.log().Clear();
+    a->Play("Missing");
+    a->SetFloat("unlock", 1);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Open"));
+    EXPECT_EQ(env_.log().Count(LogType::Warning), 2u);
+}
+
+TEST_F(AnimationTest, HandlersOfDestroyedOwnersAreSkippedAndHandlersMayReplay) {
+    auto controller = MenuController();
+    controller->defaultState = "Close";
+    Animator* a = GameObject::Create("Panel")->AddComponent<Animator>();
+    a->set_runtimeAnimatorController(controller.get());
+    GameObject* owner = GameObject::Create("Controller");
+    int gone = 0, kept = 0;
+    a->AddEventHandler("LaunchGame", owner->transform(), [&](const AnimationEvent&) { ++gone; });
+    a->AddEventHandler("LaunchGame", nullptr, [&](const AnimationEvent&) {
+        ++kept;
+        a->Play("Close");  // replays: the event comes again 0.5 s later, not within this frame
+    });
+    Object::DestroyImmediate(owner);
+    env_.Frames(8, kFrame);
+    EXPECT_EQ(gone, 0);
+    EXPECT_EQ(kept, 2);
+
+    env_.log().Clear();
+    Animator* silent = GameObject::Create("Silent")->AddComponent<Animator>();
+    silent->set_runtimeAnimatorController(controller.get());
+    env_.Frames(4, kFrame);
+    EXPECT_EQ(env_.log().Count(LogType::Warning), 1u);  // an event without a handler
+}
+
+TEST_F(AnimationTest, ReactivationRestartsUnlessStateIsKept) {
+    for (bool keep : {false, true}) {
+        Animator* a = Make(MenuController(), keep ? "Kept" : "Restarted");
+        a->keepAnimatorStateOnDisable = keep;
+        env_.Frames(10, kFrame);
+        a->gameObject()->SetActive(false);
+        env_.Frames(3, kFrame);  // no time passes for an inactive animator
+        a->gameObject()->SetActive(true);
+        AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo();
+        EXPECT_EQ(info.IsName("Idle"), keep);
+        EXPECT_FLOAT_EQ(info.normalizedTime, keep ? 0.25f : 0.0f);
+    }
+}
+
+TEST_F(AnimationTest, ControllerLoadsFromResources) {
+    RegisterEngineTypes();
+    const std::string previousRoot = Resources::Root();
+    Resources::SetRoot("tests/engine/data");
+    auto* controller = Resources::Load<AnimatorController>("Animators/Menu");
+    ASSERT_NE(controller, nullptr) << Resources::LastError();
+    Animator* a = GameObject::Create("Menu")->AddComponent<Animator>();
+    a->set_runtimeAnimatorController(controller);
+    Resources::UnloadAll();  // the animator keeps its controller
+    Resources::SetRoot(previousRoot);
+    std::vector<std::string> events;
+    for (const char* fn : {"OnOpened", "LaunchGame"})
+        a->AddEventHandler(fn, a, [&](const AnimationEvent& e) { events.push_back(e.functionName); });
+    env_.Frames(4, kFrame);
+    a->SetTrigger("Close");
+    env_.Frames(2, kFrame);
+    EXPECT_EQ(events, (std::vector<std::string>{"OnOpened", "LaunchGame"}));
+
+    // A copy shares the controller and starts from its default state.
+    GameObject* copy = env_.world().Instantiate(*a->gameObject());
+    auto* copied = copy->GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->runtimeAnimatorController(), controller);
+    EXPECT_TRUE(copied->GetCurrentAnimatorStateInfo().IsName("Open"));
+}
+
+}  // namespace
