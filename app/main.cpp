@@ -12,6 +12,7 @@
 
 #include "app/type_registration.h"
 #include "backend/connectivity/ping_proxy_service.h"
+#include "game/clock/clock.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/resources.h"
@@ -32,6 +33,8 @@ namespace {
 // Without --online the game talks only to the local development server (tools/dev_server), so a
 // headless run never reaches outside hosts; with nothing listening there it simply runs offline.
 constexpr const char* kLocalServer = "http://127.0.0.1:8080/";
+// The public page whose "Date" header the game's clock reads when --online is given.
+constexpr const char* kPublicTimePage = "https://www.google.com/";
 
 struct Options {
     std::string resources = QR_RESOURCES_DIR;
@@ -133,7 +136,12 @@ int main(int argc, char** argv) {
     std::optional<rt::ScopedClock> useFrameClock;
     if (options.fast) useFrameClock.emplace(frameClock);
 
-    if (!options.online) Quorim::PingProxyService::SetUriToPing(kLocalServer);
+    if (!options.online) {
+        Quorim::PingProxyService::SetUriToPing(kLocalServer);
+        Quorim::Clock::SetTimeUrl(kLocalServer);
+    } else {
+        Quorim::Clock::SetTimeUrl(kPublicTimePage);
+    }
     app::RegisterAllTypes();
     app::InstallServiceHooks();
     engine::Resources::SetRoot(options.resources);

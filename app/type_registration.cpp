@@ -12,6 +12,7 @@
 #include "platform/engine/object.h"
 #include "platform/runtime/type_registry.h"
 #include "services/services_types.h"
+#include "services/stored/stored_services_types.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     Quorim::RegisterServicesTypes();
     Quorim::RegisterDataTypes();
     Quorim::RegisterProgressionTypes();
+    Quorim::RegisterStoredServicesTypes();
     Quorim::RegisterBackendTypes();
     Quorim::RegisterConnectivityTypes();
     Quorim::RegisterOnlineDataTypes();

@@ -2,6 +2,8 @@
 
 #include "analytics/analytics_types.h"
 #include "data/data_types.h"
+#include "game/clock/clock.h"
+#include "game/daily/daily_race.h"
 #include "game/neighbours/ads_service.h"
 #include "game/neighbours/chest_room.h"
 #include "game/neighbours/consent.h"
@@ -9,6 +11,7 @@
 #include "game/neighbours/popups.h"
 #include "game/neighbours/shop.h"
 #include "game/runners/nicknames.h"
+#include "game/settings/settings_types.h"
 #include "game/statics/assets_example.h"
 #include "game/statics/banner_controller.h"
 #include "game/wallet/coin_button_quick_fix.h"
@@ -23,6 +26,7 @@ void RegisterGameTypes() {
     RegisterServicesTypes();
     RegisterDataTypes();
     RegisterAnalyticsTypes();
+    RegisterSettingsTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Game");
 
     // Neighbour vocabulary.
@@ -63,6 +67,14 @@ void RegisterGameTypes() {
     RT_CLASS(m, NameController, "Quorim.NameController") RT_BASE(engine::Behaviour) RT_FIELD(_nameList) RT_END();
     RT_CLASS(m, BannerController, "Quorim.BannerController") RT_BASE(engine::Behaviour) RT_FIELD(_bannerGO) RT_END();
     RT_CLASS(m, AssetsExample, "Quorim.AssetsExample") RT_BASE(engine::ScriptableObject) RT_END();
+
+    // Game clock and daily races.
+    RT_CLASS(m, Clock, "Quorim.Clock") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
+    RT_CLASS(m, DailyRace, "Quorim.DailyRace")
+        RT_BASE(engine::ScriptableObject) RT_FIELD(Id) RT_FIELD(DebugMode) RT_FIELD(TownType) RT_FIELD(Pattern)
+        RT_FIELD(BestRewardTime) RT_FIELD(SecondRewardTime) RT_FIELD(ThirdRewardTime) RT_FIELD(FourthRewardTime)
+        RT_FIELD(DebugTime) RT_FIELD(ShopItemIds)
+    RT_END();
 }
 
 }  // namespace Quorim

@@ -53,12 +53,9 @@ void IsFirstSessionService::Unsubscribe() {
         ServiceEventHandler::Of(this, &IsFirstSessionService::OnServicesInitialized));
 }
 
-bool IsFirstSessionService::MarksAutomatically() const {
-    return _config && _config->markFirstSessionPassAutomatically && _config->customDetectionKeys.empty();
-}
-
 void IsFirstSessionService::OnServicesInitialized() {
-    if (MarksAutomatically()) MarkFirstSessionPass();
+    if (_config && _config->markFirstSessionPassAutomatically && _config->customDetectionKeys.empty())
+        MarkFirstSessionPass();
 }
 
 void IsFirstSessionService::MarkFirstSessionPass() {

@@ -46,7 +46,6 @@ public:
 private:
     void OnServicesInitialized();
     void Unsubscribe();
-    bool MarksAutomatically() const;
 
     DataCacheLocalNS::DataCacheLocal* _dataCacheLocal = nullptr;  // owned by the registry
     std::shared_ptr<IsFirstSessionConfig> _config;

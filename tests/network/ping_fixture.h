@@ -28,28 +28,14 @@
 #include "services/initializer/services_init_analytics.h"
 #include "services/logging/drav_logger_settings.h"
 #include "support/engine_world.h"
+#include "support/fake_analytics_hub.h"
 #include "support/http_test_server.h"
 #include "support/service_registration.h"
 
 namespace network_test {
 
-// The hub as the services see it: a service object, and the bridge's record of what it was given.
-class FakeHub : public rt::Object, public Quorim::IService {
-public:
-    rt::Task<Quorim::ServiceInitializationResponse::Ptr> AsyncInit() override {
-        return rt::FromResult(Quorim::ServiceInitializationResponse::Success());
-    }
-    void ResetService() override {}
-};
-
-class FakeStartupAnalytics : public Quorim::IServicesInitAnalytics {
-public:
-    bool IsFreshInstall() override { return false; }
-    const rt::TypeInfo* AnalyticsServiceType() override { return &rt::TypeOf<FakeHub>(); }
-    std::shared_ptr<Quorim::AnalyticsParams> GetParams() override { return std::make_shared<Quorim::AnalyticsParams>(); }
-    void ReturnParams(std::shared_ptr<Quorim::AnalyticsParams>) override {}
-    void SendEvent(Quorim::IService&, const std::string&, float, const Quorim::AnalyticsParams*) override {}
-};
+using testsupport::FakeHub;
+using testsupport::FakeStartupAnalytics;
 
 class FakeBridge : public Quorim::IAnalyticsBridge {
 public:

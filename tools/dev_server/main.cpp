@@ -3,6 +3,8 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <ctime>
+#include <strings.h>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -10,6 +12,16 @@
 #include "tools/dev_server/route_file.h"
 
 namespace {
+
+// The current time as an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT").
+std::string HttpDateNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);  // C locale: English names
+    return text;
+}
 
 int Usage() {
     std::fprintf(stderr,
@@ -62,7 +74,21 @@ int main(int argc, char** argv) {
             }
             std::fflush(stdout);
         });
-        for (auto& r : routes) server.Route(r.method, r.path, std::move(r.response));
+        for (auto& r : routes) {
+            // Like any origin server with a clock, answer with a "Date" header unless the route sets one
+            // (the game's clocks read it).
+            bool hasDate = false;
+            for (const auto& [name, value] : r.response.headers) hasDate |= strcasecmp(name.c_str(), "Date") == 0;
+            if (!hasDate) {
+                auto custom = std::move(r.response.custom);
+                r.response.custom = [custom](const test_support::RecordedRequest& request,
+                                             test_support::ScriptedResponse& response) {
+                    if (custom) custom(request, response);
+                    response.Header("Date", HttpDateNow());
+                };
+            }
+            server.Route(r.method, r.path, std::move(r.response));
+        }
         std::printf("quorim_dev_server: %zu routes from %s on %s\n", routes.size(), routeFile.c_str(),
                     server.Url("/").c_str());
         std::fflush(stdout);
