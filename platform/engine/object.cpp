@@ -5,6 +5,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scriptable_object.h"
 #include "platform/engine/widget_types.h"
+#include "platform/engine/texture/texture_types.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/type_registry.h"
 
@@ -54,6 +55,7 @@ void RegisterEngineTypes() {
         RT_ENUM_VALUE(DontSave) RT_ENUM_VALUE(HideAndDontSave)
     RT_END();
     RegisterWidgetTypes();
+    RegisterTextureTypes();
     RegisterPhysicsAndAnimationTypes();
 }
 

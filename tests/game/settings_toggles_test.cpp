@@ -236,6 +236,7 @@ TEST_F(SettingsTogglesTest, ConsentButtonReopensThePopUpForSettings) {
     button->onClick.Invoke();
     time_.Pump();
     EXPECT_EQ(consent.locations, (std::vector<std::string>{"settings", "settings"}));
+    rt::Pool().WaitIdle();  // the fault is logged from the pool
     EXPECT_TRUE(log_.Contains("consent popup failed"));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Pixel storage of render textures. engine::RenderTexture is a plain surface description; the
 // pixels drawn into one live here, keyed to it by instance id and dropped when it is freed or
-// released through ReleaseTemporary. Main thread only.
+// released through ReleaseTemporary. Only render textures held by a std::shared_ptr (as
+// RenderTexture::Make gives them) keep their pixels between calls. Main thread only.
 #include <memory>
 #include <vector>
 
