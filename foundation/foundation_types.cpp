@@ -1,6 +1,6 @@
 #include "foundation/foundation_types.h"
 
-#include "foundation/introspection.h"
+#include "foundation/member_reflection.h"
 
 namespace Quorim {
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "foundation/introspection.h"
+#include "foundation/member_reflection.h"
 #include "platform/engine/object.h"
 
 namespace Quorim {

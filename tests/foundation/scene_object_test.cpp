@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "foundation/inspector_events.h"
+#include "foundation/serialized_events.h"
 #include "foundation/scene_object_extensions.h"
 #include "platform/engine/random.h"
 #include "platform/engine/screen.h"

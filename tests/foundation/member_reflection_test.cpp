@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "foundation/introspection.h"
+#include "foundation/member_reflection.h"
 #include "foundation/reflection_test_types.h"
 #include "platform/engine/debug_log.h"
 #include "platform/runtime/json_utility.h"

@@ -1,4 +1,4 @@
-#include "foundation/introspection.h"
+#include "foundation/member_reflection.h"
 
 #include <algorithm>
 #include <mutex>
