@@ -26,8 +26,8 @@ void RegisterAnalyticsTypes() {
 
     RT_ENUM(m, MODE, "Quorim.Analytics.MODE") RT_ENUM_VALUE(KEEP_EXISTING) RT_ENUM_VALUE(KEEP_NEW) RT_END();
     // Stored names as the queues and the property set have always been written.
-    RT_RECORD(m, AnalyticsAttribute, "Quorim.Analytics.AnalyticsAttribute")
-        .Field<&AnalyticsAttribute::Key>("_key") .Field<&AnalyticsAttribute::Value>("_value")
+    RT_RECORD(m, Analytics::AnalyticsAttribute, "Quorim.Analytics.AnalyticsAttribute")
+        .Field<&Analytics::AnalyticsAttribute::Key>("_key") .Field<&Analytics::AnalyticsAttribute::Value>("_value")
     RT_END();
     RT_CLASS(m, AnalyticsObject, "Quorim.Analytics.AnalyticsObject") RT_ABSTRACT() RT_SERIALIZABLE()
         .Field<&AnalyticsObject::Key>("_key") .Field<&AnalyticsObject::Parameters>("_parameters")

@@ -74,7 +74,7 @@ void BM_SendEventTenSettersGateOpen(benchmark::State& state) {
     for (int s = 0; s < 10; ++s) {
         const std::string key = "Setter" + std::to_string(s);
         b.hub->AddEventContextSetter(key, [key](AnalyticsObject& r) {
-            ParametersListExtensions::AddParameter(r.Parameters, key, 42, MODE::KEEP_NEW);
+            Analytics::ParametersListExtensions::AddParameter(r.Parameters, key, 42, MODE::KEEP_NEW);
         });
     }
     b.OpenGate();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "services/analytics_bridge/analytics_attribute.h"
+
 namespace Quorim::Analytics {
 
 struct AnalyticsAttribute {
@@ -22,8 +24,8 @@ struct AnalyticsAttribute {
 
 using AnalyticsParameters = std::vector<AnalyticsAttribute>;
 
-// How AddParameter treats a key already present.
-enum class MODE : std::int32_t { KEEP_EXISTING = 0, KEEP_NEW = 1 };
+// How AddParameter treats a key already present (one rule for the hub and the services below it).
+using MODE = ::Quorim::MODE;
 
 // The keys the hub itself writes.
 struct EventParametersKeys {

@@ -11,15 +11,10 @@ bool ParametersListExtensions::AddParameter(AnalyticsParameters& list, const std
                                             MODE mode, bool /*ignoreCollisions*/) {
     std::optional<std::string> text = ObjectExtension::ToStringInvariantCulture(value);
     if (!text) return false;
-    auto it = std::find_if(list.begin(), list.end(), [&](const AnalyticsAttribute& a) { return a.Key == key; });
-    if (it != list.end()) {
-        const bool heldEmpty = it->IsNull || it->Value.empty();
-        if (!heldEmpty && mode == MODE::KEEP_EXISTING) return false;
-        if (!it->IsNull && it->Value == *text) return false;
-        list.erase(it);
-    }
-    list.push_back(AnalyticsAttribute{key, std::move(*text), false});
-    return true;
+    return JoinParameter(
+        list, key, std::move(*text), mode, [](const AnalyticsAttribute& a) -> const std::string& { return a.Key; },
+        [](const AnalyticsAttribute& a) { return a.IsNull ? nullptr : &a.Value; },
+        [](const std::string& k, std::string v) { return AnalyticsAttribute{k, std::move(v), false}; });
 }
 
 void ParametersListExtensions::RemoveNullValues(AnalyticsParameters& list) {

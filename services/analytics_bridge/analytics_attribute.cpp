@@ -1,22 +1,14 @@
 #include "services/analytics_bridge/analytics_attribute.h"
 
-#include <algorithm>
-
 namespace Quorim {
 
 bool ParametersListExtensions::AddParameter(AnalyticsAttributeList& list, const std::string& key,
                                             const std::optional<std::string>& value, MODE mode, bool /*ignoreCollisions*/) {
     if (!value) return false;
-    const auto held = std::find_if(list.begin(), list.end(), [&](const AnalyticsAttribute& a) { return a.key == key; });
-    if (held == list.end()) {
-        list.push_back({key, *value});
-        return true;
-    }
-    if (mode == MODE::KEEP_EXISTING && !held->value.empty()) return false;
-    if (held->value == *value) return false;
-    list.erase(held);
-    list.push_back({key, *value});
-    return true;
+    return JoinParameter(
+        list, key, *value, mode, [](const AnalyticsAttribute& a) -> const std::string& { return a.key; },
+        [](const AnalyticsAttribute& a) { return &a.value; },
+        [](const std::string& k, std::string v) { return AnalyticsAttribute{k, std::move(v)}; });
 }
 
 }  // namespace Quorim
