@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "backend/connectivity/kept_settings.h"
+#include "services/config/kept_settings.h"
 #include "platform/engine/scriptable_object.h"
 
 namespace Quorim {

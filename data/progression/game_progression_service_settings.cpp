@@ -1,24 +1,17 @@
 #include "data/progression/game_progression_service_settings.h"
 
-#include "services/config/config_getter.h"
+#include <utility>
+
+#include "services/config/kept_settings.h"
 
 namespace Quorim::Data {
 
-namespace {
-std::shared_ptr<GameProgressionServiceSettings>& Slot() {
-    static std::shared_ptr<GameProgressionServiceSettings> slot;
-    return slot;
-}
-}  // namespace
-
 std::shared_ptr<GameProgressionServiceSettings> GameProgressionServiceSettings::Instance() {
-    if (!Slot())
-        Slot() = ConfigGetter::GetConfigOrCreateInEditor<GameProgressionServiceSettings>(FOLDER_PATH, FILE_NAME);
-    return Slot();
+    return KeptSettings<GameProgressionServiceSettings>::Get(FOLDER_PATH, FILE_NAME);
 }
 
 void GameProgressionServiceSettings::SetInstance(std::shared_ptr<GameProgressionServiceSettings> settings) {
-    Slot() = std::move(settings);
+    KeptSettings<GameProgressionServiceSettings>::Set(std::move(settings));
 }
 
 }  // namespace Quorim::Data

@@ -2,25 +2,15 @@
 
 #include <utility>
 
-#include "services/config/config_getter.h"
+#include "services/config/kept_settings.h"
 
 namespace Quorim {
-namespace {
 
-std::shared_ptr<ApplicationIdSettings>& Slot() {
-    static std::shared_ptr<ApplicationIdSettings> slot;
-    return slot;
+std::shared_ptr<ApplicationIdSettings> ApplicationIdSettings::Instance() { return KeptSettings<ApplicationIdSettings>::Get(); }
+
+void ApplicationIdSettings::SetInstance(std::shared_ptr<ApplicationIdSettings> settings) {
+    KeptSettings<ApplicationIdSettings>::Set(std::move(settings));
 }
-
-}  // namespace
-
-std::shared_ptr<ApplicationIdSettings> ApplicationIdSettings::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = ConfigGetter::GetConfigOrCreateInEditor<ApplicationIdSettings>(kFolderPath, kFileName);
-    return slot;
-}
-
-void ApplicationIdSettings::SetInstance(std::shared_ptr<ApplicationIdSettings> settings) { Slot() = std::move(settings); }
 
 void ApplicationIdSettings::OnAfterDeserialize() {
     EntityId = _orgSlug + "." + _appSlug;

@@ -11,9 +11,10 @@ namespace Quorim {
 template <class T>
 class KeptSettings {
 public:
-    static std::shared_ptr<T> Get() {
+    static std::shared_ptr<T> Get() { return Get(T::kFolderPath, T::kFileName); }
+    static std::shared_ptr<T> Get(const char* folderPath, const char* fileName) {
         auto& slot = Slot();
-        if (!slot) slot = ConfigGetter::GetConfigOrCreateInEditor<T>(T::kFolderPath, T::kFileName);
+        if (!slot) slot = ConfigGetter::GetConfigOrCreateInEditor<T>(folderPath, fileName);
         return slot;
     }
     static void Set(std::shared_ptr<T> settings) { Slot() = std::move(settings); }
