@@ -4,12 +4,16 @@
 #include "data/data_types.h"
 #include "game/clock/clock.h"
 #include "game/daily/daily_race.h"
+#include "game/daily/daily_screen_types.h"
 #include "game/neighbours/ads_service.h"
 #include "game/neighbours/chest_room.h"
 #include "game/neighbours/consent.h"
 #include "game/neighbours/notifications.h"
 #include "game/neighbours/popups.h"
 #include "game/neighbours/shop.h"
+#include "game/race/controller/controller_types.h"
+#include "game/race/patterns/scene_types.h"
+#include "game/race/runner/runner_types.h"
 #include "game/runners/nicknames.h"
 #include "game/settings/settings_types.h"
 #include "game/statics/assets_example.h"
@@ -75,6 +79,11 @@ void RegisterGameTypes() {
         RT_FIELD(BestRewardTime) RT_FIELD(SecondRewardTime) RT_FIELD(ThirdRewardTime) RT_FIELD(FourthRewardTime)
         RT_FIELD(DebugTime) RT_FIELD(ShopItemIds)
     RT_END();
+
+    RegisterRaceRunnerTypes();
+    RegisterRaceSceneTypes();
+    RegisterRaceControllerTypes();
+    RegisterDailyScreenTypes();
 }
 
 }  // namespace Quorim

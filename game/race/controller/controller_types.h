@@ -1,0 +1,7 @@
+#pragma once
+// Registers the race controllers' reflected types.
+namespace Quorim {
+
+void RegisterRaceControllerTypes();
+
+}  // namespace Quorim
