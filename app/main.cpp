@@ -1,8 +1,15 @@
 // The game executable, headless. Frames run at 60 per second of real time, so network time-outs and
 // the game's timers mean what they say; --fast steps a frame clock 1/60 s per frame as fast as the
 // frames compute (wall-clock dates stay the device's own), for simulation runs without the network.
+// After start-up the game scene loads and the built-in player (Quorim::RaceAutopilot) runs races:
+// one line per race on stdout, then a summary line (and a JSON summary with --json).
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <optional>
@@ -10,9 +17,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/daily_driver.h"
+#include "app/race_driver.h"
 #include "app/type_registration.h"
 #include "backend/connectivity/ping_proxy_service.h"
 #include "game/clock/clock.h"
+#include "game/race/controller/game_controller.h"
+#include "game/race/controller/race_autopilot.h"
+#include "game/runners/nicknames.h"
+#include "game/wallet/coins_controller.h"
+#include "platform/engine/random.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/resources.h"
@@ -40,9 +54,18 @@ struct Options {
     std::string resources = QR_RESOURCES_DIR;
     bool online = false;
     bool fast = false;
-    long maxFrames = 60 * 60;  // one minute of game time
+    long maxFrames = 0;  // 0: one minute for start-up and five per race
     bool verbose = false;
+    int races = 3;
+    std::optional<int> seed;
+    std::string json;
+    bool daily = false;
+    bool dailyRetry = false;
+    bool racesGiven = false;
 };
+
+// The scene of the race game, after the start-up scene.
+constexpr int kGameSceneIndex = 1;
 
 void Usage() {
     std::printf(
@@ -50,12 +73,33 @@ void Usage() {
         "  --data-dir PATH        persistent data folder (default: the user's data directory)\n"
         "  --streaming-assets PATH  streaming-assets folder\n"
         "  --resources PATH       resources folder (default: the project's resources)\n"
-        "  --max-frames N         stop after N frames (default 3600)\n"
+        "  --races N              races to run (default 3)\n"
+        "  --seed S               seeds every random generator, for a reproducible run\n"
+        "  --json FILE            writes a JSON summary of the races to FILE\n"
+        "  --daily                after the classic races (none unless --races is given), plays\n"
+        "                         today's daily race\n"
+        "  --daily-retry          as --daily, then buys the paid retry and plays it\n"
+        "  --max-frames N         stop after N frames (default: 1 minute of frames for start-up\n"
+        "                         and 5 minutes per race)\n"
         "  --online               reach the public hosts (default: the local development server\n"
         "                         on 127.0.0.1:8080, or offline when none runs)\n"
         "  --fast                 step frames as fast as they compute, on a frame clock\n"
         "  --verbose              echo the engine log to stderr\n"
         "  --help                 this text\n");
+}
+
+// A whole number within [min, max]; false (after a message) otherwise.
+bool ParseWhole(const char* name, const std::string& text, long min, long max, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE || n < min || n > max) {
+        std::fprintf(stderr, "quorim_racer: %s takes a whole number from %ld to %ld, not '%s'\n", name, min, max,
+                     text.c_str());
+        return false;
+    }
+    out = n;
+    return true;
 }
 
 // Reads the options the engine does not take; returns false (after a message) on bad input.
@@ -83,14 +127,29 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
             out.resources = *v;
         } else if (a == "--max-frames") {
             const std::string* v = value("--max-frames");
-            if (!v) return false;
-            char* end = nullptr;
-            long n = std::strtol(v->c_str(), &end, 10);
-            if (end == v->c_str() || *end != '\0' || n <= 0) {
-                std::fprintf(stderr, "quorim_racer: --max-frames takes a positive whole number, not '%s'\n", v->c_str());
-                return false;
-            }
+            long n = 0;
+            if (!v || !ParseWhole("--max-frames", *v, 1, LONG_MAX, n)) return false;
             out.maxFrames = n;
+        } else if (a == "--races") {
+            const std::string* v = value("--races");
+            long n = 0;
+            if (!v || !ParseWhole("--races", *v, 0, 100000, n)) return false;
+            out.races = static_cast<int>(n);
+            out.racesGiven = true;
+        } else if (a == "--seed") {
+            const std::string* v = value("--seed");
+            long n = 0;
+            if (!v || !ParseWhole("--seed", *v, INT_MIN, INT_MAX, n)) return false;
+            out.seed = static_cast<int>(n);
+        } else if (a == "--daily") {
+            out.daily = true;
+        } else if (a == "--daily-retry") {
+            out.daily = true;
+            out.dailyRetry = true;
+        } else if (a == "--json") {
+            const std::string* v = value("--json");
+            if (!v) return false;
+            out.json = *v;
         } else {
             std::fprintf(stderr, "quorim_racer: unknown option '%s' (see --help)\n", a.c_str());
             return false;
@@ -127,6 +186,7 @@ int main(int argc, char** argv) {
         Usage();
         return 0;
     }
+    if (options.daily && !options.racesGiven) options.races = 0;
     engine::Debug::SetConsoleOutput(options.verbose);
     rt::SetUnhandledExceptionHandler([](std::exception_ptr e) { engine::Debug::LogException(e); });
 
@@ -145,33 +205,91 @@ int main(int argc, char** argv) {
     app::RegisterAllTypes();
     app::InstallServiceHooks();
     engine::Resources::SetRoot(options.resources);
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+        Quorim::NameController::SeedRandom(*options.seed);
+    }
 
     engine::World world;
     engine::SceneManager::SetBuildList({
         Quorim::StartupSceneEntry(),
-        {"Game", "", [](engine::World&) {}},  // the race scene arrives with the game
+        {"Game", "Scenes/Game", nullptr},
     });
     engine::SceneManager::LoadScene(0);
 
     std::printf("quorim_racer: start-up, data folder %s\n", engine::Application::persistentDataPath().c_str());
+    std::fflush(stdout);
+    const long maxFrames = options.maxFrames > 0 ? options.maxFrames : 60L * 60 * (1 + 5L * options.races);
+
+    Quorim::RaceAutopilot::Options raceOptions;
+    raceOptions.races = options.races;
+    Quorim::RaceAutopilot driver(raceOptions);
+    driver.onRace = [](const Quorim::RaceResult& race) {
+        std::printf("%s\n", app::RaceLine(race).c_str());
+        std::fflush(stdout);
+    };
+    // One frame of the game with the built-in player's input; other headless drivers (the daily
+    // race's) step the game through this too.
     const double frame = 1.0 / 60.0;
-    long frames = 0;
     auto nextFrame = std::chrono::steady_clock::now();
-    for (; frames < options.maxFrames; ++frames) {
+    // One frame on the frame clock (or paced to real time), with `input` queued before it.
+    auto runFrame = [&](const std::function<void()>& input, const std::function<void()>& after) {
         if (options.fast) {
             frameClock.Advance(frame);
         } else {
             nextFrame += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(nextFrame);
         }
+        if (input) input();
         world.Step();
-        if (engine::SceneManager::GetActiveScene().buildIndex == 1) break;
+        if (after) after();
+    };
+    auto stepFrame = [&] { runFrame([&] { driver.BeforeFrame(); }, [&] { driver.AfterFrame(); }); };
+
+    long frames = 0;
+    bool reached = false;
+    for (; frames < maxFrames && !engine::Application::quitRequested(); ++frames) {
+        stepFrame();
+        if (!reached && engine::SceneManager::GetActiveScene().buildIndex == kGameSceneIndex) {
+            reached = true;
+            auto& services = Quorim::ServicesManager::Instance();
+            std::printf("quorim_racer: services %s after %ld frames (%.2f s of game time), game scene loaded\n",
+                        StatusName(services.Status), frames + 1, engine::Time::timeAsDouble());
+            std::fflush(stdout);
+        }
+        if (driver.Done() || options.races == 0) {
+            if (reached) break;
+        }
     }
-    auto& services = Quorim::ServicesManager::Instance();
-    std::printf("quorim_racer: services %s after %ld frames (%.2f s of game time)\n", StatusName(services.Status),
-                frames, engine::Time::timeAsDouble());
-    const bool reached = engine::SceneManager::GetActiveScene().buildIndex == 1;
-    std::printf("quorim_racer: %s\n", reached ? "game scene loaded" : "start-up did not finish");
+    if (!reached) std::printf("quorim_racer: start-up did not finish\n");
+    // The daily race drives its own tries (its play button, its steering).
+    int dailyTries = 0;
+    if (options.daily && reached && !driver.Failed()) {
+        Quorim::DailyDriverOptions dailyOptions;
+        dailyOptions.retry = options.dailyRetry;
+        dailyTries = Quorim::RunDailyRace([&] { runFrame(nullptr, nullptr); }, dailyOptions, std::cout);
+        std::cout.flush();
+    }
+    if (driver.Failed()) std::printf("quorim_racer: %s\n", driver.FailureReason().c_str());
+    if (reached && !driver.Done() && options.races > 0 && !driver.Failed())
+        std::printf("quorim_racer: stopped after %ld frames with %zu of %d races run\n", frames,
+                    driver.Results().size(), options.races);
+
+    app::RunTotals totals;
+    if (Quorim::GameController* game = Quorim::GameController::Instance()) totals.stage = game->GetCurrentStage();
+    if (Quorim::CoinsController* wallet = Quorim::CoinsController::Instance()) totals.coins = wallet->GetCurrentCoins();
+    totals.keys = Quorim::CurrentChestRoomKeys();
+    std::printf("%s\n", app::SummaryLine(driver.Results(), totals).c_str());
+    bool written = true;
+    if (!options.json.empty()) {
+        std::ofstream out(options.json, std::ios::binary | std::ios::trunc);
+        out << app::SummaryJson(driver.Results(), totals);
+        out.close();
+        written = static_cast<bool>(out);
+        if (!written) std::fprintf(stderr, "quorim_racer: could not write %s\n", options.json.c_str());
+    }
     world.Quit();
-    return reached ? 0 : 1;
+    const bool allRaces = static_cast<int>(driver.Results().size()) >= options.races;
+    if (options.daily && dailyTries == 0) return 1;
+    return reached && allRaces && !driver.Failed() && written ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/load_validation.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/world.h"
@@ -148,7 +149,20 @@ struct BuildContext {
     bool scene = false;
     std::vector<GameObject*> tops;
     std::vector<PendingRef> refs;
+    // Components that check their data once the whole tree is set (see load_validation.h).
+    std::vector<std::weak_ptr<Object>> validated;
 };
+
+// Runs the data checks of the components built in this pass, in build order.
+void ValidateAll(BuildContext& ctx) {
+    auto pending = std::move(ctx.validated);
+    ctx.validated.clear();
+    for (auto& w : pending) {
+        auto o = w.lock();
+        if (!o || !o->IsAlive()) continue;
+        if (auto* v = dynamic_cast<ILoadValidated*>(o.get())) v->OnLoadValidate(ctx.file);
+    }
+}
 
 // Sets the plain fields at once and queues the reference fields.
 void ApplyFields(const json& fields, const rt::TypeInfo& type, rt::Object& target, const std::string& file,
@@ -274,6 +288,7 @@ void ApplyNode(World& world, GameObject* g, const json& node, BuildContext& ctx)
                 if (auto* b = dynamic_cast<Behaviour*>(added)) b->set_enabled(c["enabled"].get<bool>());
             if (c.contains("fields"))
                 ApplyFields(c["fields"], added->GetType(), *added, ctx.file, g->name() + "/" + type->Name(), ctx.refs);
+            if (dynamic_cast<ILoadValidated*>(added)) ctx.validated.push_back(added->weak_from_this());
         }
     }
     if (node.contains("children"))
@@ -397,6 +412,7 @@ void BuildScene(World& world, const json& scene, const std::string& file) {
     ctx.scene = true;
     for (const json& n : scene["objects"]) BuildNode(world, n, nullptr, ctx);
     ResolveAll(ctx.refs, &ctx, file);
+    ValidateAll(ctx);
 }
 
 }  // namespace loader
@@ -411,6 +427,7 @@ GameObject* Prefab::Instantiate(Transform* parent) const {
         top = loader::BuildNode(world, root_, nullptr, ctx);
         if (parent) top->transform()->SetParent(parent, false);
         loader::ResolveAll(ctx.refs, &ctx, file_);
+        loader::ValidateAll(ctx);
     } catch (const LoadError& e) {
         Debug::LogError(e.what());
         if (top) world.DestroyImmediate(top);

@@ -78,6 +78,7 @@ TEST_F(RequestCoreFailureTest, ABodyThatIsNotJsonIsHandedBackAsText) {
 
 TEST_F(RequestCoreFailureTest, CancellingDisposesEveryPendingRequest) {
     server_.Route("GET", "/hang", ScriptedResponse().WithFault(ServerFault::Hang));
+    server_.Route("POST", "/hang", ScriptedResponse().WithFault(ServerFault::Hang));
     server_.Route("GET", "/done", ScriptedResponse(200, "done"));
     auto finished = Await(client_.SendGetRequest(server_.Url("/done")));
     auto first = client_.SendGetRequest(server_.Url("/hang"));

@@ -1,0 +1,155 @@
+#include "app/daily_driver.h"
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "game/daily/daily_race.h"
+#include "game/daily/daily_race_controller.h"
+#include "game/race/controller/game_controller.h"
+#include "game/race/controller/race_autopilot.h"
+#include "game/wallet/coins_controller.h"
+#include "platform/engine/debug_log.h"
+#include "platform/runtime/number_format.h"
+
+namespace Quorim {
+
+namespace {
+
+constexpr const char* TRUE_POURCENT_PREFIX = "True pourcent : ";
+
+const char* TownName(TownType town) {
+    switch (town) {
+        case TownType::Rewarded:
+            return "Rewarded";
+        case TownType::Default:
+            return "Default";
+        case TownType::NewYork:
+            return "NewYork";
+        case TownType::Paris:
+            return "Paris";
+        case TownType::Tokyo:
+            return "Tokyo";
+        case TownType::Rio:
+            return "Rio";
+        case TownType::Shanghai:
+            return "Shanghai";
+        case TownType::Coins:
+            return "Coins";
+        case TownType::Premium:
+            return "Premium";
+    }
+    return "?";
+}
+
+std::string Percent(float value) {
+    return rt::FormatDouble(value, "F2", rt::Culture::Invariant()) + "%";
+}
+
+int PointsOf(float pourcent) {
+    return pourcent >= 99 ? 2000 : pourcent >= 90 ? 400 : pourcent >= 75 ? 300 : 200;
+}
+
+// Steps frames until `done` holds; whether it did within `limit` frames.
+template <class Done>
+bool StepUntil(const std::function<void()>& stepFrame, int limit, Done done) {
+    for (int i = 0; i < limit && !done(); ++i) stepFrame();
+    return done();
+}
+
+// The true percentage of the try, as the race logs it while scoring (read on the main thread).
+class TruePourcentListener {
+  public:
+    TruePourcentListener() {
+        id_ = engine::Debug::AddMainThreadCallback([this](const engine::LogEntry& entry) {
+            if (entry.message.rfind(TRUE_POURCENT_PREFIX, 0) != 0) return;
+            value_ = std::strtof(entry.message.c_str() + std::char_traits<char>::length(TRUE_POURCENT_PREFIX),
+                                 nullptr);
+            seen_ = true;
+        });
+    }
+    ~TruePourcentListener() { engine::Debug::RemoveCallback(id_); }
+    TruePourcentListener(const TruePourcentListener&) = delete;
+    TruePourcentListener& operator=(const TruePourcentListener&) = delete;
+    void Reset() { seen_ = false; }
+    bool Seen() const { return seen_; }
+    float Value() const { return value_; }
+
+  private:
+    int id_ = 0;
+    bool seen_ = false;
+    float value_ = 0;
+};
+
+}  // namespace
+
+int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions& options,
+                 std::ostream& out) {
+    constexpr int kSetupFrames = 60 * 60;
+    // The built-in steering holds the finger on the course while a race runs.
+    RaceSteering steering;
+    const std::function<void()> stepFrame = [&] {
+        steering.Step();
+        runFrame();
+    };
+    DailyRaceController* daily = DailyRaceController::Instance();
+    GameController* game = GameController::Instance();
+    if (!daily || !game) {
+        out << "daily race: the game scene has no daily race" << std::endl;
+        return 0;
+    }
+    if (!StepUntil(stepFrame, kSetupFrames, [&] { return daily->IsReady(); }) ||
+        !daily->GetCurrentDailyRace()) {
+        out << "daily race: the game clock never became ready" << std::endl;
+        return 0;
+    }
+    const std::string name = "daily race " + std::to_string(daily->GetCurrentDailyRaceIndex()) + " (" +
+                             TownName(daily->GetCurrentDailyRace()->TownType) + ")";
+    StepUntil(stepFrame, kSetupFrames, [&] { return game->IsInMenu(); });
+    if (!game->IsDailyModeActive()) daily->ClickOnDailyRaces();
+
+    TruePourcentListener truePourcent;
+    const int tries = options.retry ? 2 : 1;
+    int finished = 0;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        DailyRace* race = daily->GetCurrentDailyRace();
+        if (!daily->CanRace()) {
+            if (!options.retry) {
+                out << name << ": no try left today" << std::endl;
+                break;
+            }
+            game->BuyDailyChance();
+            if (!daily->CanRace()) {
+                CoinsController* wallet = CoinsController::Instance();
+                out << name << ": retry not bought (coins " << (wallet ? wallet->GetCurrentCoins() : 0)
+                    << ", price " << (wallet ? wallet->GetDailyPrice() : 0) << ")" << std::endl;
+                break;
+            }
+            // Back to the menu from the end panel (the panel's close animation, else directly).
+            if (!StepUntil(stepFrame, 600, [&] { return game->IsInMenu(); })) {
+                game->ReturnToMenu(false);
+                StepUntil(stepFrame, kSetupFrames, [&] { return game->IsInMenu(); });
+            }
+            if (!game->IsDailyModeActive()) daily->ClickOnDailyRaces();
+        }
+        const int triesBefore = race->CurrentNbTry;
+        truePourcent.Reset();
+        game->LaunchGame();
+        // The menu's close animation starts the race; without one, start it here.
+        if (!StepUntil(stepFrame, 180, [&] { return game->IsInGame(); })) game->Play();
+        if (!StepUntil(stepFrame, options.maxFramesPerTry,
+                       [&] { return race->CurrentNbTry > triesBefore; })) {
+            out << name << ": try " << attempt << " did not finish" << std::endl;
+            break;
+        }
+        ++finished;
+        const float displayed = race->PlayerLastPourcent;
+        out << name << ": try " << attempt
+            << " true=" << (truePourcent.Seen() ? Percent(truePourcent.Value()) : "?")
+            << " displayed=" << Percent(displayed) << " points=" << PointsOf(displayed)
+            << " tiers=" << race->NbRewardGet << std::endl;
+    }
+    return finished;
+}
+
+}  // namespace Quorim

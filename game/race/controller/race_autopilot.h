@@ -1,0 +1,87 @@
+#pragma once
+// The built-in player of headless runs (the executable, the whole-race tests, the benchmark): in
+// the menu it taps the screen through the engine's input, as a finger would; during the race it
+// keeps the finger down and drags it so that the player's runner heads for the middle of the
+// track (x = 0); after the end panel it takes the panel's continue path
+// (UiController::ClickOnReturnToMenu) and waits for the menu. One RaceResult per race.
+// Main thread only: call BeforeFrame before and AfterFrame after each world frame.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace Quorim {
+
+struct RaceResult {
+    int index = 0;        // 1, 2, ...
+    std::string mode;     // "classic" or "daily"
+    int stage = 0;        // the stage counter the race was run at
+    int place = 0;
+    double seconds = 0;   // game time from the start to the finish
+    int coins = 0;        // wallet balance after the race
+    int keys = 0;         // chest-room keys after the race
+    bool finished = false;
+};
+
+// Drags the finger during a race, toward x = 0 on the track. Usable by any headless driver that
+// starts the race its own way (the daily race's play button).
+class RaceSteering {
+public:
+    // Queues the touch for the coming frame: down and following the course while a race runs,
+    // lifted otherwise.
+    void Step();
+    bool FingerDown() const { return down_; }
+    // Lifts the finger (queued for the coming frame).
+    void Lift();
+    // Where a tap goes: the middle of the lower half of the screen, away from the buttons.
+    static engine::Vector2 TapPoint();
+
+private:
+    bool down_ = false;
+    engine::Vector2 last_;
+};
+
+class RaceAutopilot {
+public:
+    struct Options {
+        int races = 3;
+        // A race that has not ended after this much game time is given up.
+        double maxRaceSeconds = 300;
+        // Frames the end panel stays before its continue path is taken.
+        int endPanelFrames = 90;
+    };
+
+    RaceAutopilot() = default;
+    explicit RaceAutopilot(Options options) : options_(options) {}
+
+    void BeforeFrame();
+    void AfterFrame();
+    bool Done() const { return done_; }
+    // A race was given up (stuck, or too long).
+    bool Failed() const { return failed_; }
+    const std::string& FailureReason() const { return failure_; }
+    const std::vector<RaceResult>& Results() const { return results_; }
+    // Called with each race once it is over and the menu is back.
+    std::function<void(const RaceResult&)> onRace;
+
+private:
+    enum class Phase { WaitGame, Menu, Launching, Racing, EndPanel, Returning };
+    void Fail(const std::string& why);
+    void Next(Phase phase);
+
+    Options options_;
+    Phase phase_ = Phase::WaitGame;
+    int framesInPhase_ = 0;
+    RaceSteering steering_;
+    RaceResult current_;
+    std::vector<RaceResult> results_;
+    bool done_ = false;
+    bool failed_ = false;
+    std::string failure_;
+};
+
+// Chest-room keys: the chest room's count, or the stored count when the scene has no chest room.
+int CurrentChestRoomKeys();
+
+}  // namespace Quorim

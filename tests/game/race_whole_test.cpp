@@ -1,0 +1,175 @@
+// The game scene as shipped (resources/Scenes/Game.json) run headless by the built-in player: the
+// scene builds cleanly, a whole classic race with all eleven runners replays identically from a
+// seed, and the tutorial race ends in a win.
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/race/controller/game_controller.h"
+#include "services/main_thread/main_thread_executor.h"
+#include "game/race/controller/player_controller.h"
+#include "game/race/controller/race_autopilot.h"
+#include "game/race/runner/player_behaviour.h"
+#include "game/runners/nicknames.h"
+#include "game_fixture.h"
+#include "platform/engine/input.h"
+#include "platform/engine/random.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+
+namespace gametests {
+namespace {
+
+using Quorim::GameController;
+using Quorim::PlayerController;
+
+// What a race leaves behind, to compare two runs.
+struct RaceOutcome {
+    std::vector<std::string> crossings;  // "list index @ game time" in crossing order
+    std::vector<int> rankingAtFinish;    // list indexes, leader first
+    int place = 0;
+    double seconds = 0;
+    int stageAfter = 0;
+    bool finished = false;
+
+    std::string Describe() const {
+        std::ostringstream s;
+        s << "place " << place << " in " << seconds << " s; crossings:";
+        for (const auto& c : crossings) s << " " << c;
+        s << "; ranking:";
+        for (int i : rankingAtFinish) s << " " << i;
+        return s.str();
+    }
+};
+
+class RaceWholeTest : public GameTest {
+protected:
+    static constexpr int kSeed = 20261226;
+    // Game time allowed for one race (the rubber band can hold opponents, never the player).
+    static constexpr int kMaxFrames = 60 * 240;
+
+    RaceWholeTest() {
+        engine::Input::Reset();
+        previousRoot_ = engine::Resources::Root();
+        engine::Resources::SetRoot((std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources").string());
+        engine::SceneManager::SetBuildList({{"Game", "Scenes/Game", nullptr}});
+    }
+    ~RaceWholeTest() override {
+        engine::Input::Reset();
+        engine::Resources::UnloadAll();
+        engine::Resources::SetRoot(previousRoot_);
+    }
+
+    std::string previousRoot_;
+
+    // A fresh world and store at that stage counter, the game scene built, the generators seeded.
+    void StartScene(int stage) {
+        Store& store = RestartStore();
+        store.SetInt(GameController::SAVE_CURRENT_STAGE_KEY, stage);
+        // The start-up scene's executor, kept across the load as the program keeps it.
+        engine::GameObject* executorObject = world().CreateGameObject("MainThreadExecutor");
+        world().DontDestroyOnLoad(executorObject);
+        testsupport::RegisterComponentService(executorObject->AddComponent<Quorim::MainThreadExecutor>());
+        engine::Random::InitState(kSeed);
+        Quorim::NameController::SeedRandom(kSeed);
+        engine::Input::Reset();
+        engine::SceneManager::LoadScene(0);
+        Frame();
+    }
+
+    RaceOutcome RunOneRace(int stage) {
+        StartScene(stage);
+        RaceOutcome outcome;
+        Quorim::RaceAutopilot::Options options;
+        options.races = 1;
+        Quorim::RaceAutopilot driver(options);
+        GameController* game = GameController::Instance();
+        if (!game) {
+            ADD_FAILURE() << "no game controller in the scene";
+            return outcome;
+        }
+        PlayerController* players = game->_playerController;
+        for (int i = 0; i < kMaxFrames && !driver.Done(); ++i) {
+            driver.BeforeFrame();
+            Frame();
+            driver.AfterFrame();
+            if (outcome.rankingAtFinish.empty() && players->HasPlayerFinished()) {
+                for (auto* runner : players->GetPlayerOrder())
+                    for (size_t k = 0; k < players->GetAllPlayers().size(); ++k)
+                        if (players->GetAllPlayers()[k] == runner) outcome.rankingAtFinish.push_back(static_cast<int>(k));
+                for (const auto& r : players->GetFinishRecords()) {
+                    std::ostringstream c;
+                    c.precision(10);
+                    c << r.listIndex << "@" << r.gameTime;
+                    outcome.crossings.push_back(c.str());
+                }
+            }
+        }
+        EXPECT_FALSE(driver.Failed()) << driver.FailureReason();
+        if (!driver.Results().empty()) {
+            outcome.place = driver.Results()[0].place;
+            outcome.seconds = driver.Results()[0].seconds;
+            outcome.finished = driver.Results()[0].finished;
+        }
+        outcome.stageAfter = game->GetCurrentStage();
+        return outcome;
+    }
+
+    size_t ErrorLines() const {
+        return log_.Count(engine::LogType::Error) + log_.Count(engine::LogType::Exception) +
+               log_.Count(engine::LogType::Assert);
+    }
+    std::string ErrorText() const {
+        std::string all;
+        for (auto type : {engine::LogType::Error, engine::LogType::Exception, engine::LogType::Assert})
+            for (const auto& m : log_.Messages(type)) all += m + "\n";
+        return all;
+    }
+};
+
+TEST_F(RaceWholeTest, TheGameSceneBuildsWithNoErrorLine) {
+    StartScene(2);
+    Frames(30);
+    EXPECT_EQ(ErrorLines(), 0u) << ErrorText();
+    GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->IsInMenu());
+    ASSERT_NE(game->_playerController, nullptr);
+    EXPECT_EQ(game->_playerController->GetAllPlayers().size(), 11u);
+    EXPECT_EQ(game->_playerController->GetPatternSpawneds().size(), 3u);
+    EXPECT_EQ(game->_playerController->GetChaseSpawns().size() >= 6, true);
+}
+
+TEST_F(RaceWholeTest, AWholeClassicRaceReplaysIdenticallyFromASeed) {
+    const RaceOutcome first = RunOneRace(2);
+    ASSERT_TRUE(first.finished) << first.Describe();
+    EXPECT_GE(first.place, 1);
+    EXPECT_LE(first.place, 11);
+    EXPECT_EQ(first.rankingAtFinish.size(), 11u);
+    EXPECT_GT(first.seconds, 5.0);
+
+    std::printf("first race: %s\n", first.Describe().c_str());
+    const RaceOutcome second = RunOneRace(2);
+    ASSERT_TRUE(second.finished) << second.Describe();
+    EXPECT_EQ(second.crossings, first.crossings) << first.Describe() << "\n" << second.Describe();
+    EXPECT_EQ(second.rankingAtFinish, first.rankingAtFinish);
+    EXPECT_EQ(second.place, first.place);
+    EXPECT_DOUBLE_EQ(second.seconds, first.seconds);
+    EXPECT_EQ(second.stageAfter, first.stageAfter);
+    EXPECT_EQ(ErrorLines(), 0u) << ErrorText();
+}
+
+TEST_F(RaceWholeTest, TheTutorialRaceIsAlwaysAWin) {
+    const RaceOutcome race = RunOneRace(0);
+    ASSERT_TRUE(race.finished) << race.Describe();
+    EXPECT_EQ(race.place, 1);
+    EXPECT_EQ(race.stageAfter, 1);
+    EXPECT_EQ(store_->GetInt(GameController::SAVE_CURRENT_STAGE_KEY, -1), 1);
+    EXPECT_EQ(ErrorLines(), 0u) << ErrorText();
+}
+
+}  // namespace
+}  // namespace gametests
