@@ -17,6 +17,10 @@ std::vector<SceneEntry>& List() {
 void Apply(World& w, int index) {
     const SceneEntry& entry = List()[static_cast<size_t>(index)];
     w.DestroySceneObjects();
+    // A new scene owes no physics time: its physics steps fall on the same frames whatever ran
+    // before it, so a seeded run of a scene replays exactly however long the scene before it took.
+    w.time().accumulator = 0;
+    w.time().fixedTime = w.time().time;
     SceneState& s = w.scenes();
     s.activeBuildIndex = index;
     s.activeName = entry.name;

@@ -5,7 +5,9 @@
 // resources folder (see prefab.h for the object format). Loading a scene by build index replaces
 // the current one at the end of a frame: every object not kept across loads is destroyed
 // (OnDisable, OnDestroy), the new scene becomes active and is built, and its behaviours wake
-// together in execution order (Awake, OnEnable); their Start runs in the next frame.
+// together in execution order (Awake, OnEnable); their Start runs in the next frame. Game time not
+// yet simulated by physics steps is dropped, so the new scene's physics steps fall on the same
+// frames whatever ran before it.
 // Main thread only.
 #include <functional>
 #include <memory>

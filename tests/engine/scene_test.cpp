@@ -147,3 +147,49 @@ TEST_F(SceneTest, LookupsByRegisteredType) {
 }
 
 }  // namespace
+
+namespace {
+
+// Physics steps per frame after a load, and the game time they read, however many frames the
+// scene before it ran: a scene owes no physics time from the one before.
+TEST(SceneLoadPhysicsTest, TheNewScenesStepsFallOnTheSameFrames) {
+    static std::vector<int>* steps = nullptr;
+    static std::vector<double>* stepTimes = nullptr;
+    class StepCounter : public engine::Behaviour {
+    public:
+        void FixedUpdate() override {
+            ++steps->back();
+            stepTimes->push_back(engine::Time::timeAsDouble());
+        }
+    };
+    auto pattern = [&](int framesBefore) {
+        testsupport::EngineWorld env;
+        std::vector<int> perFrame;
+        std::vector<double> times;
+        steps = &perFrame;
+        stepTimes = &times;
+        SceneManager::SetBuildList({
+            {"Before", "", [](engine::World&) {}},
+            {"After", "", [](engine::World&) { engine::GameObject::Create("Counter")->AddComponent<StepCounter>(); }},
+        });
+        SceneManager::LoadScene(0);
+        env.Frames(framesBefore);
+        SceneManager::LoadScene(1);
+        const double loadedAt = engine::Time::timeAsDouble();
+        for (int i = 0; i < 12; ++i) {
+            perFrame.push_back(0);
+            env.Frame();
+        }
+        SceneManager::SetBuildList({});
+        steps = nullptr;
+        stepTimes = nullptr;
+        // Each step reads the game time it simulated up to, counted from the load.
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i] - loadedAt, 0.02 * static_cast<double>(i + 1), 1e-6) << framesBefore << " frames before";
+        return perFrame;
+    };
+    const std::vector<int> first = pattern(1);
+    for (int before : {2, 3, 4, 5}) EXPECT_EQ(pattern(before), first) << before << " frames before the load";
+}
+
+}  // namespace
