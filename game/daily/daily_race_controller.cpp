@@ -224,6 +224,7 @@ engine::Routine DailyRaceController::WaitForClock() {
     SetText(_textRemainingTimeMain, NO_TIME_TEXT);
     _remainingTimeText = NO_TIME_TEXT;
     if (!_listDailyRaces.empty()) _currentDailyRace = _listDailyRaces.front();
+    _raceLoaded = false;
     for (;;) {
         Clock* clock = GetClock();
         if (clock && Clock::isInit()) break;
@@ -238,6 +239,13 @@ engine::Routine DailyRaceController::WaitForClock() {
     SetInteractable(_dailyRaceButton, StageCounter() > 3);
 }
 
+void DailyRaceController::SaveRace() {
+    // Before the clock has answered, the race shown is the list's first one with its progress not
+    // loaded yet (a banner or a popup may still enter the daily mode): saving it then would write
+    // that empty progress over the stored one.
+    if (_currentDailyRace && _raceLoaded) _currentDailyRace->QuickSave();
+}
+
 void DailyRaceController::DestroyPattern(float delay) {
     if (engine::GameObject* go = _currentDailyPatternObject.Get()) engine::Object::Destroy(go, delay);
     _currentDailyPatternObject = nullptr;
@@ -250,15 +258,21 @@ void DailyRaceController::SpawnDailyRace(int dayIndex) {
         engine::Debug::LogWarning("[DailyRaceController] no daily race in the list");
         return;
     }
+    // A bar still animating belongs to the race left (a skip straight after a try): it must not
+    // run on into the next race's panel.
+    if (_animFinishBarRoutine) StopCoroutine(_animFinishBarRoutine);
+    _animFinishBarRoutine = {};
     int index = dayIndex % n;
     if (index < 0) index = 0;
     _currentDailyRaceIndex = index;
     _currentDailyRace = _listDailyRaces[index];
+    _raceLoaded = false;
     if (!_currentDailyRace) {
         engine::Debug::LogError("[DailyRaceController] daily race " + std::to_string(index) + " is missing");
         return;
     }
     _currentDailyRace->Init(dayIndex);
+    _raceLoaded = true;
 
     // The race's track section, at (0, 0, z of the spawn point) under the daily parent.
     DestroyPattern(0);
@@ -312,7 +326,7 @@ void DailyRaceController::SetupUIDailyRace() {
     SetCheckMarkWithIndex(race.NbRewardGet);
     SetText(_textFasterThanMainWithout, Percent(race.PlayerBestScore));
     _canRace = race.CanPlay;
-    for (BanniereBehaviour* banniere : GetBanniereBehaviours()) banniere->SetLogo();
+    for (BanniereBehaviour* banniere : GetBanniereBehaviours()) banniere->OnRacePlaced();
 }
 
 // ---- Countdown and change of day ----
@@ -358,7 +372,7 @@ void DailyRaceController::SetCanRace(bool canRace) {
     if (!_currentDailyRace) return;
     _currentDailyRace->SetCanPlay(canRace);
     // Stored at once: a bought retry survives a quit, and so does a started try.
-    _currentDailyRace->QuickSave();
+    SaveRace();
 }
 
 void DailyRaceController::Play() {
@@ -411,9 +425,10 @@ void DailyRaceController::FinishRace() {
         SetCheckMarkWithIndex(previous);
         if (_withPoint) SetSliderWithPoint(_imgSliderWith, race.PlayerPoint);
     } else {
-        StartCoroutine(AnimFinishBar(previous, p, race.PlayerPoint));
+        if (_animFinishBarRoutine) StopCoroutine(_animFinishBarRoutine);
+        _animFinishBarRoutine = StartCoroutine(AnimFinishBar(previous, p, race.PlayerPoint));
     }
-    race.QuickSave();
+    SaveRace();
     ShowReplayOrSkip();
 }
 
@@ -527,7 +542,7 @@ void DailyRaceController::ReSetup() {
         return;
     }
     _waitTillNewGame = false;
-    if (_currentDailyRace) _currentDailyRace->QuickSave();
+    SaveRace();
     if (InDailyMode()) ClickOnDailyRaces();
     DestroyPattern(1.0f);
     _currentDayIndex += 1;
@@ -547,7 +562,7 @@ engine::Routine DailyRaceController::WaitForNextGame() {
 void DailyRaceController::SkipDay(bool endgame) {
     CoinsController* wallet = CoinsController::Instance();
     if (!wallet || !wallet->BuyCoins(_skipDayPrice, SKIP_DAILY_LOCATION)) return;
-    if (_currentDailyRace) _currentDailyRace->QuickSave();
+    SaveRace();
     DestroyPattern(1.0f);
     _currentDayIndex += 1;
     SpawnDailyRace(_currentDayIndex);

@@ -9,7 +9,8 @@
 //
 // Day changes: the controller remembers the clock's live day at which the current race was placed
 // and moves on only when the live day passes it, so one midnight advances the race exactly once,
-// and a paid skip (which already advanced it) is never followed by a second advance.
+// and a paid skip (which already advanced it) is never followed by a second advance. The check
+// runs with or without registered banners, so a run across midnight always gets the new race.
 //
 // What the game scene sets (editor data; every reference may be missing, which skips its use):
 //   _listDailyRaces        list of {"resource": "Game/DailyRaces/DailyRace<n>"} (n = 0..4)
@@ -146,6 +147,8 @@ class DailyRaceController : public engine::Behaviour {
     bool IsWaitingTillNewGame() const { return _waitTillNewGame; }
     // The clock has been read and the race of the day is placed.
     bool IsReady() const { return _ready; }
+    // The current race's progress is loaded for its day (a race has been placed).
+    bool HasRaceOfTheDay() const { return _currentDailyRace && _raceLoaded; }
     // The live registered banners, in registration order.
     std::vector<BanniereBehaviour*> GetBanniereBehaviours() const;
     IShopItem* GetLastShopItemReward() const { return _lastShopItemReward; }
@@ -187,6 +190,8 @@ class DailyRaceController : public engine::Behaviour {
     void SpawnDailyRace(int dayIndex);
     void SetupUIDailyRace();
     void DestroyPattern(float delay);
+    // QuickSave of the current race, once its progress has been loaded.
+    void SaveRace();
     void RememberLiveDay();
     void CheckDayChange();
     void ShowReplayOrSkip();
@@ -212,12 +217,15 @@ class DailyRaceController : public engine::Behaviour {
     bool _canRace = true;
     bool _waitTillNewGame = false;
     bool _ready = false;
+    bool _raceLoaded = false;  // the current race's progress has been loaded for its day
     bool _hasPlacedLiveDay = false;
     rt::DateTime _placedLiveDay;
     std::string _remainingTimeText = NO_TIME_TEXT;
     Clock* _clock = nullptr;
     engine::Coroutine _waitForClockRoutine;
     engine::Coroutine _updateTimeRoutine;
+    // The end panel's bar animation of the last try; stopped when another race is placed.
+    engine::Coroutine _animFinishBarRoutine;
 };
 
 }  // namespace Quorim

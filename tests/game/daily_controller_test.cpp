@@ -51,6 +51,35 @@ TEST_F(DailyControllerTest, BeforeTheClockNothingIsPlacedAndTheButtonsWait) {
     EXPECT_FLOAT_EQ(Section()->transform()->localPosition().x, 0);
 }
 
+// A banner or a popup can enter the daily mode before the clock has answered, and a try started
+// then must not write the race's not-yet-loaded progress over the stored one.
+TEST_F(DailyControllerTest, ATryBeforeTheClockKeepsTheStoredProgress) {
+    MakeRaces(1);
+    StartAll(4, /*withPoint*/ true, 0);
+    Try(22.5f);  // 400 points, one tier
+    daily_->FinishRace();
+    ASSERT_EQ(Race().PlayerPoint, 400);
+
+    // The same day, a new process whose clock is slow to answer.
+    RestartStore();
+    clock_ = std::make_shared<Clock>();  // a new process: no time known yet
+    ASSERT_FALSE(Clock::isInit());
+    races_.clear();
+    MakeRaces(1);
+    BuildScene(4, true, -1);
+    Frames(2);
+    ASSERT_FALSE(daily_->IsReady());
+    daily_->ClickOnDailyRaces();
+    game_->LaunchGame();
+    Frames(2);
+    StartClockOnly();
+    Frames(2);
+    ASSERT_TRUE(daily_->IsReady());
+    EXPECT_EQ(Race().PlayerPoint, 400);
+    EXPECT_EQ(Race().NbRewardGet, 1);
+    EXPECT_EQ(Race().CurrentNbTry, 1);
+}
+
 TEST_F(DailyControllerTest, TheDailyButtonOpensAfterStageThree) {
     MakeRaces(1);
     StartAll(/*stage*/ 3);
@@ -152,6 +181,11 @@ TEST_F(DailyControllerTest, InitHandsTheChestRoomItsCoinAmounts) {
     MakeRaces(1);
     StartAll(4, /*withPoint*/ true);
     EXPECT_EQ(chestRoom_.coinAmounts, (std::vector<int>{250, 40, 40, 20, 20, 15, 15, 10, 10}));
+    // The percent variant gives larger middle amounts.
+    Quorim::MyABTestController::Instance()->_withPoint = false;
+    daily_->Init();
+    EXPECT_FALSE(daily_->WithPoint());
+    EXPECT_EQ(chestRoom_.coinAmounts, (std::vector<int>{250, 50, 50, 25, 25, 15, 15, 10, 10}));
 }
 
 // ---- Retry and skip ----
@@ -468,6 +502,37 @@ TEST_F(DailyControllerTest, APercentTryBelowTheBestShowsNoBarAnimation) {
     for (auto* animator : w_.previews) EXPECT_TRUE(animator->enabled());
     EXPECT_EQ(EnabledCount(w_.mainMarks), 0);
 }
+
+// The bar of a race that is left while it still animates (a skip straight after the third tier)
+// must not run on into the next race's panel.
+class DailyBarAfterSkipTest : public DailyControllerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DailyBarAfterSkipTest, TheNextRaceKeepsItsOwnBar) {
+    const bool withPoint = GetParam();
+    MakeRaces(2);
+    StartAll(4, withPoint, 2500);
+    Race().CurrentNbTry = 2;
+    Race().PlayerBestTime = 0;
+    Try(15.0f);  // all three tiers
+    daily_->FinishRace();
+    ASSERT_EQ(Race().NbRewardGet, 3);
+    ASSERT_TRUE(w_.endSkip->activeSelf());
+    daily_->SkipDay(/*endgame*/ true);
+    ASSERT_EQ(daily_->GetCurrentDailyRaceIndex(), 1);
+    ASSERT_EQ(Race().NbRewardGet, 0);
+    AfterBar();
+    if (withPoint)
+        EXPECT_FLOAT_EQ(w_.fill->fillAmount(), 0.0f);
+    else
+        EXPECT_FLOAT_EQ(w_.sliderProgress->value(), 0.0f);
+    EXPECT_EQ(EnabledCount(w_.marks), 0);
+    EXPECT_EQ(EnabledCount(w_.mainMarks), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DailyBarAfterSkipTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Points" : "Percent");
+                         });
 
 // ---- Modes ----
 

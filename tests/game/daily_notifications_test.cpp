@@ -1,7 +1,9 @@
 // The daily race's local notifications: the morning and evening dates, their texts, and the
 // wait for the clock and the day's race before anything is scheduled.
+#include "analytics/center/analytics_service.h"
 #include "daily_fixture.h"
 #include "game/daily/notifications_controller.h"
+#include "services/core/services_manager_events.h"
 
 namespace gametests {
 namespace {
@@ -131,6 +133,39 @@ TEST_F(DailyNotificationsTest, TitlesTextsAndTheEveningDelay) {
               "Only 6h left to show your Vaultro skills in a new city to unlock exclusive content!");
     defaults->raceEndsSoonText = "%%-%%%";
     EXPECT_EQ(defaults->RaceEndsSoonMessage(), "6-6%");
+}
+
+// The two analytics events, as the hub delivers them.
+TEST_F(DailyNotificationsTest, SettingsAndLaunchFromANotificationAreReported) {
+    using Quorim::Analytics::AnalyticsService;
+    StartStore();
+    auto hub = std::make_shared<AnalyticsService>();
+    hub->UseDataCache(store_.get());
+    std::vector<std::string> events;
+    hub->OnEvent.Add([&](const auto& e) {
+        std::string line = e->Key + "=" + std::to_string(static_cast<int>(e->EventValue));
+        for (const auto& p : e->Parameters)
+            if (p.Key == "name") line += " name:" + p.Value;
+        events.push_back(line);
+    });
+    testsupport::RegisterService(hub);
+    Quorim::ServicesManager::Instance().Status = Quorim::ServicesLocatorStatus::INITIALIZED;
+    Quorim::ServicesManagerEvents::InvokeOnServicesInitialized();
+    time_.Pump();
+    events.clear();
+
+    auto* go = world().CreateGameObject("Notifications");
+    go->SetActive(false);
+    auto* controller = go->AddComponent<NotificationsController>();
+    controller->OnNotificationsSettingsChanged(true);
+    controller->OnNotificationsSettingsChanged(false);
+    controller->OnAppLaunchedFromNotif("race_expires_soon");
+    time_.Pump();
+    EXPECT_EQ(events, (std::vector<std::string>{"notifications_enabled=1", "notifications_enabled=0",
+                                                "open_from_notif=1 name:race_expires_soon"}));
+    hub.reset();
+    Quorim::ServicesManagerEvents::ClearForTests();
+    AnalyticsService::ResetProcessStateForTests();
 }
 
 }  // namespace

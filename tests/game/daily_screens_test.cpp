@@ -79,6 +79,42 @@ TEST_F(DailyScreensTest, ABannerMadeBeforeTheControllerRegistersAndGetsItsLogo) 
     EXPECT_EQ(b.logo->sprite, logos_[1]);
 }
 
+// A banner shown before the race of the day is placed (made before the controller woke, or while
+// the clock is still pending) gets its reward previews once the race is placed, and only once.
+TEST_F(DailyScreensTest, ABannerShownBeforeTheRaceIsPlacedGetsItsPreviewsOnce) {
+    for (const bool clockFirst : {true, false}) {
+        SCOPED_TRACE(clockFirst ? "banner before the controller" : "banner before the clock");
+        if (store_) RestartStore();
+        else StartStore();
+        clock_ = std::make_shared<Clock>();  // no time known yet
+        shop_.calls.clear();
+        shop_.owned.clear();
+        races_.clear();
+        MakeRaces(1);
+        Banner b;
+        if (clockFirst) {
+            StartClockOnly();
+            b = MakeBanner();
+            BuildScene();
+        } else {
+            BuildScene();
+            b = MakeBanner();
+            Frames(3);
+            EXPECT_EQ(shop_.Count("Render:"), 0);
+            StartClockOnly();
+        }
+        Frames(2);
+        ASSERT_TRUE(daily_->IsReady());
+        EXPECT_EQ(shop_.calls,
+                  (std::vector<std::string>{"Render:R0Skin:0", "Render:R0Trail:0", "Render:R0Tag:0"}));
+        for (PreviewRef* slot : b.slots) EXPECT_TRUE(slot->RawImage->enabled());
+        daily_->ChangeInRunTimeNewDailyRace(1);
+        EXPECT_EQ(shop_.Count("Render:"), 3) << "a shown banner keeps what it renders";
+        b.banner->gameObject()->SetActive(false);
+        EXPECT_EQ(shop_.Count("Stop:"), 3);
+    }
+}
+
 TEST_F(DailyScreensTest, TiersPaidInCoinsShowCoinsAndTheRestTheirPreview) {
     MakeRaces(1);
     Item(0, 0)->unlocked = true;

@@ -4,7 +4,9 @@
 
 #include "game/race/camera/background_controller.h"
 #include "game/race/camera/camera_controller.h"
+#include "game/race/controller/player_controller.h"
 #include "game/race/effects/color_palette.h"
+#include "game/race/track/pattern_behaviour.h"
 #include "game_fixture.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/camera.h"
@@ -388,6 +390,76 @@ TEST_F(RaceBackgroundTest, TransitionSwapsAtHalfASecondAndEndsAfterTwo) {
     EXPECT_EQ(ActiveIndex(*bg), 0);
     EXPECT_TRUE(bg->_normalParent->activeSelf());
     EXPECT_FALSE(bg->_dailyParent->activeSelf());
+}
+
+// An "Idle" state and a "Close" state that the trigger "Close" reaches from any state.
+std::shared_ptr<engine::AnimatorController> CloseController() {
+    auto c = engine::ScriptableObject::CreateInstance<engine::AnimatorController>();
+    c->defaultState = "Idle";
+    c->states = {{"Idle", 1, true, 1, {}}, {"Close", 0.5f, false, 1, {}}};
+    engine::AnimatorControllerParameter close;
+    close.name = "Close";
+    close.type = engine::AnimatorControllerParameterType::Trigger;
+    c->parameters = {close};
+    engine::AnimatorStateTransition toClose;
+    toClose.to = "Close";
+    toClose.conditions = {{engine::AnimatorConditionMode::If, "Close", 0}};
+    c->transitions = {toClose};
+    return c;
+}
+
+bool InState(const engine::Animator* a, const char* state) { return a->GetCurrentAnimatorStateInfo().IsName(state); }
+
+TEST_F(RaceBackgroundTest, TransitionClosesTheModeLeftAndMovesTheChasedOpponents) {
+    BackgroundController* bg = Make(6);
+    auto controller = CloseController();
+    for (auto* list : {&bg->_bgAnimators, &bg->_bgFrontAnimators})
+        for (engine::Animator* a : *list) a->set_runtimeAnimatorController(controller.get());
+    auto* normal = engine::GameObject::Create("NormalAnimator")->AddComponent<engine::Animator>();
+    auto* daily = engine::GameObject::Create("DailyAnimator")->AddComponent<engine::Animator>();
+    normal->set_runtimeAnimatorController(controller.get());
+    daily->set_runtimeAnimatorController(controller.get());
+    normal->set_enabled(false);
+    bg->_normalAnimator = normal;
+    bg->_dailyAnimator = daily;
+    // The runners: the chased opponents' object and the daily race's section with two starts.
+    auto* players = engine::GameObject::Create("Players")->AddComponent<Quorim::PlayerController>();
+    engine::GameObject* chase = engine::GameObject::Create("ChasedEnemies");
+    chase->transform()->set_position({3, 4, 5});
+    players->_chasedEnemiesGo = chase;
+    auto* section = engine::GameObject::Create("DailySection")->AddComponent<Quorim::PatternBehaviour>();
+    section->_playersSpawnPosition = {engine::GameObject::Create("S0")->transform(),
+                                      engine::GameObject::Create("S1")->transform()};
+    players->SetDailyPattern(section);
+    bg->_playerController = players;
+    Frame();
+
+    bg->ChangeOnBackGroundIndex(2);
+    Frame();
+    EXPECT_TRUE(normal->enabled());
+    EXPECT_TRUE(InState(normal, "Close"));  // the classic mode is left
+    EXPECT_TRUE(InState(daily, "Idle"));
+    EXPECT_TRUE(InState(bg->_bgFrontAnimators[0], "Close"));
+    EXPECT_TRUE(InState(bg->_bgFrontAnimators[2], "Idle"));
+    EXPECT_EQ(chase->transform()->parent(), normal->transform());
+    EXPECT_TRUE(players->GetChaseSpawns().empty());
+
+    Frames(33);  // past 0.5 s: the daily race is entered and the runners placed on its section
+    EXPECT_EQ(chase->transform()->parent(), daily->transform());
+    EXPECT_EQ(chase->transform()->localPosition(), Vector3{});
+    EXPECT_EQ(players->GetChaseSpawns().size(), 2u);
+    Frames(90);
+    ASSERT_EQ(bg->GetCurrentIndex(), 2);
+
+    bg->ChangeOnBackGroundIndex(0);
+    Frame();
+    EXPECT_TRUE(InState(daily, "Close"));  // the daily mode is left
+    EXPECT_TRUE(InState(bg->_bgFrontAnimators[2], "Close"));
+    EXPECT_EQ(chase->transform()->parent(), daily->transform());
+    Frames(33);
+    EXPECT_EQ(chase->transform()->parent(), normal->transform());
+    EXPECT_EQ(chase->transform()->localPosition(), Vector3{});
+    EXPECT_TRUE(players->GetChaseSpawns().empty());  // placed on the classic track (none here)
 }
 
 TEST_F(RaceBackgroundTest, PalettesOfTheGameLoad) {

@@ -1,11 +1,17 @@
 // The race loop: the game controller (launch, race, end, the way back to the menu) and the runners'
 // controller (ranking, finish line), on a scene made in code with recording runners.
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analytics/center/analytics_records.h"
+#include "analytics/center/analytics_service.h"
 #include "analytics/game_events/arcade_game_events_service.h"
+#include "analytics/session/session_events.h"
 #include "data/local/data_cache_local.h"
 #include "game/neighbours/shop.h"
 #include "game/race/controller/animator_events.h"
@@ -15,6 +21,7 @@
 #include "game/race/controller/my_ab_test_controller.h"
 #include "game/race/controller/player_controller.h"
 #include "game/race/runner/player_behaviour.h"
+#include "game/race/track/pattern_behaviour.h"
 #include "game/race/ui/ui_controller.h"
 #include "game/runners/nicknames.h"
 #include "daily_fixture.h"
@@ -24,6 +31,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/random.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/time.h"
@@ -32,6 +40,9 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
+#include "platform/runtime/main_thread_queue.h"
+#include "platform/runtime/thread_pool.h"
+#include "services/core/services_manager_events.h"
 
 namespace gametests {
 namespace {
@@ -89,9 +100,10 @@ public:
     std::string id() const override { return id_; }
     std::string categoryName() const override { return category_; }
     std::shared_ptr<engine::Sprite> previewImage() const override { return nullptr; }
-    std::shared_ptr<engine::Prefab> model() const override { return nullptr; }
+    std::shared_ptr<engine::Prefab> model() const override { return modelPrefab; }
     std::shared_ptr<engine::Prefab> trail() const override { return nullptr; }
     Quorim::TownType townType() const override { return town_; }
+    std::shared_ptr<engine::Prefab> modelPrefab;
     Quorim::ShopItemStatus status() const override {
         return unlocked_ ? Quorim::ShopItemStatus::Unlocked : Quorim::ShopItemStatus::Locked;
     }
@@ -107,6 +119,7 @@ private:
 class ShopStandIn : public Quorim::ISubShopController {
 public:
     GameObject* view = nullptr;
+    Quorim::IShopItem* selectedSkin = nullptr;
     std::vector<std::unique_ptr<ShopItemStandIn>> catalogue;
     GameObject* shopViewCanvas() const override { return view; }
     std::vector<Quorim::IShopItem*> items() const override {
@@ -115,7 +128,9 @@ public:
         return out;
     }
     std::vector<Quorim::IShopCategory*> categories() const override { return {}; }
-    Quorim::IShopItem* GetSelectedItem(const std::string&) override { return nullptr; }
+    Quorim::IShopItem* GetSelectedItem(const std::string& category) override {
+        return category == SKINS ? selectedSkin : nullptr;
+    }
     Quorim::IShopItem* GetSubShopItem(const std::string&) override { return nullptr; }
     std::vector<Quorim::IShopItem*> GetAllSubShopItem() override { return items(); }
     bool UnlockItem(Quorim::IShopItem*, bool) override { return false; }
@@ -337,6 +352,20 @@ TEST_F(RaceControllerTest, RanksEveryPeriodStablyByZAndFeedsTheRubberBandByListP
     EXPECT_EQ(framesToRanking(), 21);
 }
 
+TEST_F(RaceControllerTest, TheFrameRateIsMeasuredOncePerSecondOfGameTime) {
+    Build(3);
+    EXPECT_FLOAT_EQ(game->GetFps(), 60);
+    Frames(100, 1.0 / 32);  // about three windows at 32 frames a second
+    EXPECT_FLOAT_EQ(game->GetFps(), 32);
+    Frames(48, 1.0 / 16);
+    EXPECT_FLOAT_EQ(game->GetFps(), 16);
+    // Real time runs, game time almost stands: the last measure stays.
+    engine::Time::set_timeScale(0.001f);
+    Frames(64, 1.0 / 32);
+    EXPECT_FLOAT_EQ(game->GetFps(), 16);
+    engine::Time::set_timeScale(1);
+}
+
 TEST_F(RaceControllerTest, RankTextCarriesThePlaceAndItsSuffix) {
     Build(3);
     struct Case {
@@ -423,6 +452,26 @@ TEST_F(RaceControllerTest, SlowMotionWinFallsToAlmostZeroAndTheReturnRestoresTim
     EXPECT_TRUE(ui->_menuPanel->activeSelf());
 }
 
+TEST_F(RaceControllerTest, AnOpponentsFinishRoutineEndsWithTheReturnToTheMenu) {
+    Build(3);
+    StartRace();
+    PlaceField(100, 0);
+    players->PassFinishLine(player);
+    // A chase runner crosses during the slow motion: its 3 s wait barely moves.
+    players->PassFinishLine(chase[0]);
+    EXPECT_EQ(chase[0]->enemyWins, 1);
+    Frames(30);
+    EXPECT_FALSE(chase[0]->frozen);
+    Continue();
+    ASSERT_TRUE(game->IsInMenu());
+    // The next race: the old finish routine must not freeze the runner 3 s into it.
+    StartRace();
+    Frames(240);
+    EXPECT_FALSE(chase[0]->frozen);
+    EXPECT_FALSE(chase[0]->IsDead());
+    EXPECT_TRUE(players->GetFinishRecords().empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stage progression
 
@@ -478,6 +527,111 @@ TEST_F(RaceControllerTest, ALostRaceSlowsEveryOpponentForTheNextRaceOnly) {
     Continue();
     StartRace();
     for (size_t i = 1; i < All().size(); ++i) EXPECT_EQ(All()[i]->nerfs, 1) << i;
+}
+
+TEST_F(RaceControllerTest, TheGroupsAppearOnTheReturnAtCounterTwo) {
+    Build(1);
+    EXPECT_FALSE(raceGroup->activeSelf());
+    EXPECT_FALSE(chaseGroup->activeSelf());
+    StartRace();
+    PlaceField(100, 10);
+    players->PassFinishLine(player);  // the tutorial race is always a win
+    ASSERT_EQ(game->GetCurrentStage(), 2);
+    Continue();
+    ASSERT_TRUE(game->IsInMenu());
+    EXPECT_TRUE(raceGroup->activeSelf());
+    EXPECT_TRUE(chaseGroup->activeSelf());
+}
+
+TEST_F(RaceControllerTest, EachOpponentGetsOneOfTheTenNicknames) {
+    Build(3);
+    EXPECT_TRUE(player->nickname.empty());
+    std::set<std::string> seen;
+    for (size_t i = 1; i < All().size(); ++i) {
+        EXPECT_FALSE(All()[i]->nickname.empty()) << i;
+        seen.insert(All()[i]->nickname);
+    }
+    EXPECT_EQ(seen.size(), 10u);
+}
+
+// The opponents' skins: the first "Skins" item of the catalogue and four others.
+class RaceSkinsTest : public RaceControllerTest {
+protected:
+    RaceSkinsTest() {
+        for (int i = 0; i < 5; ++i) {
+            const std::string id = "Skin" + std::to_string(i);
+            shop_.catalogue.push_back(std::make_unique<ShopItemStandIn>(id, "Skins", Quorim::TownType::Default, true));
+            shop_.catalogue.back()->modelPrefab = std::make_shared<engine::Prefab>(id, nlohmann::json{{"name", id}});
+            shop_.catalogue.push_back(
+                std::make_unique<ShopItemStandIn>("Tag" + std::to_string(i), "Tags", Quorim::TownType::Default, true));
+        }
+    }
+    // Opponents wearing the first skin, and opponents wearing any skin.
+    std::pair<int, int> FirstAndDressed() {
+        int first = 0, dressed = 0;
+        for (size_t i = 1; i < All().size(); ++i) {
+            GameObject* skin = All()[i]->GetCurrentSkin();
+            if (!skin) continue;
+            ++dressed;
+            if (skin->name().rfind("Skin0", 0) == 0) ++first;
+        }
+        return {first, dressed};
+    }
+    ShopStandIn shop_;
+    gamefakes::ScopedNeighbour<Quorim::ISubShopController> shopSlot_{&shop_};
+};
+
+TEST_F(RaceSkinsTest, TheStageCounterBoundsTheOpponentsInRandomSkins) {
+    struct Case {
+        int stage;
+        int dressed;
+        int atLeastFirst;  // 11 runners: n = min(11, stage); n - 1 opponents may be in random skins
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{2, 10, 9}, Case{3, 10, 8}, Case{6, 10, 5}}) {
+        SCOPED_TRACE(c.stage);
+        RestartStore();
+        race.clear(), chase.clear(), controllers_.clear();
+        Build(c.stage);
+        const auto [first, dressed] = FirstAndDressed();
+        EXPECT_EQ(dressed, c.dressed);
+        EXPECT_GE(first, c.atLeastFirst);
+    }
+    // Over a few seeds the random skins are drawn from the whole catalogue.
+    bool otherSkin = false;
+    for (int seed = 1; seed <= 5 && !otherSkin; ++seed) {
+        RestartStore();
+        race.clear(), chase.clear(), controllers_.clear();
+        engine::Random::InitState(seed);
+        Build(3);
+        otherSkin = FirstAndDressed().first < 10;
+    }
+    EXPECT_TRUE(otherSkin);
+}
+
+TEST_F(RaceControllerTest, TheDailyLayoutMovesOnlyTheChaseGroupToTheDailySection) {
+    Build(3);
+    GameObject* section = world().CreateGameObject("DailySection");
+    auto* daily = section->AddComponent<Quorim::PatternBehaviour>();
+    std::set<float> dailyZ;
+    for (int i = 0; i < kChase; ++i) {
+        GameObject* spawn = world().CreateGameObject("DailySpawn" + std::to_string(i), section->transform());
+        spawn->transform()->set_position({0, 0, 500.0f + static_cast<float>(i)});
+        daily->_playersSpawnPosition.push_back(spawn->transform());
+        dailyZ.insert(500.0f + static_cast<float>(i));
+    }
+    players->SetDailyPattern(daily);
+    PlaceField(50, 0);
+    race[2]->gameObject()->SetActive(false);
+    std::vector<Vector3> raceBefore;
+    for (auto* r : race) raceBefore.push_back(r->transform()->position());
+
+    players->ReplacePlayer(true);
+    EXPECT_EQ(player->transform()->position(), players->_raceSpawns[0]->position());
+    for (size_t i = 0; i < race.size(); ++i) EXPECT_EQ(race[i]->transform()->position(), raceBefore[i]) << i;
+    std::set<float> chaseZ;
+    for (auto* r : chase) chaseZ.insert(r->transform()->position().z);
+    EXPECT_EQ(chaseZ, dailyZ) << "one daily start each";
+    for (size_t i = 1; i < All().size(); ++i) EXPECT_TRUE(All()[i]->gameObject()->activeSelf()) << i;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,6 +767,142 @@ TEST_F(RaceControllerTest, AFailureOnTheWayBackStillBringsTheMenuBack) {
     EXPECT_TRUE(ui->_menuPanel->activeSelf());
     EXPECT_EQ(player->transform()->position(), players->_raceSpawns[0]->position()) << "the runners were reset";
     StartRace();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Analytics: a started hub and arcade-game events service that keep what they deliver.
+
+class RecordedAnalytics {
+public:
+    using Hub = Quorim::Analytics::AnalyticsService;
+    using Arcade = Quorim::Analytics::ArcadeGameEventsService;
+    using Event = Quorim::Analytics::UserEvent;
+
+    RecordedAnalytics() { Quorim::Analytics::GameModesHistory::ResetForTests(); }
+    ~RecordedAnalytics() { Stop(); }
+
+    // On that store (already in the registry): the hub and the arcade events started, past the
+    // registry's start-up.
+    void Start(Quorim::DataCacheLocalNS::DataCacheLocal* store) {
+        Stop();
+        Hub::ResetProcessStateForTests();
+        hub_ = std::make_shared<Hub>();
+        hub_->UseDataCache(store);
+        hub_->OnEvent.Add([this](const std::shared_ptr<const Event>& e) { events_.push_back(e); });
+        testsupport::RegisterService(hub_);
+        arcade_ = std::make_shared<Arcade>();
+        arcade_->UseDependencies(hub_.get(), nullptr, store);
+        testsupport::RegisterService(arcade_);
+        Quorim::ServicesManager::Instance().Status = Quorim::ServicesLocatorStatus::INITIALIZED;
+        Quorim::ServicesManagerEvents::InvokeOnServicesInitialized();
+        Deliver();
+        events_.clear();
+    }
+    void Stop() {
+        if (hub_) Deliver();
+        hub_.reset();
+        arcade_.reset();
+        events_.clear();
+        Quorim::ServicesManagerEvents::ClearForTests();
+        Quorim::Analytics::SessionEvents::OnFocusChanged().Clear();
+        Quorim::Analytics::SessionEvents::OnSessionRestart().Clear();
+        Quorim::Analytics::GameModesHistory::ResetForTests();
+    }
+    // The delivered events of that name.
+    std::vector<const Event*> Named(const std::string& key) {
+        Deliver();
+        std::vector<const Event*> out;
+        for (const auto& e : events_)
+            if (e->Key == key) out.push_back(e.get());
+        return out;
+    }
+    static std::string Param(const Event* e, const std::string& key) {
+        if (!e) return "<no event>";
+        for (const auto& a : e->Parameters)
+            if (a.Key == key) return a.Value;
+        return "<absent>";
+    }
+
+private:
+    static void Deliver() {
+        for (int i = 0; i < 3; ++i) {
+            rt::Pool().WaitIdle();
+            rt::MainQueue().RunUntilIdle();
+        }
+    }
+    std::shared_ptr<Hub> hub_;
+    std::shared_ptr<Arcade> arcade_;
+    std::vector<std::shared_ptr<const Event>> events_;
+};
+
+class RaceAnalyticsTest : public RaceControllerTest {
+protected:
+    ~RaceAnalyticsTest() override { analytics_.Stop(); }
+    void StartAnalytics() { analytics_.Start(store_.get()); }
+    std::vector<const RecordedAnalytics::Event*> Named(const std::string& key) { return analytics_.Named(key); }
+    static std::string Param(const RecordedAnalytics::Event* e, const std::string& key) {
+        return RecordedAnalytics::Param(e, key);
+    }
+    RecordedAnalytics analytics_;
+};
+
+TEST_F(RaceAnalyticsTest, StartAndEndGameCarryTheModeStageSkinAndOutcome) {
+    struct Case {
+        const char* what;
+        int stage;
+        int opponentsAhead;
+        bool skinSelected;
+        const char* skinName;
+        const char* status;
+        const char* deathItem;
+        const char* completion;
+    };
+    const Case cases[] = {
+        {"a win", 3, 0, true, "tiger", "COMPLETE", "1", "1"},
+        {"fourth place", 5, 3, false, "NONE", "FAIL", "4", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        analytics_.Stop();  // the hub goes before the store it writes to
+        RestartStore();
+        race.clear(), chase.clear(), controllers_.clear();
+        StartAnalytics();
+        ShopStandIn shop;
+        ShopItemStandIn tiger("tiger", "Skins", Quorim::TownType::Default, true);
+        if (c.skinSelected) shop.selectedSkin = &tiger;
+        gamefakes::ScopedNeighbour<Quorim::ISubShopController> shopSlot(&shop);
+        Build(c.stage);
+        StartRace();
+        const auto starts = Named("start_game");
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(Param(starts[0], "mode"), "classic");
+        EXPECT_EQ(Param(starts[0], "level"), std::to_string(c.stage));
+        EXPECT_EQ(Param(starts[0], "skin_name"), c.skinName);
+
+        PlaceField(100, c.opponentsAhead);
+        players->PassFinishLine(player);
+        const auto ends = Named("end_game");
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(Param(ends[0], "status"), c.status);
+        EXPECT_EQ(Param(ends[0], "score"), std::to_string(c.stage)) << "the counter before the win";
+        EXPECT_EQ(Param(ends[0], "death_item"), c.deathItem);
+        EXPECT_EQ(Param(ends[0], "completion"), c.completion);
+    }
+}
+
+TEST_F(RaceAnalyticsTest, TheModeSwitchSendsItsClickEvent) {
+    StartAnalytics();
+    Build(3);
+    game->SetDailyMode(true);
+    EXPECT_TRUE(game->IsDailyModeActive());
+    game->SetDailyMode(false);
+    EXPECT_FALSE(game->IsDailyModeActive());
+    const auto daily = Named("click_on_daily");
+    const auto classic = Named("click_on_classic");
+    ASSERT_EQ(daily.size(), 1u);
+    ASSERT_EQ(classic.size(), 1u);
+    EXPECT_FLOAT_EQ(daily[0]->EventValue, 1);
+    EXPECT_FLOAT_EQ(classic[0]->EventValue, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -816,6 +1106,78 @@ TEST_F(RaceDailyTest, TheBoughtDailyRetryCostsTheDailyPriceTheMenuShows) {
         game_->BuyDailyChance();
         EXPECT_EQ(wallet_->GetCurrentCoins(), c.coinsAfter);
         EXPECT_EQ(daily_->CanRace(), c.bought);
+    }
+}
+
+TEST_F(RaceDailyTest, TheRewardedDailyRetryGivesATryOnlyWhenTheAdPays) {
+    MakeRaces(1);
+    StartAll(4);
+    struct Case {
+        Quorim::AD_STATUS answer;
+        bool rewarded;
+    };
+    for (const Case& c : {Case{Quorim::AD_STATUS::FAILURE_DEFINITE, false}, Case{Quorim::AD_STATUS::SUCCESS_REWARD, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        ads_.calls.clear();
+        ads_.answer = c.answer;
+        daily_->SetCanRace(false);
+        game_->RewardedDailyChance();
+        EXPECT_EQ(ads_.calls, std::vector<std::string>{"ShowRewarded:DailyRetry"});
+        EXPECT_EQ(game_->_rewardedAdData.adType, Quorim::AD_TYPE::REWARDED);
+        EXPECT_EQ(daily_->CanRace(), c.rewarded);
+        EXPECT_EQ(game_->HasWatchedRewarded(), c.rewarded);
+    }
+    // The watched ad spares the next return its interstitial.
+    game_->SetPopupShown(true);
+    game_->ReturnToMenu(false);
+    Frame();
+    EXPECT_EQ(ads_.calls.size(), 1u) << "no interstitial after the rewarded retry";
+    EXPECT_FALSE(game_->HasWatchedRewarded());
+}
+
+// A daily try ends COMPLETE whatever the place, scored by the day's race index.
+class RaceDailyAnalyticsTest : public DailyTest {
+protected:
+    ~RaceDailyAnalyticsTest() override { analytics_.Stop(); }
+    RecordedAnalytics analytics_;
+};
+
+TEST_F(RaceDailyAnalyticsTest, ADailyTryIsReportedCompleteWithItsIndexPlaceAndPercent) {
+    MakeRaces(2);
+    StartAll(6);
+    analytics_.Start(store_.get());
+    size_t tries = 0;
+    for (int place : {3, 1}) {
+        SCOPED_TRACE(place);
+        ++tries;
+        daily_->SetCanRace(true);
+        game_->SetDailyMode(true);
+        game_->LaunchGame();
+        game_->Play();
+        ASSERT_TRUE(game_->IsInGame());
+        const int index = daily_->GetCurrentDailyRaceIndex();
+        const auto starts = analytics_.Named("start_game");
+        ASSERT_EQ(starts.size(), tries);
+        EXPECT_EQ(RecordedAnalytics::Param(starts.back(), "mode"), "dailyrace");
+        EXPECT_EQ(RecordedAnalytics::Param(starts.back(), "level"), std::to_string(index));
+        EXPECT_EQ(RecordedAnalytics::Param(starts.back(), "skin_name"), "NONE") << "no skin selected";
+
+        Frames(200, 0.1);
+        game_->EndGame(place);
+        ASSERT_NE(daily_->GetCurrentDailyRace(), nullptr);
+        const float percent = daily_->GetCurrentDailyRace()->PlayerLastPourcent;
+        const auto ends = analytics_.Named("end_game");
+        ASSERT_EQ(ends.size(), tries);
+        EXPECT_EQ(RecordedAnalytics::Param(ends.back(), "status"), "COMPLETE");
+        EXPECT_EQ(RecordedAnalytics::Param(ends.back(), "score"), std::to_string(index));
+        EXPECT_EQ(RecordedAnalytics::Param(ends.back(), "death_item"), std::to_string(place));
+        EXPECT_EQ(RecordedAnalytics::Param(ends.back(), "completion"), std::to_string(static_cast<int>(percent)));
+        EXPECT_EQ(game_->IsLost(), place > 1);
+        EXPECT_EQ(game_->GetCurrentStage(), 6) << "a daily try leaves the stage counter";
+        game_->SetPopupShown(true);
+        game_->ReturnToMenu(false);
+        Frame();
+        ASSERT_TRUE(game_->IsInMenu());
     }
 }
 

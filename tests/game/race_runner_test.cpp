@@ -3,9 +3,11 @@
 // skins, and the data files (runner, skin and section templates; every section is runnable).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -232,6 +234,59 @@ TEST_F(RaceTrackTest, ClosestPointOnAZipLine) {
     EXPECT_EQ(PlayerBehaviour::ClosestPoint(a, {0, 0, 0.01f}, {5, 5, 5}), a);
 }
 
+// --- take-off impulses ---
+
+struct ImpulseCase {
+    const char* name;
+    PlayerState from;
+    bool wallOnTheRight;
+    int boosts;      // distinct pads taken before (4, 4.8, 5.76, 6.912, then the cap 8)
+    bool jumpBoost;  // a jump pad instead of SetState(JUMPING)
+    float vx, vy;    // the impulse (mass 1)
+};
+
+class ImpulseTest : public RaceTrackTest, public ::testing::WithParamInterface<ImpulseCase> {};
+
+// Jump force 4, jump vector (0, 2, 0.5): the sideways and upward velocity a take-off gives.
+TEST_P(ImpulseTest, TakeOffImpulsesFollowTheSpeed) {
+    const ImpulseCase& c = GetParam();
+    auto* runner = Runner<TestRunner>({0, 20, 0});
+    runner->Play();
+    for (int i = 0; i < c.boosts; ++i) runner->AddBoost(BoostType::WALL_BOOST, GameObject::Create("Pad"));
+    runner->_currentState = c.from;
+    runner->_wallJumpingRight = c.wallOnTheRight;
+    runner->SpawnAtPosition({0, 20, 0});
+    if (c.jumpBoost)
+        runner->AddBoost(BoostType::JUMP_BOOST, GameObject::Create("JumpPad"));
+    else
+        runner->SetState(PlayerState::JUMPING);
+    engine::Rigidbody* body = runner->GetRigidbody();
+    body->useGravity = false;
+    body->drag = 0;
+    int steps = 0;
+    driver_->afterPhysicsStep = [&] { ++steps; };
+    FramesUntil([&] { return steps > 0; }, 10);
+    ASSERT_EQ(steps, 1);
+    EXPECT_EQ(runner->GetState(), PlayerState::JUMPING);
+    EXPECT_NEAR(body->velocity.x, c.vx, 1e-3);
+    EXPECT_NEAR(body->velocity.y, c.vy, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TakeOffs, ImpulseTest,
+    ::testing::Values(
+        ImpulseCase{"JumpAtTheInitialSpeed", PlayerState::RUNNING, false, 0, false, 0, 8},
+        ImpulseCase{"JumpBoostedOnce", PlayerState::RUNNING, false, 1, false, 0, 4 * 2.2f},
+        ImpulseCase{"JumpAtTheTopSpeed", PlayerState::RUNNING, false, 4, false, 0, 4 * (2 + 2 * 1.33f - 1)},
+        ImpulseCase{"NoSecondJumpInTheAir", PlayerState::JUMPING, false, 0, false, 0, 0},
+        ImpulseCase{"OffAWallOnTheRight", PlayerState::WALL_RUNNING, true, 1, false, -4, 4 * 2.2f},
+        ImpulseCase{"OffAWallOnTheLeft", PlayerState::WALL_RUNNING, false, 1, false, 4, 4 * 2.2f},
+        ImpulseCase{"OffAWallAtTheTopSpeed", PlayerState::WALL_RUNNING, true, 4, false, -4, 4 * 3.0f},
+        // r is taken after the pad's own boost: 4.8 / 4.
+        ImpulseCase{"JumpPad", PlayerState::RUNNING, false, 0, true, 0, 3 * 4 * 2.2f},
+        ImpulseCase{"JumpPadOffAWall", PlayerState::WALL_RUNNING, true, 0, true, 0, 3 * 4 * 2.2f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- boosts ---
 
 TEST_F(RaceTrackTest, TheSamePadBoostsOnceAndTheSpeedIsCapped) {
@@ -300,6 +355,25 @@ TEST_F(RaceTrackTest, ObstaclesAheadBoostOncePerObstacle) {
     EXPECT_FLOAT_EQ(runner->GetCurrentSpeed(), 5.76f);
     EXPECT_EQ(runner->GetLastBoost(), bar);
     EXPECT_EQ(runner->GetState(), PlayerState::RUNNING);
+}
+
+TEST_F(RaceTrackTest, APadWhoseDataNamesNoTypeOnlySpeedsTheRunnerUp) {
+    Floor(-2, 200);
+    GameObject* pad = Box("Pad", {0, 0.1f, 10}, {4, 0.4f, 1}, Layers::BoostPad, true);
+    pad->AddComponent<Quorim::BoostBehaviour>();  // no type set: the first one, a plain speed boost
+    auto* runner = Runner({0, 0.5f, 0});
+    runner->Play();
+    float highest = 0;
+    FramesUntil(
+        [&] {
+            highest = std::max(highest, runner->GetRigidbody()->position().y);
+            return runner->GetZPosition() > 20;
+        },
+        60 * 10);
+    EXPECT_EQ(runner->GetLastBoost(), pad);
+    EXPECT_FLOAT_EQ(runner->GetCurrentSpeed(), 4.8f);
+    EXPECT_EQ(runner->GetState(), PlayerState::RUNNING);
+    EXPECT_LT(highest, 0.6f);  // not launched
 }
 
 // --- glass ---
@@ -521,6 +595,34 @@ TEST_F(RaceTrackTest, TheSlowMotionWinNeverGoesNegative) {
     EXPECT_TRUE(runner->IsDead());
     EXPECT_GT(lowest, 0);
     EXPECT_GT(engine::Time::fixedDeltaTime(), 0);
+}
+
+// The finish routines run on the runners' controller; a runner destroyed during one ends it.
+TEST_F(RaceTrackTest, FinishRoutinesEndWithADestroyedRunner) {
+    Floor(-2, 200);
+    auto* runner = Runner({0, 0.5f, 0});
+    auto* enemy = Runner<EnemyBehaviour>({2, 0.5f, 0}, false);
+    runner->Play();
+    enemy->Play();
+    Frames(5);
+    int winSteps = 0;
+    Quorim::RunnerCameraHooks::CameraWinPhysicsStep = [&] { ++winSteps; };
+    driver_->StartCoroutine(runner->Win());
+    driver_->StartCoroutine(enemy->EnemyWin());
+    Frames(5);
+    ASSERT_EQ(winSteps, 6);  // the first step runs as the routine starts
+    engine::Object::Destroy(runner->gameObject());
+    engine::Object::Destroy(enemy->gameObject());
+    driver_->runners.clear();
+    Frame();  // the runners go (and their memory) at the end of this frame
+    const int steps = winSteps;
+    const float scale = engine::Time::timeScale();
+    Frames(10);
+    EXPECT_EQ(winSteps, steps);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), scale);
+    engine::Time::set_timeScale(1);
+    engine::Time::set_fixedDeltaTime(0.02f);
+    Frames(200);  // past the opponent's 3 s
 }
 
 // --- reset ---
@@ -977,6 +1079,119 @@ TEST_F(RaceDataTest, SkinReferencesPreviewsTrailsAndTags) {
     EXPECT_EQ(refs->_leftHand->gameObject()->name(), "mixamorig:LeftHand");
     EXPECT_EQ(refs->_rightHand->gameObject()->name(), "mixamorig:RightHand");
 }
+
+nlohmann::json DefaultSkinData() {
+    std::ifstream in("resources/Game/Skins/Default.json");
+    return nlohmann::json::parse(in);
+}
+
+// The default skin's data with other material names on its mesh, with or without its animator.
+std::shared_ptr<engine::Prefab> SkinVariant(const std::vector<std::string>& materialNames, bool withAnimator) {
+    nlohmann::json root = DefaultSkinData();
+    auto& components = root["components"];
+    if (!withAnimator)
+        components.erase(std::remove_if(components.begin(), components.end(),
+                                        [](const nlohmann::json& c) { return c["type"] == "Engine.Animator"; }),
+                         components.end());
+    for (auto& child : root["children"])
+        if (child["name"] == "Body")
+            for (auto& c : child["components"])
+                if (c["type"] == "Quorim.RendererMaterials") c["fields"]["_materialNames"] = materialNames;
+    return std::make_shared<engine::Prefab>("Game/Skins/Variant", root);
+}
+
+TEST_F(RaceDataTest, ASkinWithoutAnAnimatorDoesNotKeepTheOldSkinsAnimator) {
+    auto* runner = Spawn<PlayerBehaviour>("Game/Runners/Player", {0, 0.6f, 0});
+    ASSERT_TRUE(runner);
+    auto animated = engine::Resources::LoadPrefab("Game/Skins/Default");
+    ASSERT_TRUE(animated);
+    runner->EquipSkin(animated, nullptr, nullptr, nullptr, nullptr);
+    engine::Animator* first = runner->GetAnimator();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->gameObject(), runner->GetCurrentSkin());
+
+    runner->EquipSkin(SkinVariant({"BC1", "BC2", "Tag"}, /*withAnimator=*/false), nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(runner->GetCurrentSkin());
+    EXPECT_NE(runner->GetAnimator(), first);  // the old skin's animator goes with it
+    Frame();
+    Floor(-2, 100);
+    runner->Play();
+    Frames(60);
+    EXPECT_GT(runner->GetZPosition(), 3);
+    EXPECT_EQ(log_.Count(engine::LogType::Exception), 0u);
+
+    runner->EquipSkin(animated, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(runner->GetAnimator());
+    EXPECT_EQ(runner->GetAnimator(), runner->GetCurrentSkin()->GetComponent<engine::Animator>());
+}
+
+TEST_F(RaceDataTest, AHandlessSkinNeverBorrowsAnotherModelsHands) {
+    auto skin = engine::Resources::LoadPrefab("Game/Skins/Default");
+    ASSERT_TRUE(skin);
+    GameObject* other = skin->Instantiate();
+    ASSERT_TRUE(other);
+    nlohmann::json data = DefaultSkinData();
+    data["components"][0]["fields"].erase("_leftHand");
+    data["components"][0]["fields"].erase("_rightHand");
+    auto& children = data["children"];
+    children.erase(std::remove_if(children.begin(), children.end(), [](const nlohmann::json& c) { return c["name"] == "Armature"; }),
+                   children.end());
+    auto handless = std::make_shared<engine::Prefab>("Game/Skins/Handless", data);
+
+    GameObject* model = handless->Instantiate();
+    ASSERT_TRUE(model);
+    auto* refs = model->GetComponent<Quorim::SkinReferences>();
+    ASSERT_TRUE(refs);
+    EXPECT_EQ(refs->GetLeftHandTransform(), nullptr);  // not the other model's
+    EXPECT_EQ(refs->GetRightHandTransform(), nullptr);
+    EXPECT_EQ(log_.Count(engine::LogType::Warning), 1u);
+    refs->EquipTrail(std::make_shared<engine::Prefab>("trail", nlohmann::json{{"name", "Trail"}}));
+    EXPECT_EQ(refs->GetCurrentLeftBracelet(), nullptr);
+
+    // A hand that belongs to no model is still found by its name.
+    GameObject* loose = GameObject::Create("mixamorig:LeftHand");
+    engine::Object::Destroy(other);
+    Frame();
+    refs->FillMissingReferences();
+    EXPECT_EQ(refs->GetLeftHandTransform(), loose->transform());
+}
+
+struct SkinMaterialsCase {
+    const char* name;
+    std::vector<std::string> data;      // the skin's material names
+    std::vector<std::string> expected;  // after EquipSkin without a trail ("Player1"/"Player2": the colours)
+};
+
+class SkinMaterialsTest : public RaceDataTest, public ::testing::WithParamInterface<SkinMaterialsCase> {};
+
+TEST_P(SkinMaterialsTest, OnlyTheColourSlotsTakeThePlayersMaterials) {
+    const SkinMaterialsCase& c = GetParam();
+    auto* runner = Spawn<PlayerBehaviour>("Game/Runners/Player", {0, 0.6f, 0});
+    ASSERT_TRUE(runner);
+    auto mat1 = engine::Material::Create("Player1");
+    auto mat2 = engine::Material::Create("Player2");
+    auto texture = std::make_shared<engine::Texture>();
+    runner->EquipSkin(SkinVariant(c.data, true), nullptr, engine::Sprite::Create("Tag", texture), mat1, mat2);
+    Quorim::SkinReferences* refs = runner->GetSkinReferences();
+    ASSERT_TRUE(refs && refs->GetSkinnedMeshRenderer());
+    const auto& materials = refs->GetSkinnedMeshRenderer()->sharedMaterials();
+    std::vector<std::string> names;
+    for (const auto& m : materials) names.push_back(m ? m->name() : "(none)");
+    EXPECT_EQ(names, c.expected);
+    ASSERT_FALSE(materials.empty());
+    EXPECT_EQ(materials.back()->GetTexture("_MainTex"), texture);  // the tag: the last material only
+    EXPECT_EQ(mat1->GetTexture("_MainTex"), nullptr);
+    EXPECT_EQ(mat2->GetTexture("_MainTex"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SkinMaterialsTest,
+    ::testing::Values(
+        SkinMaterialsCase{"NoColourSlots", {"Skin", "Hair", "Tag"}, {"Skin (Instance)", "Hair (Instance)", "Tag (Instance)"}},
+        SkinMaterialsCase{"SlotsInAnyOrder", {"BC2", "Skin", "BC1", "Tag"}, {"Player2", "Skin (Instance)", "Player1", "Tag (Instance)"}},
+        SkinMaterialsCase{"NamesThatOnlyLookAlike", {"BC10", "bc2", "BC1 Hair", "Tag"},
+                          {"BC10 (Instance)", "bc2 (Instance)", "BC1 Hair (Instance)", "Tag (Instance)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SectionCase {
     const char* path;

@@ -51,6 +51,13 @@ public:
     using PlayerBehaviour::_wallJumpingRight;
 };
 
+// A player's runner whose protected state the tests may set.
+class TestRunner : public Quorim::PlayerBehaviour {
+public:
+    using PlayerBehaviour::_currentState;
+    using PlayerBehaviour::_wallJumpingRight;
+};
+
 class RaceTrackTest : public gametests::GameTest {
 protected:
     RaceTrackTest() {

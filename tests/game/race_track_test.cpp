@@ -18,15 +18,16 @@ using Quorim::PatternBehaviour;
 using Quorim::PatternController;
 using Quorim::Stage;
 
-// A section template: a root named `name` with its end point `length` units forward.
-nlohmann::json SectionNode(const std::string& name, float length) {
+// A section template: a root named `name` with its end point `length` units forward (and `side`
+// units to the right).
+nlohmann::json SectionNode(const std::string& name, float length, float side = 0) {
     return {{"name", name},
             {"components", {{{"type", "Quorim.PatternBehaviour"}, {"fields", {{"_endPoint", {{"ref", "End"}}}}}}}},
-            {"children", {{{"name", "End"}, {"position", {0, 0, length}}}}}};
+            {"children", {{{"name", "End"}, {"position", {side, 0, length}}}}}};
 }
 
-std::shared_ptr<engine::Prefab> Section(const std::string& name, float length) {
-    return std::make_shared<engine::Prefab>("Test/" + name, SectionNode(name, length));
+std::shared_ptr<engine::Prefab> Section(const std::string& name, float length, float side = 0) {
+    return std::make_shared<engine::Prefab>("Test/" + name, SectionNode(name, length, side));
 }
 
 std::vector<Stage> Listed(int count, int sections) {
@@ -128,6 +129,55 @@ TEST_F(PatternControllerTest, SectionsChainAndTheFinishMovesToTheLastEnd) {
     pc->ClickOnDailyRace();
     EXPECT_FLOAT_EQ(pc->GetEndGameZPosition(), 9);
     EXPECT_EQ(finish->position(), (engine::Vector3{0, 0, 9}));
+}
+
+TEST_F(PatternControllerTest, MirroredSectionsChainFromTheirMirroredEnds) {
+    // Three stages of three sections whose end lies 2 units to the right: counter 2 is lap 0,
+    // counter 5 lap 1 (mirrored, the chain bends to the left).
+    PatternController* pc = MakeController(Listed(3, 3), 3);
+    pc->_listPattern = {Section("B0", 10, 2), Section("B1", 10, 2), Section("B2", 10, 2)};
+    struct Case {
+        int counter;
+        float side;
+    };
+    for (const Case& c : std::vector<Case>{{2, 2}, {5, -2}}) {
+        SCOPED_TRACE("counter " + std::to_string(c.counter));
+        pc->Init(c.counter);
+        const auto spawned = pc->GetPatternSpawneds();
+        ASSERT_EQ(spawned.size(), 3u);
+        for (size_t i = 0; i < spawned.size(); ++i) {
+            const engine::Vector3 at = spawned[i]->transform()->position();
+            EXPECT_NEAR(at.x, c.side * static_cast<float>(i), 1e-4) << "section " << i;
+            EXPECT_NEAR(at.z, 10.0f * static_cast<float>(i), 1e-4) << "section " << i;
+            EXPECT_NEAR(spawned[i]->GetEndPointPosition().x, c.side * static_cast<float>(i + 1), 1e-4);
+        }
+        EXPECT_NEAR(finish->position().x, 3 * c.side, 1e-4);
+        EXPECT_FLOAT_EQ(pc->GetEndGameZPosition(), 30);
+        Frame();
+    }
+}
+
+TEST_F(PatternControllerTest, SpawnedListStaysPutWhileItIsRead) {
+    PatternController* pc = MakeController(Listed(40, 6));
+    pc->Init(2);
+    const std::vector<PatternBehaviour*>& list = pc->GetPatternSpawneds();
+    ASSERT_EQ(list.size(), 3u);
+    const PatternBehaviour* const* storage = list.data();
+    // Walking the list while asking for sections by index (as the runners' placement does).
+    std::vector<std::string> walked;
+    for (PatternBehaviour* p : list) {
+        ASSERT_EQ(pc->GetCurrentPatternSpawned(static_cast<int>(walked.size())), p);
+        walked.push_back(p->gameObject()->name());
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"P2", "P3", "P4"}));
+    EXPECT_EQ(pc->GetPatternSpawneds().data(), storage);
+
+    // A section destroyed by someone else drops out of the list.
+    engine::Object::Destroy(list[1]->gameObject());
+    Frame();
+    EXPECT_EQ(Names(*pc), (std::vector<std::string>{"P2", "P4"}));
+    EXPECT_EQ(pc->GetCurrentPatternSpawned(1)->gameObject()->name(), "P4");
+    EXPECT_EQ(pc->GetCurrentPatternSpawned(2), nullptr);
 }
 
 TEST_F(PatternControllerTest, SameCounterKeepsTheBuiltTrack) {

@@ -1,5 +1,6 @@
 // Menus and end panels (stage texts, entries, key progress, ordinal suffix, buttons, focus), and the
 // effects (the coin-gain ring, the line collider, the looping-animation starter).
+#include "game/race/camera/camera_controller.h"
 #include "game/race/effects/animation_behaviour.h"
 #include "game/race/effects/create_line_renderer_collider.h"
 #include "game/race/effects/fx_controller.h"
@@ -10,6 +11,7 @@
 #include "game_fixture.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/rendering/light.h"
 #include "platform/engine/rendering/line_renderer.h"
 #include "platform/engine/rendering/particle_system.h"
 #include "platform/engine/resources.h"
@@ -174,6 +176,20 @@ TEST_F(RaceUiTest, InitShowsStoredKeysAndTheDailyPrice) {
     EXPECT_EQ(ui->_textDailyPriceDailyEnd->text, "350");
 }
 
+TEST_F(RaceUiTest, EachInitReadsTheKeysFromTheStoreInTheRegistry) {
+    StartStore().SetInt(UiController::CHEST_ROOM_KEYS_KEY, 1);
+    ui->Init(0);
+    EXPECT_EQ(ui->_imgKeys[0]->sprite, onSprite);
+    EXPECT_EQ(ui->_imgKeys[1]->sprite, offSprite);
+
+    // The store is replaced (the first one is gone): the next Init asks the registry again rather
+    // than reading the store it found the first time.
+    Quorim::ServicesManager::Instance().ResetForTests();
+    StartStore().SetInt(UiController::CHEST_ROOM_KEYS_KEY, 3);
+    ui->Init(0);
+    for (engine::Image* key : ui->_imgKeys) EXPECT_EQ(key->sprite, onSprite);
+}
+
 TEST_F(RaceUiTest, InitWithoutStoreOrWalletShowsNoKeys) {
     ui->Init(0);
     for (engine::Image* key : ui->_imgKeys) EXPECT_EQ(key->sprite, offSprite);
@@ -289,6 +305,22 @@ TEST_F(RaceUiTest, DailyButtonsAndVariants) {
     EXPECT_TRUE(ui->_dailyCanvas->activeSelf());
     Frame();
     EXPECT_TRUE(ui->_menuAnimator->GetCurrentAnimatorStateInfo().IsName("Swape"));
+}
+
+TEST_F(RaceUiTest, DailyCanvasSwitchesTheRaceCameraLighting) {
+    auto* camera = GameObject::Create("Rig")->AddComponent<Quorim::CameraController>();
+    auto* sun = GameObject::Create("Sun")->AddComponent<engine::Light>();
+    camera->_directionalLight = sun;
+    camera->Init();
+    Frames(40);
+    ASSERT_EQ(sun->shadows, engine::LightShadows::Hard);
+    ui->SetDailyCanvasActive(true);  // the shop lighting
+    EXPECT_EQ(sun->shadows, engine::LightShadows::None);
+    ui->SetDailyCanvasActive(false);  // the shadows come back half a second later
+    Frames(20);
+    EXPECT_EQ(sun->shadows, engine::LightShadows::None);
+    Frames(20);
+    EXPECT_EQ(sun->shadows, engine::LightShadows::Hard);
 }
 
 TEST_F(RaceUiTest, FocusAndResumeSwitchTheShownPanelsOffAndOn) {

@@ -52,15 +52,29 @@ void BanniereBehaviour::Start() {
     if (!_registered && Register()) SetLogo();
 }
 
+void BanniereBehaviour::DisplayItemRender() {
+    DailyRaceController* controller = DailyRaceController::Instance();
+    if (!controller) return;
+    controller->DisplayItemRender(this);
+    // Before the race of the day is placed there is nothing to preview: the controller calls
+    // OnRacePlaced once it is.
+    _rendered = controller->HasRaceOfTheDay();
+}
+
+void BanniereBehaviour::OnRacePlaced() {
+    SetLogo();
+    if (!_rendered && isActiveAndEnabled()) DisplayItemRender();
+}
+
 void BanniereBehaviour::OnEnable() {
     if (!_registered) Register();
     if (Logo && !Logo->sprite) SetLogo();
-    if (DailyRaceController* controller = DailyRaceController::Instance())
-        controller->DisplayItemRender(this);
+    DisplayItemRender();
 }
 
 void BanniereBehaviour::OnDisable() {
     if (Logo && !Logo->sprite) SetLogo();
+    _rendered = false;
     if (DailyRaceController* controller = DailyRaceController::Instance()) controller->StopItemRender(this);
 }
 

@@ -36,6 +36,9 @@ class BanniereBehaviour : public engine::Behaviour {
     bool IsRegistered() const { return _registered; }
     // Registers with the scene's daily race controller when not done yet; whether it is.
     bool Register();
+    // Called by the controller when it places a race: the logo follows it, and a banner shown
+    // before any race was placed (so with nothing to preview yet) starts its previews now.
+    void OnRacePlaced();
 
     void Awake() override;
     void Start() override;
@@ -44,7 +47,11 @@ class BanniereBehaviour : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    void DisplayItemRender();
+
     bool _registered = false;
+    // The previews of the placed race were asked for since the banner was last shown.
+    bool _rendered = false;
 };
 
 }  // namespace Quorim

@@ -166,11 +166,12 @@ void GameController::LaunchGame() {
     if (_dailyRaceMode && _dailyRaceController) _dailyRaceController->SetCanRace(false);
 }
 
-std::string GameController::SelectedSkinName() const {
+std::optional<std::string> GameController::SelectedSkinName() const {
     ISubShopController* shop = SubShop();
-    if (!shop) return {};
+    if (!shop) return std::nullopt;
     IShopItem* skin = shop->GetSelectedItem(ISubShopController::SKINS);
-    return skin ? skin->id() : std::string();
+    if (!skin) return std::nullopt;
+    return skin->id();
 }
 
 void GameController::StartGameAnalytics() {
@@ -179,15 +180,15 @@ void GameController::StartGameAnalytics() {
         GuardedCall("the \"start game\" event", [&] {
             ArcadeGameEventsService* arcade = ArcadeEvents();
             if (!arcade) return LogSkipped("\"start game\"");
-            const std::string skin = SelectedSkinName();
-            arcade->StartGame("dailyrace", level, &skin);
+            const std::optional<std::string> skin = SelectedSkinName();
+            arcade->StartGame("dailyrace", level, skin ? &*skin : nullptr);
         });
     } else if (SubShop()) {
         GuardedCall("the \"start game\" event", [&] {
             ArcadeGameEventsService* arcade = ArcadeEvents();
             if (!arcade) return LogSkipped("\"start game\"");
-            const std::string skin = SelectedSkinName();
-            arcade->StartGame("classic", _currentStage, &skin);
+            const std::optional<std::string> skin = SelectedSkinName();
+            arcade->StartGame("classic", _currentStage, skin ? &*skin : nullptr);
         });
     }
 }

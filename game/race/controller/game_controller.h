@@ -17,6 +17,7 @@
 //     back.
 // Main thread only (frame callbacks, animation events, buttons, one asynchronous routine).
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/neighbours/ads_types.h"
@@ -122,7 +123,8 @@ private:
     void RestoreTime();
     void StartGameAnalytics();
     void EndGameAnalytics(int place, bool win);
-    std::string SelectedSkinName() const;
+    // The shop's selected skin; none without a shop or a selection (the event then says "NONE").
+    std::optional<std::string> SelectedSkinName() const;
 
     static inline engine::Ref<GameController> instance_;
 

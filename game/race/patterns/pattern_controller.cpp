@@ -170,11 +170,15 @@ PatternBehaviour* PatternController::GetCurrentPatternSpawned(int i) const {
 }
 
 const std::vector<PatternBehaviour*>& PatternController::GetPatternSpawneds() const {
-    // Sections destroyed by someone else drop out of the list.
-    std::vector<PatternBehaviour*> alive;
-    for (const auto& ref : _spawnedRefs)
-        if (PatternBehaviour* p = ref.Get()) alive.push_back(p);
-    _currentPatternSpawned = std::move(alive);
+    // Sections destroyed by someone else drop out of the list. The list is rewritten only then:
+    // a caller walking it (and asking for a section on the way) keeps a valid list.
+    bool stale = _currentPatternSpawned.size() != _spawnedRefs.size();
+    for (size_t i = 0; !stale && i < _spawnedRefs.size(); ++i) stale = _spawnedRefs[i].Get() != _currentPatternSpawned[i];
+    if (stale) {
+        std::erase_if(_spawnedRefs, [](const engine::Ref<PatternBehaviour>& ref) { return ref.Get() == nullptr; });
+        _currentPatternSpawned.clear();
+        for (const auto& ref : _spawnedRefs) _currentPatternSpawned.push_back(ref.Get());
+    }
     return _currentPatternSpawned;
 }
 

@@ -112,7 +112,7 @@ private:
     static inline engine::Ref<PatternController> instance_;
 
     mutable std::vector<PatternBehaviour*> _currentPatternSpawned;
-    std::vector<engine::Ref<PatternBehaviour>> _spawnedRefs;
+    mutable std::vector<engine::Ref<PatternBehaviour>> _spawnedRefs;  // one per entry of _currentPatternSpawned
     std::vector<int> _listPatternUnused;
     int _currentStageIndex = -1;
     int _nbStageMax = 0;

@@ -136,8 +136,11 @@ void EnemyBehaviour::SetName(const std::string& name) {
 void EnemyBehaviour::ApplyNerf(bool apply) { _nerfFirstStages = apply; }
 
 engine::Routine EnemyBehaviour::EnemyWin() {
+    // The runners' controller runs this routine: a runner destroyed meanwhile ends it.
+    const engine::Ref<EnemyBehaviour> self(this);
     _isDead = true;
     co_await engine::WaitForSeconds{3};
+    if (!self) co_return;
     if (engine::Object::IsAlive(_playerVisual)) _playerVisual->SetActive(false);
     SetGravity(false);
     SetVelocity(Vector3{});

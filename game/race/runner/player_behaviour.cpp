@@ -671,6 +671,8 @@ void PlayerBehaviour::Reset(Vector3 position) {
 }
 
 engine::Routine PlayerBehaviour::Win() {
+    // The runners' controller runs this routine: a runner destroyed meanwhile ends it.
+    const engine::Ref<PlayerBehaviour> self(this);
     _winning = true;
     float t = engine::Time::timeScale();
     const float f = 2;
@@ -684,6 +686,7 @@ engine::Routine PlayerBehaviour::Win() {
         Move();
         CameraWinStep();
         co_await engine::NextFrame{};
+        if (!self) co_return;
     }
     _isDead = true;
     SetVelocity(Vector3{});
@@ -712,7 +715,12 @@ void PlayerBehaviour::EquipSkin(std::shared_ptr<engine::Prefab> skin, std::share
                                 std::shared_ptr<engine::Sprite> tag, std::shared_ptr<engine::Material> mat1,
                                 std::shared_ptr<engine::Material> mat2) {
     if (!skin) return;  // nothing to wear: keep the current skin
-    if (engine::GameObject* old = _currentSkinGo.Get()) engine::Object::Destroy(old);
+    if (engine::GameObject* old = _currentSkinGo.Get()) {
+        // The runner's animator may be the old skin's: it goes with the skin (its memory is freed
+        // at the end of the frame), so the runner must not keep pointing at it.
+        if (engine::Object::IsAlive(_animator) && _animator->transform()->IsChildOf(old->transform())) _animator = nullptr;
+        engine::Object::Destroy(old);
+    }
     _currentSkinGo = nullptr;
     _skinRef = nullptr;
     engine::Transform* holder = engine::Object::IsAlive(_playerVisual) ? _playerVisual->transform() : transform();

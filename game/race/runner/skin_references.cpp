@@ -15,10 +15,14 @@ engine::Transform* FindInSubtree(engine::Transform* root, const std::string& nam
     return nullptr;
 }
 
-engine::Transform* FindHand(engine::Transform* root, const char* name) {
+engine::Transform* FindHand(const SkinReferences* self, engine::Transform* root, const char* name) {
     if (engine::Transform* t = FindInSubtree(root, name)) return t;
+    // A hand of another skin model is never taken: that model may go (an equipped skin is
+    // replaced) while this one keeps the reference.
     engine::GameObject* g = engine::GameObject::Find(name);
-    return g ? g->transform() : nullptr;
+    if (!g) return nullptr;
+    const SkinReferences* owner = g->GetComponentInParent<SkinReferences>();
+    return owner == nullptr || owner == self ? g->transform() : nullptr;
 }
 
 }  // namespace
@@ -52,8 +56,8 @@ void SkinReferences::TempChestRoom(bool enter) {
 
 void SkinReferences::FillMissingReferences() {
     engine::Transform* root = transform();
-    if (!_leftHand) _leftHand = FindHand(root, LEFT_HAND_NAME);
-    if (!_rightHand) _rightHand = FindHand(root, RIGHT_HAND_NAME);
+    if (!_leftHand) _leftHand = FindHand(this, root, LEFT_HAND_NAME);
+    if (!_rightHand) _rightHand = FindHand(this, root, RIGHT_HAND_NAME);
     if (!_skinnedMeshRenderer && gameObject())
         _skinnedMeshRenderer = gameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
 }

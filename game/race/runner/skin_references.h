@@ -4,8 +4,8 @@
 // player's colours and tag, the trail pair currently equipped, the objects hidden while the model
 // is previewed, and the trail effect switched on for races.
 // When the model is built from data, a missing hand is taken from the model's object named
-// "mixamorig:LeftHand" / "mixamorig:RightHand" (then from the scene), and a missing skinned mesh
-// from the model's children. Main thread only.
+// "mixamorig:LeftHand" / "mixamorig:RightHand" (then from the scene, though never from another
+// skin model), and a missing skinned mesh from the model's children. Main thread only.
 #include <memory>
 #include <vector>
 

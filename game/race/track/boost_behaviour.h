@@ -10,7 +10,8 @@ namespace Quorim {
 
 class BoostBehaviour : public engine::Behaviour, public engine::ICollisionReceiver {
 public:
-    BoostType _boostType = BoostType::JUMP_BOOST;
+    // A pad whose data names no type gives the first one.
+    BoostType _boostType = BoostType::WALL_BOOST;
 
     void OnTriggerEnter(engine::Collider* other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;

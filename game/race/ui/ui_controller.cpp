@@ -42,7 +42,8 @@ bool ActiveInHierarchy(const engine::GameObject* g) { return Object::IsAlive(g) 
 }  // namespace
 
 DataCacheLocal* UiController::Store() {
-    if (!_dataCacheLocal) _dataCacheLocal = ServicesManager::Instance().GetService<DataCacheLocal>(true);
+    // Asked of the registry at each Init: a store kept from an earlier one may have been replaced.
+    _dataCacheLocal = ServicesManager::Instance().GetService<DataCacheLocal>(true);
     return _dataCacheLocal;
 }
 
