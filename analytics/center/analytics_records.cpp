@@ -89,14 +89,8 @@ void AnalyticsObject::Initialize(const std::string& name, const ParamDict* param
 }
 
 void AnalyticsObject::Normalize(bool addEventId) {
-    for (auto it = Parameters.rbegin(); it != Parameters.rend();) {
-        if (it->IsNull) {
-            it = decltype(it)(Parameters.erase(std::next(it).base()));
-        } else {
-            it->Key = StringHarmonization::ToLowerSnakeCase(it->Key);
-            ++it;
-        }
-    }
+    ParametersListExtensions::RemoveNullValues(Parameters);
+    for (AnalyticsAttribute& a : Parameters) a.Key = StringHarmonization::ToLowerSnakeCase(a.Key);
     Key = StringHarmonization::ToLowerSnakeCase(Key);
     if (addEventId) ParametersListExtensions::AddParameter(Parameters, EventParametersKeys::ID, Id, MODE::KEEP_NEW);
     HasBeenNormalized = true;

@@ -7,8 +7,8 @@
 #include "analytics/center/user_properties_controller.h"
 #include "analytics/session/session_events.h"
 #include "data/local/data_cache_local.h"
+#include "data/local/file_storage.h"
 #include "foundation/tasks_extensions.h"
-#include "platform/engine/application.h"
 #include "platform/runtime/date_time.h"
 #include "platform/runtime/guid.h"
 #include "platform/runtime/main_thread_queue.h"
@@ -74,8 +74,7 @@ bool AnalyticsService::IsFreshInstall() {
     std::lock_guard lock(p.mutex);
     if (!p.freshInstall) {
         std::error_code error;
-        const auto folder = std::filesystem::path(engine::Application::persistentDataPath()) / "DataCacheLocal";
-        p.freshInstall = !std::filesystem::exists(folder, error);
+        p.freshInstall = !std::filesystem::exists(DataCacheLocalNS::FileStorage::StoragePath(), error);
     }
     return *p.freshInstall;
 }

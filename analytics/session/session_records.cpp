@@ -37,8 +37,14 @@ const FullVersion* PlayerStaticData::Lowest() const {
     return lowest;
 }
 
-std::string PlayerStaticData::InstallVersion() const { return Lowest() ? Lowest()->version : std::string(); }
-std::int32_t PlayerStaticData::InstallBuildNumber() const { return Lowest() ? Lowest()->buildNumber : 0; }
+std::string PlayerStaticData::InstallVersion() const {
+    const FullVersion* lowest = Lowest();
+    return lowest ? lowest->version : std::string();
+}
+std::int32_t PlayerStaticData::InstallBuildNumber() const {
+    const FullVersion* lowest = Lowest();
+    return lowest ? lowest->buildNumber : 0;
+}
 std::string PlayerStaticData::LatestInstallVersion() const {
     return versionHistory.empty() ? std::string() : versionHistory.back().version;
 }

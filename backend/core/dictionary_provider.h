@@ -14,9 +14,9 @@ class DictionaryProvider {
 public:
     static constexpr int DEFAULT_CAPACITY = 16;
 
-    // `requestList` is the owning client's pending list (kept for its owner; not read here).
-    explicit DictionaryProvider(const PendingRequestList* requestList, int defaultCapacity = DEFAULT_CAPACITY)
-        : _requestList(requestList), _defaultCapacity(defaultCapacity > 0 ? defaultCapacity : 0) {}
+    // The first argument is the owning client's pending list; the pool does not read it.
+    explicit DictionaryProvider(const PendingRequestList* /*requestList*/, int defaultCapacity = DEFAULT_CAPACITY)
+        : _defaultCapacity(defaultCapacity > 0 ? defaultCapacity : 0) {}
     DictionaryProvider(const DictionaryProvider&) = delete;
     DictionaryProvider& operator=(const DictionaryProvider&) = delete;
 
@@ -28,7 +28,6 @@ public:
 private:
     std::mutex mutex_;
     std::deque<StringDictionaryPtr> _dictionaryCache;  // guarded by mutex_
-    [[maybe_unused]] const PendingRequestList* _requestList;
     int _defaultCapacity;
 };
 

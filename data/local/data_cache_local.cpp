@@ -267,22 +267,19 @@ bool DataCacheLocal::GetTemporaryBool(const std::string& key, bool defaultValue)
 
 void DataCacheLocal::Save() {
     std::shared_ptr<FileStorage> files;
+    int count = 0;
     {
         std::lock_guard lock(mutex_);
         files = _fileStorage;
+        count = static_cast<int>(_cache.size());
     }
-    const int count = static_cast<int>([this] {
-        std::lock_guard lock(mutex_);
-        return _cache.size();
-    }());
     SetInt(CACHE_AVERAGE_COUNT, std::max(count, Preferences::GetInt(CACHE_AVERAGE_COUNT, 0)));
     {
         std::lock_guard lock(mutex_);
         if (updatedKeysList && files) {
             // The text is made before the registry's own key is registered by the write.
             const std::vector<std::string> keys = _dataCacheKeysList;
-            StoreTextLocked(CACHE_KEYS_KEY, rt::JsonUtility::ToJson(Cache<std::vector<std::string>>(keys)),
-                            [&] { return std::any(keys); });
+            StoreTextLocked(CACHE_KEYS_KEY, ToJsonText(keys, true), [&] { return std::any(keys); });
             updatedKeysList = false;
         }
     }

@@ -48,15 +48,14 @@ public:
     }
     bool IsInfinite() const { return Duration <= 0; }
     bool IsFinished() const { return !IsInfinite() && EndTime() < _service->TimestampSecondsUtc(); }
-    bool IsInProgress() {
-        _currentEpoch = _service->TimestampSecondsUtc();
-        if (IsInfinite()) return StartTime < _currentEpoch;
-        return StartTime < _currentEpoch && _currentEpoch <= EndTime();
+    bool IsInProgress() const {
+        const std::int64_t now = _service->TimestampSecondsUtc();
+        if (IsInfinite()) return StartTime < now;
+        return StartTime < now && now <= EndTime();
     }
-    bool IsWaitingToStart() {
+    bool IsWaitingToStart() const {
         if (IsInfinite()) return false;
-        _currentEpoch = _service->TimestampSecondsUtc();
-        return StartTime >= _currentEpoch;
+        return StartTime >= _service->TimestampSecondsUtc();
     }
 
     // Nothing when already started, or finished without `forceIfFinished`.
@@ -160,7 +159,6 @@ private:
     engine::Behaviour* _runner = nullptr;
     engine::Coroutine _routine;
     std::shared_ptr<rt::CancellationTokenSource> _loop;
-    std::int64_t _currentEpoch = 0;
 };
 
 }  // namespace Quorim

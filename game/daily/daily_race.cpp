@@ -35,13 +35,16 @@ DataCacheLocal& DailyRace::Store() {
     return *_dataCacheLocal;
 }
 
+IShopItem* DailyRace::GetRewardItem(int index) const {
+    if (index < 0) return nullptr;
+    if (index < static_cast<int>(ShopItems.size()) && ShopItems[index]) return ShopItems[index];
+    ISubShopController* shop = SubShop();
+    if (!shop || index >= static_cast<int>(ShopItemIds.size())) return nullptr;
+    return shop->GetSubShopItem(ShopItemIds[index]);
+}
+
 bool DailyRace::IsRewardUnlocked(int index) const {
-    const IShopItem* item = nullptr;
-    if (index < static_cast<int>(ShopItems.size())) {
-        item = ShopItems[index];
-    } else if (index < static_cast<int>(ShopItemIds.size())) {
-        if (ISubShopController* shop = SubShop()) item = shop->GetSubShopItem(ShopItemIds[index]);
-    }
+    const IShopItem* item = GetRewardItem(index);
     return item && item->IsUnlocked();
 }
 

@@ -90,6 +90,9 @@ public:
     int SetNbReward(int nb);
     void TestCalcul() { GetTruePourcentWithTime(DebugTime); }
     void FakeTestCalcul() { GetPourcentWithTime(DebugTime, false); }
+    // The reward item of tier index (skin, trail, tag): the resolved one, else the scene shop's
+    // item of that id; none without either.
+    IShopItem* GetRewardItem(int index) const;
 
 private:
     DataCacheLocalNS::DataCacheLocal& Store();

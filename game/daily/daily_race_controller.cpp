@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/collection_extensions.h"
 #include "game/clock/clock.h"
 #include "game/daily/daily_race.h"
 #include "game/daily/screens/banniere_behaviour.h"
@@ -16,6 +17,7 @@
 #include "game/race/patterns/pattern_controller.h"
 #include "game/race/track/pattern_behaviour.h"
 #include "game/race/ui/ui_controller.h"
+#include "game/statics/static_wait_for_seconds.h"
 #include "game/wallet/coins_controller.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/debug_log.h"
@@ -39,7 +41,7 @@ std::string Percent(float value) {
 
 template <class T>
 T* At(const std::vector<T*>& list, int index) {
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
+    return ListExtension::IsInRange(list, index) ? list[index] : nullptr;
 }
 
 void SetActive(engine::GameObject* go, bool active) {
@@ -305,13 +307,7 @@ void DailyRaceController::SetupUIDailyRace() {
         SetActive(At(_coinRewardMainTextGo, i), false);
     }
     _currentShopItems.clear();
-    ISubShopController* shop = SubShop();
-    for (int i = 0; i < TIER_COUNT; ++i) {
-        IShopItem* item = At(race.ShopItems, i);
-        if (!item && shop && i < static_cast<int>(race.ShopItemIds.size()))
-            item = shop->GetSubShopItem(race.ShopItemIds[i]);
-        _currentShopItems.push_back(item);
-    }
+    for (int i = 0; i < TIER_COUNT; ++i) _currentShopItems.push_back(race.GetRewardItem(i));
     // A town without a flag (Default, Rewarded, ...) shows none.
     const int town = static_cast<int>(race.TownType);
     if (_imgFlagDailyRace) _imgFlagDailyRace->sprite = TownSprite(_flagTowns, town);
@@ -347,7 +343,6 @@ void DailyRaceController::CheckDayChange() {
 }
 
 engine::Routine DailyRaceController::UpdateTime() {
-    static const engine::WaitForSecondsRealtime oneSecond{1.0f};
     for (;;) {
         Clock* clock = GetClock();
         if (clock && Clock::isInit()) {
@@ -361,7 +356,7 @@ engine::Routine DailyRaceController::UpdateTime() {
             for (BanniereBehaviour* banniere : GetBanniereBehaviours())
                 SetText(banniere->RemainingText, _remainingTimeText);
         }
-        co_await oneSecond;
+        co_await StaticWaitForSeconds::wfs1;
     }
 }
 
@@ -455,11 +450,9 @@ engine::Routine DailyRaceController::AnimFinishBar(int previous, float pourcent,
     const float step = _endAnimSpeed * engine::Time::fixedUnscaledDeltaTime();
     for (engine::Animator* animator : _previewAnimator)
         if (animator) animator->set_enabled(false);
-    static const engine::WaitForSecondsRealtime oneSecond{1.0f};
-    static const engine::WaitForSecondsRealtime shortWait{0.15f};
-    co_await oneSecond;
-    co_await oneSecond;
-    co_await shortWait;
+    co_await StaticWaitForSeconds::wfs1;
+    co_await StaticWaitForSeconds::wfs1;
+    co_await StaticWaitForSeconds::wfs0_15;
 
     // The bar: the end panel's fill image or slider, or a stand-in value when the scene has none.
     float standIn = 0;
@@ -544,16 +537,19 @@ void DailyRaceController::ReSetup() {
     _waitTillNewGame = false;
     SaveRace();
     if (InDailyMode()) ClickOnDailyRaces();
+    PlaceNextRace();
+}
+
+void DailyRaceController::PlaceNextRace() {
     DestroyPattern(1.0f);
     _currentDayIndex += 1;
     SpawnDailyRace(_currentDayIndex);
 }
 
 engine::Routine DailyRaceController::WaitForNextGame() {
-    static const engine::WaitForSecondsRealtime poll{0.15f};
     static const engine::WaitForSeconds settle{0.35f};
     while (InRace() || (_dailyRaceButton && !_dailyRaceButton->gameObject()->activeInHierarchy()))
-        co_await poll;
+        co_await StaticWaitForSeconds::wfs0_15;
     co_await settle;
     _waitTillNewGame = false;
     ReSetup();
@@ -563,9 +559,7 @@ void DailyRaceController::SkipDay(bool endgame) {
     CoinsController* wallet = CoinsController::Instance();
     if (!wallet || !wallet->BuyCoins(_skipDayPrice, SKIP_DAILY_LOCATION)) return;
     SaveRace();
-    DestroyPattern(1.0f);
-    _currentDayIndex += 1;
-    SpawnDailyRace(_currentDayIndex);
+    PlaceNextRace();
     if (endgame) {
         if (_backgroundController) _backgroundController->SkipBackground();
         if (_uiController) _uiController->SetButtonDailyGo(true);

@@ -188,6 +188,8 @@ class DailyRaceController : public engine::Behaviour {
     engine::Routine AnimFinishBar(int previous, float pourcent, int points);
     engine::Routine WaitForNextGame();
     void SpawnDailyRace(int dayIndex);
+    // Removes the current track section (after a second) and places the race of the next day.
+    void PlaceNextRace();
     void SetupUIDailyRace();
     void DestroyPattern(float delay);
     // QuickSave of the current race, once its progress has been loaded.

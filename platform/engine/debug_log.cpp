@@ -58,6 +58,14 @@ void Emit(LogEntry entry) {
     for (auto& r : threaded) r->cb(entry);
 }
 
+int AddCallback(bool mainThread, Debug::Callback cb) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.callbacks.push_back(std::make_shared<Registration>(Registration{id, mainThread, std::move(cb)}));
+    return id;
+}
+
 std::string Demangle(const char* name) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
@@ -112,21 +120,9 @@ void Debug::LogException(const std::exception& e, const Object* context) {
     Emit({LogType::Exception, Demangle(typeid(e).name()) + ": " + e.what(), {}, context});
 }
 
-int Debug::AddThreadedCallback(Callback cb) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    int id = s.nextId++;
-    s.callbacks.push_back(std::make_shared<Registration>(Registration{id, false, std::move(cb)}));
-    return id;
-}
+int Debug::AddThreadedCallback(Callback cb) { return AddCallback(false, std::move(cb)); }
 
-int Debug::AddMainThreadCallback(Callback cb) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    int id = s.nextId++;
-    s.callbacks.push_back(std::make_shared<Registration>(Registration{id, true, std::move(cb)}));
-    return id;
-}
+int Debug::AddMainThreadCallback(Callback cb) { return AddCallback(true, std::move(cb)); }
 
 void Debug::RemoveCallback(int id) {
     auto& s = State();

@@ -2,10 +2,10 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/atomic_file.h"
+#include "platform/runtime/crypto.h"
 
 #include <charconv>
 #include <mutex>
-#include <openssl/evp.h>
 #include <optional>
 #include <sys/utsname.h>
 #include <thread>
@@ -36,17 +36,10 @@ std::string ReadFirstLine(const char* path) {
     }
 }
 
+// The first 16 bytes of the SHA-256 digest, as 32 hexadecimal digits.
 std::string Sha256Hex32(const std::string& input) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(input.data(), input.size(), digest, &len, EVP_sha256(), nullptr);
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < 16 && i < len; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    const rt::Sha256Digest digest = rt::Sha256(rt::ByteView(input));
+    return rt::HexLower(std::span<const std::uint8_t>(digest).first(16));
 }
 
 }  // namespace

@@ -46,10 +46,16 @@ InputState& State() {
 
 bool Live(TouchPhase p) { return p != TouchPhase::Ended && p != TouchPhase::Canceled; }
 
+// A press or release of a mouse button or key: only changes of the held state count this frame.
+template <class T>
+void ApplyButton(std::set<T>& held, std::set<T>& pressed, std::set<T>& released, T button, bool down) {
+    if (down && held.insert(button).second) pressed.insert(button);
+    if (!down && held.erase(button)) released.insert(button);
+}
+
 void ApplyMouse(InputState& s, int button, bool down, Vector2 pos) {
     s.mouse = pos;
-    if (down && s.mouseHeld.insert(button).second) s.mouseDown.insert(button);
-    if (!down && s.mouseHeld.erase(button)) s.mouseUp.insert(button);
+    ApplyButton(s.mouseHeld, s.mouseDown, s.mouseUp, button, down);
 }
 
 }  // namespace
@@ -87,8 +93,7 @@ void Input::BeginFrame() {
         } else if (auto* mv = std::get_if<MoveEvent>(&e)) {
             s.mouse = mv->position;
         } else if (auto* k = std::get_if<KeyEvent>(&e)) {
-            if (k->down && s.keysHeld.insert(k->key).second) s.keysDown.insert(k->key);
-            if (!k->down && s.keysHeld.erase(k->key)) s.keysUp.insert(k->key);
+            ApplyButton(s.keysHeld, s.keysDown, s.keysUp, k->key, k->down);
         }
     }
     s.touches.clear();

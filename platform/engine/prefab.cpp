@@ -1,6 +1,5 @@
 #include "platform/engine/prefab.h"
 
-#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -207,11 +206,13 @@ std::shared_ptr<rt::Object> Resolve(const json& desc, const rt::TypeInfo& declar
     if (!ctx) return fault("a settings object cannot refer to scene objects");
     GameObject* found = nullptr;
     if (ctx->scene) {
-        std::string first = path.substr(0, path.find('/'));
-        std::string rest = path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1);
+        const size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
         for (GameObject* g : ctx->tops)
             if (g->name() == first) {
-                found = rest.empty() ? g : (g->transform()->Find(rest) ? g->transform()->Find(rest)->gameObject() : nullptr);
+                Transform* t = rest.empty() ? g->transform() : g->transform()->Find(rest);
+                found = t ? t->gameObject() : nullptr;
                 break;
             }
     } else if (!ctx->tops.empty()) {

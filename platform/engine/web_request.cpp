@@ -37,6 +37,11 @@ bool IsToken(std::string_view s) {
     return true;
 }
 
+// Header values cannot carry these: they would end the header or split the request.
+bool HasLineBreakOrNul(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
 bool Passes(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '*' || c == '(' || c == ')';
 }
@@ -120,6 +125,18 @@ std::shared_ptr<WebRequest> WebRequest::Create(std::string url, std::string meth
     return std::make_shared<WebRequest>(std::move(url), std::move(method));
 }
 
+namespace {
+
+// A request of `method` that uploads `data`.
+std::shared_ptr<WebRequest> WithBody(std::string url, const char* method, std::string data,
+                                     std::string contentType) {
+    auto r = WebRequest::Create(std::move(url), method);
+    r->SetUploadData(std::move(data), std::move(contentType));
+    return r;
+}
+
+}  // namespace
+
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return Create(std::move(url), "GET"); }
 std::shared_ptr<WebRequest> WebRequest::Head(std::string url) { return Create(std::move(url), "HEAD"); }
 std::shared_ptr<WebRequest> WebRequest::Delete(std::string url) { return Create(std::move(url), "DELETE"); }
@@ -129,9 +146,7 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const FormFields& 
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string data, std::string contentType) {
-    auto r = Create(std::move(url), "POST");
-    r->SetUploadData(std::move(data), std::move(contentType));
-    return r;
+    return WithBody(std::move(url), "POST", std::move(data), std::move(contentType));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const std::vector<MultipartFormSection>& sections) {
@@ -156,21 +171,16 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const std::vector<
 }
 
 std::shared_ptr<WebRequest> WebRequest::Put(std::string url, std::string data, std::string contentType) {
-    auto r = Create(std::move(url), "PUT");
-    r->SetUploadData(std::move(data), std::move(contentType));
-    return r;
+    return WithBody(std::move(url), "PUT", std::move(data), std::move(contentType));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Patch(std::string url, std::string data, std::string contentType) {
-    auto r = Create(std::move(url), "PATCH");
-    r->SetUploadData(std::move(data), std::move(contentType));
-    return r;
+    return WithBody(std::move(url), "PATCH", std::move(data), std::move(contentType));
 }
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (!IsToken(name)) throw std::invalid_argument("Invalid header name: " + name);
-    for (char c : value)
-        if (c == '\r' || c == '\n' || c == '\0') throw std::invalid_argument("Invalid value for header " + name);
+    if (HasLineBreakOrNul(value)) throw std::invalid_argument("Invalid value for header " + name);
     for (auto& [n, v] : transfer_.headers) {
         if (EqualsIgnoreCase(n, name)) {
             v = value;
@@ -187,8 +197,7 @@ std::string WebRequest::GetRequestHeader(const std::string& name) const {
 }
 
 void WebRequest::SetUploadData(std::string data, std::string contentType) {
-    for (char c : contentType)
-        if (c == '\r' || c == '\n' || c == '\0') throw std::invalid_argument("Invalid content type");
+    if (HasLineBreakOrNul(contentType)) throw std::invalid_argument("Invalid content type");
     transfer_.body = std::move(data);
     transfer_.contentType = std::move(contentType);
 }

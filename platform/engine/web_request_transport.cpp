@@ -90,8 +90,8 @@ void Configure(Handle& h) {
     }
     bool sendsBody = s.body.has_value() || s.method == "POST" || s.method == "PUT" || s.method == "PATCH";
     if (sendsBody && s.method != "HEAD") {
-        const std::string& body = s.body ? *s.body : std::string();
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        const size_t size = s.body ? s.body->size() : 0;
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, s.body ? s.body->data() : "");
     }
 

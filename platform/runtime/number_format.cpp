@@ -139,7 +139,7 @@ std::string FormatDouble(double value, std::string_view format, const Culture& c
     char letter;
     int count;
     if (!ParseFormat(format, letter, count, -1)) BadFormat(format);
-    if (!std::isfinite(value) && letter != 'F' && letter != 'N') return Special(value, culture);
+    if (!std::isfinite(value)) return Special(value, culture);
     switch (letter) {
         case 'G':
             return FormatDouble(value, count < 0 ? 15 : count, culture);
@@ -148,7 +148,6 @@ std::string FormatDouble(double value, std::string_view format, const Culture& c
             return LayoutGeneral(std::signbit(value), Decompose(std::fabs(value), 0), 15, culture);
         case 'F':
         case 'N':
-            if (!std::isfinite(value)) return Special(value, culture);
             return LayoutFixed(std::signbit(value), FixedText(std::fabs(value), count < 0 ? 2 : count),
                                letter == 'N', culture);
         default:

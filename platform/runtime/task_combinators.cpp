@@ -19,13 +19,14 @@ void WhenAllStates(std::vector<std::shared_ptr<StateBase>> states, TaskCompletio
     shared->done = std::move(done);
     auto finish = [shared] {
         if (--shared->remaining != 0) return;
-        std::exception_ptr canceled;
+        bool canceled = false;
         for (const auto& s : shared->states) {
-            if (s->Status() == TaskStatus::Faulted) {
+            const TaskStatus status = s->Status();
+            if (status == TaskStatus::Faulted) {
                 shared->done.TrySetException(s->Error());
                 return;
             }
-            if (s->Status() == TaskStatus::Canceled && !canceled) canceled = s->Error();
+            if (status == TaskStatus::Canceled) canceled = true;
         }
         if (canceled) {
             shared->done.TrySetCanceled();

@@ -64,6 +64,7 @@ void TypeRegistry::AddBuiltins() {
     TypeInfo& valueType = SlotLocked(typeid(ValueTypeBase));
     auto add = [&](TypeInfo& t, std::string fullName, TypeCode code, const TypeInfo* base, bool valueTy) -> TypeInfo& {
         t.fullName_ = std::move(fullName);
+        t.name_ = detail::SimpleNameOf(t.fullName_);
         t.code_ = code;
         t.base_ = base;
         t.valueType_ = valueTy;
@@ -110,7 +111,6 @@ void TypeRegistry::AddBuiltins() {
                               "System.Runtime.Serialization.ISerializationCallbacks", TypeCode::Other, nullptr, false);
     callbacks.interface_ = true;
     callbacks.serializable_ = false;
-    for (const TypeInfo* t : core.types_) const_cast<TypeInfo*>(t)->name_ = detail::SimpleNameOf(t->fullName_);
 }
 
 TypeInfo& TypeRegistry::SlotLocked(std::type_index cpp) {
@@ -216,8 +216,7 @@ const TypeInfo* TypeRegistry::GetType(std::string_view name) const {
     if (typeName.empty()) return nullptr;
     if (moduleName.empty()) return FindByFullName(typeName);
     // The module part is "Name[, Version=..., ...]"; its simple name picks the module.
-    std::string_view moduleSimple = Trim(moduleName.substr(0, moduleName.find(',')));
-    const Module* m = FindModule(moduleSimple);
+    const Module* m = FindModule(moduleName.substr(0, moduleName.find(',')));  // FindModule trims
     if (!m) return nullptr;
     if (const TypeInfo* t = m->GetType(typeName)) return t;
     // Constructed types belong to no module; accept them through their definition's module.

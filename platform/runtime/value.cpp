@@ -112,10 +112,8 @@ std::string Value::ToString() const {
                 return x ? "True" : "False";
             } else if constexpr (std::is_same_v<X, float> || std::is_same_v<X, double>) {
                 return ToText(x);
-            } else if constexpr (std::is_same_v<X, std::uint64_t>) {
-                return ToText(x);
             } else if constexpr (std::is_integral_v<X>) {
-                return ToText(static_cast<std::int64_t>(x));
+                return ToText(x);
             } else if constexpr (std::is_same_v<X, std::string>) {
                 return x;
             } else if constexpr (std::is_same_v<X, EnumValue>) {

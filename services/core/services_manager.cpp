@@ -63,11 +63,12 @@ ServiceStatus ServicesManager::GetServiceStatus(const rt::TypeInfo& type) {
 }
 
 IService* ServicesManager::GetService(const rt::TypeInfo& type, bool skipInitializedCheck) {
-    if (!skipInitializedCheck && GetServiceStatus(type) != ServiceStatus::SUCCESS) {
+    // One lookup: the record found for the status check is the one handed out.
+    const auto record = skipInitializedCheck ? TryGetRecord(type) : FindRecord(type);
+    if (!skipInitializedCheck && (!record || record->status() != ServiceStatus::SUCCESS)) {
         engine::Debug::LogError("[ServicesManager] Failed to get service '" + type.FullName() + "', it's not initialized yet!");
         return nullptr;
     }
-    const auto record = TryGetRecord(type);
     return record ? record->instance() : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/runtime/culture.h"
 #include "platform/runtime/number_format.h"
 #include "platform/runtime/type_registry.h"
+#include "platform/runtime/utf.h"
 #include "services/config/config_getter.h"
 #include "services/core/service_contracts.h"
 #include "services/core/services_manager.h"
@@ -28,11 +29,6 @@ using Logging::DravLog;
 ServicesInitializer*& InstanceSlot() {
     static ServicesInitializer* instance = nullptr;
     return instance;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string Seconds(float value) { return rt::ToText(value, rt::Culture::Invariant()); }
@@ -61,6 +57,11 @@ std::shared_ptr<IService> CreateService(const rt::TypeInfo& type, engine::GameOb
     }
     if (!type.CanCreateInstance()) return nullptr;
     return std::dynamic_pointer_cast<IService>(type.CreateInstance());
+}
+
+void LogMissingDependency(const rt::TypeInfo* type, const ServiceWrapper& record) {
+    DravLog::Error("Service warning: Could not find the type " + (type ? type->FullName() : std::string("null")) +
+                   " in the services map and it's a dependency of " + record.fullName() + "...");
 }
 
 }  // namespace
@@ -242,8 +243,7 @@ void ServicesInitializer::AppendAfterDependencies(const Record& record, std::vec
             if (auto dependency = type ? registry.TryGetRecord(*type) : nullptr) {
                 AppendAfterDependencies(dependency, ordered, path);
             } else {
-                DravLog::Error("Service warning: Could not find the type " + (type ? type->FullName() : std::string("null")) +
-                               " in the services map and it's a dependency of " + record->fullName() + "...");
+                LogMissingDependency(type, *record);
             }
         }
     }
@@ -334,8 +334,7 @@ rt::Task<bool> ServicesInitializer::InitializeDependencies(Record record, Gate g
     for (const rt::TypeInfo* type : withDependencies->GetDependencyClasses()) {
         const auto dependency = type ? registry.TryGetRecord(*type) : nullptr;
         if (!dependency) {
-            DravLog::Error("Service warning: Could not find the type " + (type ? type->FullName() : std::string("null")) +
-                           " in the services map and it's a dependency of " + record->fullName() + "...");
+            LogMissingDependency(type, *record);
             co_return false;
         }
         if (!co_await InitializeService(dependency, gate)) {
@@ -359,7 +358,7 @@ void ServicesInitializer::SendServiceCompletion(const ServiceWrapper& record, in
     auto params = IServicesInitAnalytics::Instance().GetParams();
     const auto& details = record.initResponse()->details;
     params->emplace_back("item_id", record.fullName());
-    params->emplace_back("status", Lower(ServiceStatusName(record.status())));
+    params->emplace_back("status", rt::ToLower(ServiceStatusName(record.status())));
     params->emplace_back("duration", stats_->DurationNow());
     params->emplace_back("service_duration", record.initDuration());
     params->emplace_back("user_int_duration", record.IsUserInteractive() ? Seconds(record.userInteractionDuration()) : std::string());

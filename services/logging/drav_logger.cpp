@@ -83,7 +83,7 @@ void DravLogger::LogWithSeverity(const std::optional<std::string>& emitterId, Lo
     }
 
     const LogEmitterSettings* entry = settings.GetLogEmitterSettingFromId(id);
-    if (entry && severity < entry->minimumLogSeverity) return;
+    if (!DravLoggerSettings::ShouldLog(entry, severity)) return;
 
     std::string text = id && !id->empty() ? "[" + *id + "] " : std::string();
     text += message;

@@ -1,6 +1,7 @@
 #include "services/logging/drav_logger_settings.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "platform/runtime/main_thread_queue.h"
 #include "services/config/config_getter.h"
@@ -43,7 +44,8 @@ void DravLoggerSettings::SetInstance(std::shared_ptr<const DravLoggerSettings> s
 }
 
 const Logging::LogEmitterSettings* DravLoggerSettings::GetLogEmitterSettingFromId(const std::optional<std::string>& id) const {
-    const std::string& wanted = id ? *id : std::string();
+    // A view: no copy of the id for each line logged.
+    const std::string_view wanted = id ? std::string_view(*id) : std::string_view();
     for (const auto& entry : _logEmitterSettings) {
         if (entry.logEmitterId == wanted) return &entry;
     }

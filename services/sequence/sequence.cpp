@@ -25,6 +25,12 @@ Sequence::Step NewRoutineStep(F make) {
     return [make] { return std::make_shared<engine::Routine>(make()); };
 }
 
+// A step that gives the same routine object at every pass.
+Sequence::Step HeldRoutineStep(engine::Routine routine) {
+    auto held = std::make_shared<engine::Routine>(std::move(routine));
+    return [held] { return held; };
+}
+
 // Clears the run's flag however its routine ends: after the last pass, by a throwing step (the
 // frame unwinds) or stopped from outside (the world destroys the frame).
 struct RunGuard {
@@ -46,8 +52,7 @@ Sequence::Ptr Sequence::Start(Step step, int passes, float initialDelay, float r
 }
 
 Sequence::Ptr Sequence::RunRepeat(engine::Routine routine, int passes, float initialDelay, float repeatRate) {
-    auto held = std::make_shared<engine::Routine>(std::move(routine));
-    return RunRepeat([held] { return held; }, passes, initialDelay, repeatRate);
+    return RunRepeat(HeldRoutineStep(std::move(routine)), passes, initialDelay, repeatRate);
 }
 
 Sequence::Step Sequence::ActionStep(std::function<void()> action) {
@@ -63,8 +68,7 @@ Sequence& Sequence::AddAction(std::function<void()> action) {
 }
 
 Sequence& Sequence::AddAction(engine::Routine routine) {
-    auto held = std::make_shared<engine::Routine>(std::move(routine));
-    registeredSteps.push_back([held] { return held; });
+    registeredSteps.push_back(HeldRoutineStep(std::move(routine)));
     return *this;
 }
 

@@ -1,7 +1,8 @@
 #include "services/shell_log/console_tag_enabler_object.h"
 
-#include <cctype>
 #include <utility>
+
+#include "platform/runtime/utf.h"
 
 namespace Quorim {
 
@@ -17,9 +18,7 @@ const char* LogSourceName(LogSource source) {
 }
 
 std::string LogSourceTag(LogSource source) {
-    std::string tag = LogSourceName(source);
-    for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tag;
+    return rt::ToLower(LogSourceName(source));
 }
 
 void ConsoleTagEnablerObject::SetTagsEnabled(std::vector<TagEnabler> tags) {

@@ -18,13 +18,13 @@ bool ShellLog::CheckIfTagIsEnabled(LogSource tag, bool isCustomTag) {
 }
 
 void ShellLog::SubLog(const std::optional<std::string>& customTag, LogSource tag, LogType kind, const std::string& line) {
+    // A plain line of a disabled tag is dropped before its tag text is made.
+    if (kind == LogType::Log && !CheckIfTagIsEnabled(tag, customTag.has_value())) return;
     const std::string tagText = customTag && !customTag->empty() ? *customTag : LogSourceTag(tag);
     switch (kind) {
         case LogType::Error: U::LogError(line, tagText); break;
         case LogType::Warning: U::LogWarning(line, tagText); break;
-        case LogType::Log:
-            if (CheckIfTagIsEnabled(tag, customTag.has_value())) U::Log(line, tagText);
-            break;
+        case LogType::Log: U::Log(line, tagText); break;
     }
 }
 

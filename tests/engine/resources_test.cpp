@@ -1,11 +1,9 @@
 // Settings objects and templates read from the resources folder, and the faults they report.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/engine_test_types.h"
 #include "platform/engine/resources.h"
+#include "services/temp_resources.h"
 #include "support/engine_world.h"
 
 namespace {
@@ -85,26 +83,7 @@ TEST_F(ResourcesTest, CopiesALiveObjectWithInternalReferencesRemapped) {
     EXPECT_FLOAT_EQ(copy->transform()->Find("Barrel")->localPosition().y, 1);
 }
 
-class TempResources {
-public:
-    TempResources() {
-        root_ = std::filesystem::temp_directory_path() / ("qr-res-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_);
-        engine::Resources::SetRoot(root_.string());
-    }
-    ~TempResources() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    void Write(const std::string& path, const std::string& text) {
-        auto file = root_ / (path + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-
-private:
-    std::filesystem::path root_;
-};
+using services_test::TempResources;
 
 struct BadFile {
     const char* what;

@@ -43,10 +43,7 @@ protected:
     Clock& Start(bool restart = false) {
         if (restart) RestartStore();
         else StartStore();
-        auto* executor = world().CreateGameObject("Executor")->AddComponent<Quorim::MainThreadExecutor>();
-        testsupport::RegisterComponentService(executor);
-        clock_ = std::make_shared<Clock>();
-        testsupport::RegisterService(clock_);
+        RegisterExecutorAndClock();
         // The fetch runs on the transport's thread; the deadline only guards against a hung test.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!Clock::isInit()) {
@@ -59,6 +56,13 @@ protected:
             world().Step();
         }
         return *clock_;
+    }
+    // The main-thread executor and a new clock, on the store already running.
+    void RegisterExecutorAndClock() {
+        auto* executor = world().CreateGameObject("Executor")->AddComponent<Quorim::MainThreadExecutor>();
+        testsupport::RegisterComponentService(executor);
+        clock_ = std::make_shared<Clock>();
+        testsupport::RegisterService(clock_);
     }
     void ServeDate(const std::string& date) { server_.Route("GET", "/", ScriptedResponse(200, "home").Header("Date", date)); }
 

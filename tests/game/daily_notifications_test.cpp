@@ -13,11 +13,6 @@ using Quorim::NotificationsController;
 
 class DailyNotificationsTest : public DailyTest {
   protected:
-    DailyNotificationsTest() { Quorim::NeighbourSlot<Quorim::ILocalNotificationsService>::Set(&service_); }
-    ~DailyNotificationsTest() override {
-        Quorim::NeighbourSlot<Quorim::ILocalNotificationsService>::Set(nullptr);
-    }
-
     // Device clock at a local hour of 2026-03-10 (UTC+2).
     void AtLocal(int hour) { SetDeviceUtc(DateTime(2026, 3, 10).Add(TimeSpan(hour - 2, 0, 0))); }
     static DateTime Local(int day, int hour) { return DateTime(2026, 3, day).Add(TimeSpan(hour, 0, 0)); }
@@ -35,6 +30,7 @@ class DailyNotificationsTest : public DailyTest {
     }
 
     gamefakes::FakeLocalNotificationsService service_;
+    gamefakes::ScopedNeighbour<Quorim::ILocalNotificationsService> serviceSlot_{&service_};
 };
 
 TEST_F(DailyNotificationsTest, AtTenWithTheTryAvailable) {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "clock_fixture.h"
+#include "fakes/shop_fakes.h"
 #include "game/daily/daily_race.h"
-#include "game/neighbours/shop.h"
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 
@@ -12,24 +12,6 @@ namespace gametests {
 namespace {
 
 using Quorim::DailyRace;
-
-// A reward item that is owned or not.
-class OwnedItem : public Quorim::IShopItem {
-public:
-    explicit OwnedItem(bool unlocked) : unlocked(unlocked) {}
-    std::string id() const override { return "item"; }
-    std::string categoryName() const override { return "Skins"; }
-    std::shared_ptr<engine::Sprite> previewImage() const override { return nullptr; }
-    std::shared_ptr<engine::Prefab> model() const override { return nullptr; }
-    std::shared_ptr<engine::Prefab> trail() const override { return nullptr; }
-    Quorim::TownType townType() const override { return Quorim::TownType::Paris; }
-    Quorim::ShopItemStatus status() const override {
-        return unlocked ? Quorim::ShopItemStatus::Unlocked : Quorim::ShopItemStatus::Locked;
-    }
-    bool IsUnlocked() const override { return unlocked; }
-    bool Select() override { return false; }
-    bool unlocked;
-};
 
 class DailyRecordTest : public ClockTest {
 protected:
@@ -39,12 +21,13 @@ protected:
         auto race = engine::ScriptableObject::CreateInstance<DailyRace>();
         race->Id = std::move(id);
         for (bool o : owned) {
-            items_.push_back(std::make_unique<OwnedItem>(o));
+            items_.push_back(std::make_unique<gamefakes::FakeShopItem>("item", "Skins"));
+            items_.back()->unlocked = o;
             race->ShopItems.push_back(items_.back().get());
         }
         return race;
     }
-    std::vector<std::unique_ptr<OwnedItem>> items_;  // every race's items, alive for the test
+    std::vector<std::unique_ptr<gamefakes::FakeShopItem>> items_;  // every race's items, alive for the test
 };
 
 TEST_F(DailyRecordTest, TruePercentageFollowsTheRewardTimes) {

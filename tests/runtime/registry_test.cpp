@@ -7,6 +7,7 @@
 #include "platform/runtime/culture.h"
 #include "platform/runtime/type_registry.h"
 #include "runtime/registry_test_types.h"
+#include "support/culture_guard.h"
 
 namespace {
 
@@ -354,10 +355,13 @@ TEST_F(RegistryTest, GeneralConversionTable) {
 TEST_F(RegistryTest, ConversionReadsAndWritesTextInTheCurrentCulture) {
     const rt::Culture* comma = rt::Culture::Get("de-DE");
     ASSERT_NE(comma, nullptr);
-    rt::Culture::SetCurrent(*comma);
-    rt::Value parsed = rt::ChangeType(rt::Value("1,5"), TypeOf<double>());
-    rt::Value text = rt::ChangeType(rt::Value(2.25), TypeOf<std::string>());
-    rt::Culture::SetCurrent(rt::Culture::Invariant());
+    rt::Value parsed;
+    rt::Value text;
+    {
+        test_support::CultureGuard culture(*comma);
+        parsed = rt::ChangeType(rt::Value("1,5"), TypeOf<double>());
+        text = rt::ChangeType(rt::Value(2.25), TypeOf<std::string>());
+    }
     EXPECT_EQ(parsed, rt::Value(1.5));
     EXPECT_EQ(text, rt::Value("2,25"));
 }

@@ -2,6 +2,7 @@
 
 #include "game/clock/clock.h"
 #include "game/daily/daily_race_controller.h"
+#include "game/statics/static_wait_for_seconds.h"
 #include "platform/engine/ui/text.h"
 #include "services/core/services_manager.h"
 
@@ -47,7 +48,7 @@ engine::Routine RemainingTimeText::UpdateTime() {
         haveDay = true;
         if (_text)
             _text->text = DailyRaceController::FormatRemaining(clock->GetRemainingDayTime().TotalSeconds());
-        co_await wfs;
+        co_await StaticWaitForSeconds::wfs1;
     }
 }
 

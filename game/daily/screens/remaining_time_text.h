@@ -33,7 +33,6 @@ class RemainingTimeText : public engine::Behaviour {
 
     engine::Text* _text = nullptr;
     engine::Coroutine _routine;
-    const engine::WaitForSecondsRealtime wfs{1.0f};
     Clock* _clock = nullptr;
 };
 

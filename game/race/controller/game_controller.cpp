@@ -50,18 +50,10 @@ DataCacheLocalNS::DataCacheLocal* LocalStore() {
     return ServicesManager::Instance().GetService<DataCacheLocalNS::DataCacheLocal>(true);
 }
 
-// A registered service of type T once it has started (null, with the registry's error line, while
-// it is still starting or after it failed); null, quietly, when the run registers none.
-template <class T>
-T* StartedService() {
-    ServicesManager& registry = ServicesManager::Instance();
-    for (const auto& record : registry.Services)
-        if (dynamic_cast<T*>(record->instance())) return registry.GetService<T>();
-    return nullptr;
-}
-
-ArcadeGameEventsService* ArcadeEvents() { return StartedService<ArcadeGameEventsService>(); }
-Analytics::AnalyticsService* AnalyticsHub() { return StartedService<Analytics::AnalyticsService>(); }
+// The analytics services once started (null, with the registry's error line, while still starting
+// or after a failure); null, quietly, when the run registers none.
+ArcadeGameEventsService* ArcadeEvents() { return FindNeighbourService<ArcadeGameEventsService>(); }
+Analytics::AnalyticsService* AnalyticsHub() { return FindNeighbourService<Analytics::AnalyticsService>(); }
 
 void LogSkipped(const std::string& what) {
     engine::Debug::Log(std::string(GameController::TAG) + what + ": no service, skipped.");
@@ -175,22 +167,16 @@ std::optional<std::string> GameController::SelectedSkinName() const {
 }
 
 void GameController::StartGameAnalytics() {
-    if (_dailyRaceMode) {
-        const int level = _dailyRaceController ? _dailyRaceController->GetCurrentDailyRaceIndex() : 0;
-        GuardedCall("the \"start game\" event", [&] {
-            ArcadeGameEventsService* arcade = ArcadeEvents();
-            if (!arcade) return LogSkipped("\"start game\"");
-            const std::optional<std::string> skin = SelectedSkinName();
-            arcade->StartGame("dailyrace", level, skin ? &*skin : nullptr);
-        });
-    } else if (SubShop()) {
-        GuardedCall("the \"start game\" event", [&] {
-            ArcadeGameEventsService* arcade = ArcadeEvents();
-            if (!arcade) return LogSkipped("\"start game\"");
-            const std::optional<std::string> skin = SelectedSkinName();
-            arcade->StartGame("classic", _currentStage, skin ? &*skin : nullptr);
-        });
-    }
+    if (!_dailyRaceMode && !SubShop()) return;
+    const char* mode = _dailyRaceMode ? "dailyrace" : "classic";
+    int level = _currentStage;
+    if (_dailyRaceMode) level = _dailyRaceController ? _dailyRaceController->GetCurrentDailyRaceIndex() : 0;
+    GuardedCall("the \"start game\" event", [&] {
+        ArcadeGameEventsService* arcade = ArcadeEvents();
+        if (!arcade) return LogSkipped("\"start game\"");
+        const std::optional<std::string> skin = SelectedSkinName();
+        arcade->StartGame(mode, level, skin ? &*skin : nullptr);
+    });
 }
 
 void GameController::Play() {
@@ -217,26 +203,24 @@ void GameController::Play() {
 
 void GameController::EndGameAnalytics(int place, bool win) {
     const std::string deathItem = std::to_string(place);
+    COMPLETION_STATUS status = win ? COMPLETION_STATUS::COMPLETE : COMPLETION_STATUS::FAIL;
+    float score = static_cast<float>(_currentStage);
+    int completion = win ? 1 : 0;
     if (_dailyRaceMode) {
-        float score = 0;
-        int completion = 0;
+        // A daily race always completes; it scores its index and reports the distance run.
+        status = COMPLETION_STATUS::COMPLETE;
+        score = 0;
+        completion = 0;
         if (_dailyRaceController) {
             score = static_cast<float>(_dailyRaceController->GetCurrentDailyRaceIndex());
             if (DailyRace* race = _dailyRaceController->GetCurrentDailyRace())
                 completion = static_cast<int>(race->PlayerLastPourcent);
         }
-        GuardedCall("the \"end game\" event", [&] {
-            ArcadeGameEventsService* arcade = ArcadeEvents();
-            if (!arcade) return LogSkipped("\"end game\"");
-            arcade->EndGame(COMPLETION_STATUS::COMPLETE, score, &deathItem, completion);
-        });
-        return;
     }
     GuardedCall("the \"end game\" event", [&] {
         ArcadeGameEventsService* arcade = ArcadeEvents();
         if (!arcade) return LogSkipped("\"end game\"");
-        arcade->EndGame(win ? COMPLETION_STATUS::COMPLETE : COMPLETION_STATUS::FAIL, static_cast<float>(_currentStage),
-                        &deathItem, win ? 1 : 0);
+        arcade->EndGame(status, score, &deathItem, completion);
     });
 }
 
@@ -252,15 +236,11 @@ void GameController::EndGame(int place) {
     _lastRaceSeconds = engine::Time::timeAsDouble() - _raceStartTime;
 
     const bool win = place <= 1;
-    if (_dailyRaceMode) {
-        if (_dailyRaceController) _dailyRaceController->FinishRace();
-        EndGameAnalytics(place, win);
-        if (!win) _lost = true;
-    } else if (!win) {
-        EndGameAnalytics(place, false);
+    if (_dailyRaceMode && _dailyRaceController) _dailyRaceController->FinishRace();
+    EndGameAnalytics(place, win);
+    if (!win) {
         _lost = true;
-    } else {
-        EndGameAnalytics(place, true);
+    } else if (!_dailyRaceMode) {
         _currentStage += 1;
         if (DataCacheLocalNS::DataCacheLocal* store = LocalStore())
             store->SetInt(SAVE_CURRENT_STAGE_KEY, _currentStage);

@@ -61,18 +61,28 @@ int PlayerController::Stage() const {
     return game ? game->GetCurrentStage() : 0;
 }
 
+PatternController* PlayerController::Patterns() const {
+    return _patternController ? _patternController : PatternController::Instance();
+}
+
 float PlayerController::EndZ() const {
-    PatternController* patterns = _patternController ? _patternController : PatternController::Instance();
+    PatternController* patterns = Patterns();
     return patterns ? patterns->GetEndGameZPosition() : 0;
+}
+
+engine::Vector3 PlayerController::PlayerStart() const {
+    return PositionOf(_raceSpawns.empty() ? nullptr : _raceSpawns[0]);
+}
+
+void PlayerController::AddChaseSpawnsOf(const PatternBehaviour* section) {
+    if (!section) return;
+    for (engine::Transform* t : section->GetPlayerSpawnTransform())
+        if (t) _chaseSpawns.push_back(t);
 }
 
 void PlayerController::CollectChaseSpawns() {
     _chaseSpawns.clear();
-    for (size_t s = 0; s < 2 && s < _patternSpawneds.size(); ++s) {
-        if (!_patternSpawneds[s]) continue;
-        for (engine::Transform* t : _patternSpawneds[s]->GetPlayerSpawnTransform())
-            if (t) _chaseSpawns.push_back(t);
-    }
+    for (size_t s = 0; s < 2 && s < _patternSpawneds.size(); ++s) AddChaseSpawnsOf(_patternSpawneds[s]);
 }
 
 void PlayerController::ShuffleSpawns(std::vector<engine::Transform*>& a, std::vector<engine::Transform*>& b) const {
@@ -135,7 +145,7 @@ void PlayerController::Init(std::vector<PatternBehaviour*> sections) {
         _allPlayers.insert(_allPlayers.end(), _playerBehavioursChase.begin(), _playerBehavioursChase.end());
     }
     ShuffleSpawns(a, b);
-    if (player) player->Init(PositionOf(_raceSpawns.empty() ? nullptr : _raceSpawns[0]), false);
+    if (player) player->Init(PlayerStart(), false);
 
     if (stage > 1) {
         for (int i = 1; i < _nbAllPlayer; ++i)
@@ -331,7 +341,7 @@ void PlayerController::Reset(std::vector<PatternBehaviour*> sections, bool daily
     if (_chaseMode && !_patternSpawneds.empty()) CollectChaseSpawns();
     std::vector<engine::Transform*> a, b;
     ShuffleSpawns(a, b);
-    if (PlayerBehaviour* player = GetPlayer()) player->Reset(PositionOf(_raceSpawns.empty() ? nullptr : _raceSpawns[0]));
+    if (PlayerBehaviour* player = GetPlayer()) player->Reset(PlayerStart());
     if (_patternSpawneds.empty()) return;
     for (int i = 1; i < _nbAllPlayer && i < static_cast<int>(_allPlayers.size()); ++i)
         if (PlayerBehaviour* runner = _allPlayers[static_cast<size_t>(i)]) runner->Reset(SpawnFor(i, a, b));
@@ -343,19 +353,16 @@ void PlayerController::Reset(std::vector<PatternBehaviour*> sections, bool daily
 void PlayerController::ReplacePlayer(bool dailyRace) {
     if (dailyRace) {
         _chaseSpawns.clear();
-        if (_dailyPattern)
-            for (engine::Transform* t : _dailyPattern->GetPlayerSpawnTransform())
-                if (t) _chaseSpawns.push_back(t);
+        AddChaseSpawnsOf(_dailyPattern);
     } else {
         CollectChaseSpawns();
-        PatternController* patterns = _patternController ? _patternController : PatternController::Instance();
+        PatternController* patterns = Patterns();
         if (patterns && _patternSpawneds.size() > 2 && _patternSpawneds[2])
             patterns->SetEndGameZPosition(_patternSpawneds[2]->GetEndPointPosition());
     }
     std::vector<engine::Transform*> a, b;
     ShuffleSpawns(a, b);
-    if (PlayerBehaviour* player = GetPlayer())
-        player->SpawnAtPosition(PositionOf(_raceSpawns.empty() ? nullptr : _raceSpawns[0]));
+    if (PlayerBehaviour* player = GetPlayer()) player->SpawnAtPosition(PlayerStart());
     // Only the chase group moves: the race group keeps its starts beside the player.
     for (int i = _nbPlayer; i < _nbAllPlayer && i < static_cast<int>(_allPlayers.size()); ++i)
         if (PlayerBehaviour* runner = _allPlayers[static_cast<size_t>(i)]) runner->SpawnAtPosition(SpawnFor(i, a, b));

@@ -98,6 +98,10 @@ public:
 private:
     GameController* Game() const;
     int Stage() const;
+    PatternController* Patterns() const;
+    // The player's start: race start 0 (the zero position without one).
+    engine::Vector3 PlayerStart() const;
+    void AddChaseSpawnsOf(const PatternBehaviour* section);
     // The chase spawns: the player spawn points of sections 0 and 1.
     void CollectChaseSpawns();
     // A: the race starts without entry 0, shuffled; B: the chase spawns, shuffled.

@@ -159,9 +159,7 @@ void PatternController::SetEndGameZPosition(engine::Vector3 position) {
 void PatternController::ClickOnDailyRace() {
     const std::vector<PatternBehaviour*>& spawned = GetPatternSpawneds();
     if (spawned.empty()) return;
-    const float z = EndPointOf(spawned.back()).z;
-    if (engine::Object::IsAlive(_endPatternTransf)) _endPatternTransf->set_position(engine::Vector3::forward() * z);
-    _endGameZPosition = z;
+    SetEndGameZPosition(EndPointOf(spawned.back()));
 }
 
 PatternBehaviour* PatternController::GetCurrentPatternSpawned(int i) const {

@@ -90,22 +90,31 @@ bool PlayerBehaviour::Cast(Vector3 origin, Vector3 direction, float length, int 
     return engine::Physics::Raycast(origin, direction, _hit, length, mask);
 }
 
+engine::Transform* PlayerBehaviour::OwnTransform() const { return _transform ? _transform : transform(); }
+
 Vector3 PlayerBehaviour::BodyPosition() const {
     if (engine::Object::IsAlive(_rigidbody)) return _rigidbody->position();
-    engine::Transform* t = _transform ? _transform : transform();
+    engine::Transform* t = OwnTransform();
     return t ? t->position() : Vector3{};
 }
 
+void PlayerBehaviour::SetBodyPosition(Vector3 position) {
+    if (engine::Object::IsAlive(_rigidbody))
+        _rigidbody->set_position(position);
+    else if (engine::Transform* t = OwnTransform())
+        t->set_position(position);
+}
+
 Vector3 PlayerBehaviour::OwnForward() const {
-    engine::Transform* t = _transform ? _transform : transform();
+    engine::Transform* t = OwnTransform();
     return t ? t->forward() : Vector3::forward();
 }
 Vector3 PlayerBehaviour::OwnRight() const {
-    engine::Transform* t = _transform ? _transform : transform();
+    engine::Transform* t = OwnTransform();
     return t ? t->right() : Vector3::right();
 }
 Vector3 PlayerBehaviour::OwnUp() const {
-    engine::Transform* t = _transform ? _transform : transform();
+    engine::Transform* t = OwnTransform();
     return t ? t->up() : Vector3::up();
 }
 
@@ -159,8 +168,6 @@ float PlayerBehaviour::SpeedRatio() const { return _initSpeed > 0 ? _currentSpee
 void PlayerBehaviour::Init(Vector3 position, bool /*chaseMode*/) {
     _isDead = false;
     _initXMax = _xMax;
-    _initJoystickLength = _joystickLength;
-    _initXSmoothness = _xSmoothness;
     _initRotationLerp = _rotationLerp;
     _currentSpeed = _initSpeed;
     _initPos = position;
@@ -264,12 +271,10 @@ void PlayerBehaviour::SetState(PlayerState state) {
 }
 
 void PlayerBehaviour::SpawnAtPosition(Vector3 position) {
+    SetBodyPosition(position);
     if (engine::Object::IsAlive(_rigidbody)) {
-        _rigidbody->set_position(position);
         _rigidbody->angularVelocity = Vector3{};
         _rigidbody->velocity = Vector3{};
-    } else if (engine::Transform* t = _transform ? _transform : transform()) {
-        t->set_position(position);
     }
     _movementMousePosition = Vector3{};
 }
@@ -332,12 +337,7 @@ void PlayerBehaviour::Move() {
     else if (target > _xMax)
         target = _xMax;
     const float x = p.x + (target - p.x) * engine::Mathf::Clamp01(_xSpeed * dt);
-    if (x != p.x) {
-        if (engine::Object::IsAlive(_rigidbody))
-            _rigidbody->set_position({x, p.y, p.z});
-        else if (engine::Transform* t = _transform ? _transform : transform())
-            t->set_position({x, p.y, p.z});
-    }
+    if (x != p.x) SetBodyPosition({x, p.y, p.z});
 
     if (!engine::Object::IsAlive(_playerVisual)) return;
     if (!_canRotate) s = 0;
@@ -448,12 +448,16 @@ void PlayerBehaviour::Jump(float force) {
     if (_currentState == PlayerState::JUMPING) return;
     if (_currentSpeed > (_maxSpeed - 1) / _coefBoost) PlayParticle(2);
     PlayParticle(8);
+    TakeOff(_jumpForce * force);
+}
+
+void PlayerBehaviour::TakeOff(float scale) {
     AnimFloat(RunnerAnim::JumpFloat, static_cast<float>(engine::Random::Range(0, 9)));
     AnimBool(RunnerAnim::OnAir, true);
     float k = SpeedRatio();
     if (_currentSpeed >= _maxSpeed) k *= 1.33f;
     SetVerticalVelocity(0);
-    AddImpulse((_jumpVector + Vector3::up() * (k - 1)) * (_jumpForce * force));
+    AddImpulse((_jumpVector + Vector3::up() * (k - 1)) * scale);
 }
 
 void PlayerBehaviour::WallJumping() {
@@ -577,12 +581,7 @@ void PlayerBehaviour::OnTyroliennePhysicsStep() {
 
 engine::Routine PlayerBehaviour::BORDEL() {
     co_await engine::NextFrame{};
-    AnimFloat(RunnerAnim::JumpFloat, static_cast<float>(engine::Random::Range(0, 9)));
-    AnimBool(RunnerAnim::OnAir, true);
-    SetVerticalVelocity(0);
-    float k = SpeedRatio();
-    if (_currentSpeed >= _maxSpeed) k *= 1.33f;
-    AddImpulse((_jumpVector + Vector3::up() * (k - 1)) * 5.0f);
+    TakeOff(5.0f);
     co_await engine::WaitForSeconds{0.5f};
     _tookTyrolienne = false;
 }

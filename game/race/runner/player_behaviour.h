@@ -166,7 +166,11 @@ public:
 protected:
     // Casts a ray (direction normalised), keeping it in _currentRay and its hit in _hit.
     bool Cast(engine::Vector3 origin, engine::Vector3 direction, float length, int mask);
+    // The runner's own transform (the editor's, else the object's).
+    engine::Transform* OwnTransform() const;
     engine::Vector3 BodyPosition() const;
+    // Moves the body (the rigidbody when there is one, else the transform).
+    void SetBodyPosition(engine::Vector3 position);
     // _currentSpeed / _initSpeed (1 for a zero initial speed).
     float SpeedRatio() const;
     engine::Vector3 OwnForward() const;
@@ -177,6 +181,8 @@ protected:
     void SetVerticalVelocity(float vy);
     void SetGravity(bool on);
     void AddImpulse(engine::Vector3 impulse);
+    // Leaves the ground: the air animation and an upward impulse (stronger at top speed) times scale.
+    void TakeOff(float scale);
     void SetWallSideBool(bool value);
     // Animator parameters (nothing without an animator or for a parameter it lacks).
     void AnimFloat(int hash, float v);
@@ -212,8 +218,6 @@ protected:
     engine::Vector3 _nearestPointToTyrolienne;
     engine::Vector3 _initPos;
     float _initXMax = 10;
-    float _initJoystickLength = 0.1f;
-    float _initXSmoothness = 1;
     float _initRotationLerp = 10;
     float _coefReduceSpeed = 0;
     engine::Ref<engine::Transform> _lastPlatform;

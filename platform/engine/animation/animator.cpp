@@ -40,8 +40,7 @@ void Animator::set_runtimeAnimatorController(AnimatorController* controller) {
     controllerRef_ = controller;
     // Aliasing an empty owner when the controller is not held by a shared pointer.
     controller_ = controller ? std::shared_ptr<AnimatorController>(controller->weak_from_this().lock(), controller) : nullptr;
-    Compile();
-    Restart();
+    Rebind();
 }
 
 void Animator::AdoptController() {
@@ -305,10 +304,7 @@ void Animator::Advance() {
 
 void Animator::OnEnable() {
     AdoptController();
-    if (!compiled_ || !keepAnimatorStateOnDisable) {
-        Compile();
-        Restart();
-    }
+    if (!compiled_ || !keepAnimatorStateOnDisable) Rebind();
     callbackWorld_ = gameObject()->world();
     if (callbackWorld_)
         callbackId_ = callbackWorld_->AddPhaseCallback(FramePhase::BeforeLateUpdate, [this] {
