@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/engine/application.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
@@ -141,6 +142,36 @@ void World::RegisterBehaviour(Behaviour* b) {
     b->registered_ = true;
     b->order_seq_ = nextSeq_++;
     added_.push_back(b);
+    if (auto* c = dynamic_cast<Camera*>(b)) AddCamera(c);
+}
+
+// ---- cameras ---------------------------------------------------------------------------------
+
+void World::AddCamera(Camera* c) {
+    // Creation order of the objects, then attach order on one object: the order a scan of the
+    // world's objects would meet them in.
+    const long long id = c->gameObject()->GetInstanceID();
+    auto at = std::upper_bound(cameras_.begin(), cameras_.end(), id,
+                               [](long long v, const Camera* k) { return v < k->gameObject()->GetInstanceID(); });
+    cameras_.insert(at, c);
+    mainCameraKnown_ = false;
+}
+
+void World::DropDeadCameras() {
+    if (std::erase_if(cameras_, [](const Camera* c) { return !c->IsAlive(); }) > 0) mainCameraKnown_ = false;
+}
+
+Camera* World::MainCamera() {
+    if (!mainCameraKnown_) {
+        mainCamera_ = nullptr;
+        for (Camera* c : cameras_)
+            if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) {
+                mainCamera_ = c;
+                break;
+            }
+        mainCameraKnown_ = true;
+    }
+    return mainCamera_;
 }
 
 void World::MergeAdded() {
@@ -217,6 +248,7 @@ void World::CollectSubtree(GameObject* g, std::vector<Behaviour*>& out) const {
 }
 
 void World::OnActiveChanged(GameObject* g, bool nowActive) {
+    mainCameraKnown_ = false;
     std::vector<Behaviour*> list;
     CollectSubtree(g, list);
     if (nowActive) {
@@ -230,6 +262,7 @@ void World::OnActiveChanged(GameObject* g, bool nowActive) {
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b) {
+    mainCameraKnown_ = false;
     if (!b->gameObject()->activeInHierarchy()) return;
     if (b->enabled_) ActivateBatch({b});
     else Disable(b);
@@ -298,6 +331,7 @@ void World::DestroyGameObjectNow(GameObject* g) {
         auto& kids = t->parent_->children_;
         kids.erase(std::find(kids.begin(), kids.end(), t));
         t->parent_ = nullptr;
+        t->DropWorld();
     } else {
         RemoveRoot(g);
     }
@@ -305,6 +339,7 @@ void World::DestroyGameObjectNow(GameObject* g) {
         for (auto& c : go->components_) c->MarkDestroyed();
         go->MarkDestroyed();
     }
+    DropDeadCameras();
     for (auto& obj : objects_)
         if (!obj->IsAlive()) released_.push_back(obj);
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& obj) { return !obj->IsAlive(); });
@@ -326,6 +361,7 @@ void World::DestroyComponentNow(Component* c) {
         }
     }
     c->MarkDestroyed();
+    DropDeadCameras();
     if (!g) return;
     auto it = std::find_if(g->components_.begin(), g->components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != g->components_.end()) {
@@ -628,6 +664,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
             dt->localPosition_ = st->localPosition_;
             dt->localRotation_ = st->localRotation_;
             dt->localScale_ = st->localScale_;
+            dt->Moved();
             if (auto* sr = dynamic_cast<const RectTransform*>(st)) {
                 auto* dr = static_cast<RectTransform*>(dt);
                 dr->set_anchorMin(sr->anchorMin());
@@ -654,6 +691,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         }
         if (auto* sb = dynamic_cast<const Behaviour*>(sc)) static_cast<Behaviour*>(dc)->enabled_ = sb->enabled_;
     }
+    mainCameraKnown_ = false;  // copied enabled flags were written past set_enabled
     EndActivationBatch();
     return top;
 }

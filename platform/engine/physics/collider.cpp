@@ -40,6 +40,36 @@ void Collider::OnDisable() {
     if (auto* scene = detail::PhysicsScene::Of(gameObject()->world(), false)) scene->Remove(this);
 }
 
+ColliderInputs Collider::Inputs() const {
+    ColliderInputs in;
+    in.layer = gameObject()->layer();
+    in.isTrigger = isTrigger;
+    return in;
+}
+
+ColliderInputs SphereCollider::Inputs() const {
+    ColliderInputs in = Collider::Inputs();
+    in.center = center;
+    in.radius = radius;
+    return in;
+}
+
+ColliderInputs BoxCollider::Inputs() const {
+    ColliderInputs in = Collider::Inputs();
+    in.center = center;
+    in.size = size;
+    return in;
+}
+
+ColliderInputs CapsuleCollider::Inputs() const {
+    ColliderInputs in = Collider::Inputs();
+    in.center = center;
+    in.radius = radius;
+    in.height = height;
+    in.direction = direction;
+    return in;
+}
+
 detail::WorldShape SphereCollider::ComputeWorldShape() const {
     Frame f(*transform());
     Vector3 c = f.Point(center);

@@ -118,6 +118,7 @@ void PhysicsScene::Add(Collider* c) {
 
 void PhysicsScene::Remove(Collider* c) {
     std::erase(colliders_, c);
+    CountStatic(c, false);
     Forget(contacts_, c);
     Forget(triggers_, c);
     stale_ = structureChanged_ = true;  // the snapshot is rebuilt before its next use
@@ -139,32 +140,72 @@ void PhysicsScene::Forget(PairMap& pairs, const Collider* c) {
     std::erase_if(pairs, [&](const auto& kv) { return kv.second.a == c || kv.second.b == c; });
 }
 
-void PhysicsScene::EnsureSnapshot() {
-    if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Rebuild();
+void PhysicsScene::CountStatic(Collider* c, bool counted) {
+    if (c->countedStatic_ == counted) return;
+    c->countedStatic_ = counted;
+    if (Transform* t = c->transform()) t->CountStaticShapes(counted ? 1 : -1);
 }
 
-void PhysicsScene::Rebuild() {
+void PhysicsScene::EnsureSnapshot() {
+    if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Refresh();
+}
+
+void PhysicsScene::Refresh() {
     if (structureChanged_) {
-        std::unordered_map<const Rigidbody*, int> bodyIndex;
-        for (size_t i = 0; i < bodies_.size(); ++i) bodyIndex[bodies_[i]] = static_cast<int>(i);
-        colliderBody_.clear();
-        for (Collider* c : colliders_) {
-            auto it = bodyIndex.find(c->attachedRigidbody());
-            colliderBody_.push_back(it == bodyIndex.end() ? -1 : it->second);
-        }
+        FindBodies();
         structureChanged_ = false;
+        staticsChanged_ = true;
     }
+    if (staticsChanged_ || StaticInputsChanged()) RebuildAll();
+    else RefreshBodyEntries();
+    stale_ = false;
+    builtFrame_ = world_->time().frameCount;
+    builtStep_ = steps_;
+}
+
+void PhysicsScene::FindBodies() {
+    std::unordered_map<const Rigidbody*, int> bodyIndex;
+    for (size_t i = 0; i < bodies_.size(); ++i) bodyIndex[bodies_[i]] = static_cast<int>(i);
+    colliderBody_.clear();
+    for (Collider* c : colliders_) {
+        auto it = bodyIndex.find(c->attachedRigidbody());
+        const int body = it == bodyIndex.end() ? -1 : it->second;
+        colliderBody_.push_back(body);
+        // Static colliders have their transforms report changes.
+        CountStatic(c, body < 0);
+    }
+}
+
+PhysicsScene::Entry PhysicsScene::MakeEntry(size_t colliderIndex) const {
+    Collider* c = colliders_[colliderIndex];
+    const int body = colliderBody_[colliderIndex];
+    Entry e{c, body, c->gameObject()->layer(), c->isTrigger, body >= 0 && !bodies_[body]->isKinematic,
+            c->ComputeWorldShape(), {}};
+    if (body < 0) e.inputs = c->Inputs();
+    return e;
+}
+
+bool PhysicsScene::StaticInputsChanged() const {
+    for (int i : sorted_)
+        if (!(entries_[i].collider->Inputs() == entries_[i].inputs)) return true;
+    return false;
+}
+
+void PhysicsScene::RefreshBodyEntries() {
+    // The structure is unchanged, so entries keep their places: collider i is entry i.
+    for (int i : bodyShapes_) entries_[i] = MakeEntry(static_cast<size_t>(i));
+}
+
+void PhysicsScene::RebuildAll() {
     entries_.clear();
     entries_.reserve(colliders_.size());
     bodyEntries_.assign(bodies_.size(), {});
     sorted_.clear();
     bodyShapes_.clear();
     for (size_t ci = 0; ci < colliders_.size(); ++ci) {
-        Collider* c = colliders_[ci];
-        const int body = colliderBody_[ci];
-        int index = static_cast<int>(entries_.size());
-        entries_.push_back(Entry{c, body, c->gameObject()->layer(), c->isTrigger,
-                                 body >= 0 && !bodies_[body]->isKinematic, c->ComputeWorldShape()});
+        const int index = static_cast<int>(entries_.size());
+        entries_.push_back(MakeEntry(ci));
+        const int body = entries_.back().body;
         if (body >= 0) {
             bodyEntries_[body].push_back(index);
             bodyShapes_.push_back(index);
@@ -189,9 +230,7 @@ void PhysicsScene::Rebuild() {
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int x, int y) {
         return Comp(entries_[x].shape.min, axis_) < Comp(entries_[y].shape.min, axis_);
     });
-    stale_ = false;
-    builtFrame_ = world_->time().frameCount;
-    builtStep_ = steps_;
+    staticsChanged_ = false;
 }
 
 template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f) const {
@@ -332,7 +371,7 @@ void PhysicsScene::FindTriggers(int bodyIndex, PairMap& triggers) {
 void PhysicsScene::Step(float dt) {
     stepping_ = true;
     ++steps_;
-    Rebuild();
+    Refresh();
     for (Rigidbody* b : bodies_) Integrate(*b, dt);
     for (size_t i = 0; i < bodies_.size(); ++i) RefreshBody(static_cast<int>(i));
     PairMap contacts, triggers;
