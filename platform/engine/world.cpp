@@ -193,11 +193,11 @@ void World::Call(Behaviour* b, void (Behaviour::*fn)()) {
     }
 }
 
-template <class F> void World::EachBehaviour(F&& f) {
+template <class F> void World::EachBehaviour(F&& f, unsigned char skipEmpty) {
     ++iterating_;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (Runs(b)) f(b);
+        if (!(b->emptyCallbacks_ & skipEmpty) && Runs(b)) f(b);
     }
     --iterating_;
 }
@@ -525,9 +525,11 @@ void World::RunFixedSteps() {
         time_.fixedTime += step;
         time_.fixedUnscaledTime += time_.timeScale > 0 ? step / time_.timeScale : step;
         time_.inFixedTimeStep = true;
-        EachBehaviour([&](Behaviour* b) {
-            if (b->started_) Call(b, &Behaviour::FixedUpdate);
-        });
+        EachBehaviour(
+            [&](Behaviour* b) {
+                if (b->started_) Call(b, &Behaviour::FixedUpdate);
+            },
+            Behaviour::kEmptyFixedUpdate);
         RunPhaseCallbacks(FramePhase::PhysicsStep);
         time_.inFixedTimeStep = false;
         ++steps;
@@ -557,15 +559,19 @@ void World::Step() {
             Call(b, &Behaviour::Start);
         }
     });
-    EachBehaviour([&](Behaviour* b) {
-        if (b->started_) Call(b, &Behaviour::Update);
-    });
+    EachBehaviour(
+        [&](Behaviour* b) {
+            if (b->started_) Call(b, &Behaviour::Update);
+        },
+        Behaviour::kEmptyUpdate);
     StepRoutines(false);
     rt::MainQueue().RunPending();
     RunPhaseCallbacks(FramePhase::BeforeLateUpdate);
-    EachBehaviour([&](Behaviour* b) {
-        if (b->started_) Call(b, &Behaviour::LateUpdate);
-    });
+    EachBehaviour(
+        [&](Behaviour* b) {
+            if (b->started_) Call(b, &Behaviour::LateUpdate);
+        },
+        Behaviour::kEmptyLateUpdate);
 
     inEndOfFrame_ = true;
     StepRoutines(true);

@@ -151,7 +151,8 @@ private:
     // Behaviours that take part in the frame: enabled, active, not dying.
     static bool Runs(const Behaviour* b);
     static bool Before(const Behaviour* a, const Behaviour* b);
-    template <class F> void EachBehaviour(F&& f);
+    // Each behaviour that takes part, less those whose callback in `skipEmpty` is the empty one.
+    template <class F> void EachBehaviour(F&& f, unsigned char skipEmpty = 0);
     void Call(Behaviour* b, void (Behaviour::*fn)());
     void Dispatch(void (Behaviour::*fn)(bool), bool value);
     void Disable(Behaviour* b);

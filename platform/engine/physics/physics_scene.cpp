@@ -150,14 +150,14 @@ void PhysicsScene::EnsureSnapshot() {
     if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Refresh();
 }
 
-void PhysicsScene::Refresh() {
+void PhysicsScene::Refresh(bool bodyShapes) {
     if (structureChanged_) {
         FindBodies();
         structureChanged_ = false;
         staticsChanged_ = true;
     }
     if (staticsChanged_ || StaticInputsChanged()) RebuildAll();
-    else RefreshBodyEntries();
+    else RefreshBodyEntries(bodyShapes);
     stale_ = false;
     builtFrame_ = world_->time().frameCount;
     builtStep_ = steps_;
@@ -191,9 +191,19 @@ bool PhysicsScene::StaticInputsChanged() const {
     return false;
 }
 
-void PhysicsScene::RefreshBodyEntries() {
+void PhysicsScene::RefreshBodyEntries(bool shapes) {
     // The structure is unchanged, so entries keep their places: collider i is entry i.
-    for (int i : bodyShapes_) entries_[i] = MakeEntry(static_cast<size_t>(i));
+    for (int i : bodyShapes_) {
+        if (shapes) {
+            entries_[i] = MakeEntry(static_cast<size_t>(i));
+            continue;
+        }
+        Entry& e = entries_[i];
+        Collider* c = colliders_[static_cast<size_t>(i)];
+        e.layer = c->gameObject()->layer();
+        e.trigger = c->isTrigger;
+        e.dynamic = !bodies_[e.body]->isKinematic;
+    }
 }
 
 void PhysicsScene::RebuildAll() {
@@ -230,17 +240,21 @@ void PhysicsScene::RebuildAll() {
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int x, int y) {
         return Comp(entries_[x].shape.min, axis_) < Comp(entries_[y].shape.min, axis_);
     });
+    sortedMin_.clear();
+    for (int i : sorted_) sortedMin_.push_back(Comp(entries_[i].shape.min, axis_));
     staticsChanged_ = false;
 }
 
-template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f) const {
+template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask) const {
     const float lo = Comp(min, axis_) - maxExtent_, hi = Comp(max, axis_);
-    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), lo,
-                               [&](int i, float v) { return Comp(entries_[i].shape.min, axis_) < v; });
-    for (; it != sorted_.end() && Comp(entries_[*it].shape.min, axis_) <= hi; ++it)
-        if (BoundsOverlap(entries_[*it].shape, min, max)) f(*it);
+    // The static shapes' lower ends along the axis, in sorted order.
+    const auto first = std::lower_bound(sortedMin_.begin(), sortedMin_.end(), lo);
+    for (auto k = static_cast<std::size_t>(first - sortedMin_.begin()); k < sorted_.size() && sortedMin_[k] <= hi; ++k) {
+        const Entry& e = entries_[sorted_[k]];
+        if (PhysicsSettings::InMask(layerMask, e.layer) && BoundsOverlap(e.shape, min, max)) f(sorted_[k]);
+    }
     for (int i : bodyShapes_)
-        if (BoundsOverlap(entries_[i].shape, min, max)) f(i);
+        if (PhysicsSettings::InMask(layerMask, entries_[i].layer) && BoundsOverlap(entries_[i].shape, min, max)) f(i);
 }
 
 bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
@@ -253,27 +267,31 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int l
     Vector3 min{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)};
     Vector3 max{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)};
     const bool hitTriggers = PhysicsSettings::queriesHitTriggers;
-    struct Found {
-        int entry;
-        RaycastHit hit;
-    };
-    std::vector<Found> found;
+    // Nearest first; equal distances keep the order colliders were enabled in.
+    auto before = [](float d1, int e1, float d2, int e2) { return d1 != d2 ? d1 < d2 : e1 < e2; };
+    int bestEntry = -1;
+    RaycastHit best;
+    if (all) found_.clear();
     Query(min, max, [&](int i) {
         const Entry& e = entries_[i];
-        if (!PhysicsSettings::InMask(layerMask, e.layer) || (e.trigger && !hitTriggers)) return;
+        if (e.trigger && !hitTriggers) return;
         float d;
         Vector3 n;
         if (!RayShape(e.shape, origin, dir, reach, d, n)) return;
-        found.push_back({i, RaycastHit{origin + dir * d, n, d, e.collider}});
-    });
-    if (found.empty()) return false;
-    // Nearest first; equal distances keep the order colliders were enabled in.
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-        return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.entry < y.entry;
-    });
-    if (nearest) *nearest = found.front().hit;
-    if (all)
-        for (auto& f : found) all->push_back(f.hit);
+        if (all) found_.push_back({i, RaycastHit{origin + dir * d, n, d, e.collider}});
+        if (bestEntry < 0 || before(d, i, best.distance, bestEntry)) {
+            bestEntry = i;
+            best = RaycastHit{origin + dir * d, n, d, e.collider};
+        }
+    }, layerMask);
+    if (bestEntry < 0) return false;
+    if (nearest) *nearest = best;
+    if (all) {
+        std::sort(found_.begin(), found_.end(), [&](const Found& x, const Found& y) {
+            return before(x.hit.distance, x.entry, y.hit.distance, y.entry);
+        });
+        for (auto& f : found_) all->push_back(f.hit);
+    }
     return true;
 }
 
@@ -371,7 +389,7 @@ void PhysicsScene::FindTriggers(int bodyIndex, PairMap& triggers) {
 void PhysicsScene::Step(float dt) {
     stepping_ = true;
     ++steps_;
-    Refresh();
+    Refresh(false);  // body shapes are made after the bodies move
     for (Rigidbody* b : bodies_) Integrate(*b, dt);
     for (size_t i = 0; i < bodies_.size(); ++i) RefreshBody(static_cast<int>(i));
     PairMap contacts, triggers;

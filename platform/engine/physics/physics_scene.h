@@ -71,15 +71,17 @@ private:
     static void EraseIfEmpty(World* w);
     void EnsureSnapshot();
     // Brings the snapshot up to date: the whole of it when the structure or a static shape
-    // changed, otherwise the entries on bodies.
-    void Refresh();
+    // changed, otherwise the entries on bodies (their shapes too unless `bodyShapes` is false).
+    void Refresh(bool bodyShapes = true);
     void FindBodies();
     void RebuildAll();
-    void RefreshBodyEntries();
+    void RefreshBodyEntries(bool shapes);
     bool StaticInputsChanged() const;
     Entry MakeEntry(size_t colliderIndex) const;
     static void CountStatic(Collider* c, bool counted);
-    template <class F> void Query(Vector3 min, Vector3 max, F&& f) const;
+    // Calls f, in sorted order then body by body, on each entry whose bounds overlap the box and
+    // whose layer is in the mask.
+    template <class F> void Query(Vector3 min, Vector3 max, F&& f, int layerMask = ~0) const;
     // Velocity (forces, gravity, drag), teleports and rotation; the position moves in Move.
     void Integrate(Rigidbody& b, float dt);
     // Moves a dynamic body by its velocity in sub-steps of at most half its smallest radius (so it
@@ -99,6 +101,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::vector<int>> bodyEntries_;  // per body: its entries
     std::vector<int> sorted_;      // static entries by shape.min along axis_
+    std::vector<float> sortedMin_;  // their shape.min along axis_, in the same order
     std::vector<int> bodyShapes_;  // entries on bodies (few; tested one by one)
     int axis_ = 2;
     float maxExtent_ = 0;  // largest entry size along axis_
@@ -112,6 +115,11 @@ private:
     long long steps_ = 0;
     PairMap contacts_;
     PairMap triggers_;
+    struct Found {
+        int entry;
+        RaycastHit hit;
+    };
+    std::vector<Found> found_;  // RaycastAll's hits, kept to reuse the memory
 };
 
 }  // namespace engine::detail
