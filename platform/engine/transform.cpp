@@ -27,7 +27,7 @@ const Matrix4x4& Transform::WorldInverse() const {
 }
 
 void Transform::DropKnownWorld() const {
-    worldKnown_ = inverseKnown_ = false;
+    worldKnown_ = inverseKnown_ = rotationKnown_ = false;
     for (const Transform* c : children_) c->DropWorld();
 }
 
@@ -38,7 +38,13 @@ void Transform::set_position(Vector3 p) {
     Moved();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    if (!rotationKnown_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationKnown_ = true;
+    }
+    return worldRotation_;
+}
 
 void Transform::set_rotation(Quaternion q) {
     q = Quaternion::Normalize(q);

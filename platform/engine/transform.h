@@ -1,7 +1,7 @@
 #pragma once
 // engine::Transform: position, rotation and scale of a scene object, local to its parent, and
-// the ordered children. World values are derived through the parent chain; the world matrix and
-// its inverse are kept until this transform or one above it changes. A change to a transform
+// the ordered children. World values are derived through the parent chain; the world matrix, its
+// inverse and the world rotation are kept until this transform or one above it changes. A change to a transform
 // whose subtree holds static colliders tells the world's physics scene, which keeps its static
 // shapes until then.
 // Main thread only.
@@ -87,10 +87,10 @@ protected:
 private:
     const Matrix4x4& WorldMatrix() const;
     const Matrix4x4& WorldInverse() const;
-    // Forgets the kept matrices of this subtree. A transform whose matrix is not kept has none
-    // kept below it (a matrix is made from its parent's), so the walk stops there.
+    // Forgets the kept matrices and rotations of this subtree. A transform that keeps neither has
+    // none kept below it (each is made from its parent's), so the walk stops there.
     void DropWorld() const {
-        if (worldKnown_) DropKnownWorld();
+        if (worldKnown_ || rotationKnown_) DropKnownWorld();
     }
     void DropKnownWorld() const;
     void Moved() {
@@ -110,8 +110,10 @@ private:
     int staticShapes_ = 0;  // static colliders in this subtree, counted by the physics scene
     mutable Matrix4x4 world_;
     mutable Matrix4x4 worldInverse_;
+    mutable Quaternion worldRotation_;
     mutable bool worldKnown_ = false;
     mutable bool inverseKnown_ = false;
+    mutable bool rotationKnown_ = false;
 };
 
 }  // namespace engine

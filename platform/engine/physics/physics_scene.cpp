@@ -27,6 +27,15 @@ std::unordered_map<World*, std::unique_ptr<PhysicsScene>>& Table() {
     return table;
 }
 
+struct LastFound {
+    World* world = nullptr;
+    PhysicsScene* scene = nullptr;
+};
+LastFound& Last() {
+    static LastFound last;
+    return last;
+}
+
 float Comp(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 bool BoundsOverlap(const WorldShape& s, Vector3 min, Vector3 max) {
@@ -88,12 +97,19 @@ void Deliver(const Event& e) {
 
 PhysicsScene* PhysicsScene::Of(World* w, bool create) {
     if (!w) return nullptr;
+    // Every ray cast asks: the last answer is kept (dropped with its scene).
+    LastFound& last = Last();
+    if (last.world == w) return last.scene;
     auto& table = Table();
     auto it = table.find(w);
-    if (it != table.end()) return it->second.get();
+    if (it != table.end()) {
+        last = {w, it->second.get()};
+        return it->second.get();
+    }
     if (!create) return nullptr;
     auto* scene = new PhysicsScene(w);
     table.emplace(w, std::unique_ptr<PhysicsScene>(scene));
+    last = {w, scene};
     scene->callbackId_ = w->AddPhaseCallback(FramePhase::PhysicsStep, [w] {
         if (PhysicsScene* s = Of(w, false)) {
             s->Step(w->time().fixedDeltaTime);
@@ -108,6 +124,7 @@ void PhysicsScene::EraseIfEmpty(World* w) {
     auto it = table.find(w);
     if (it == table.end() || !it->second->Empty() || it->second->stepping_) return;
     w->RemovePhaseCallback(it->second->callbackId_);
+    if (Last().world == w) Last() = {};
     table.erase(it);
 }
 
