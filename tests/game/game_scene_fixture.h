@@ -2,7 +2,6 @@
 // The game scene as shipped (resources/Scenes/Game.json), built in the game tests' bench: the
 // resources folder of the source tree, a fresh store at a chosen stage counter, the start-up
 // scene's main-thread executor kept across the load, and seeded generators.
-#include <filesystem>
 #include <string>
 
 #include "game/race/controller/game_controller.h"
@@ -23,7 +22,8 @@ protected:
     GameSceneTest() {
         engine::Input::Reset();
         previousRoot_ = engine::Resources::Root();
-        engine::Resources::SetRoot((std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources").string());
+        // Tests run in the source tree's root (as the engine tests find their data).
+        engine::Resources::SetRoot("resources");
         engine::SceneManager::SetBuildList({{"Game", "Scenes/Game", nullptr}});
     }
     ~GameSceneTest() override {
