@@ -41,10 +41,9 @@ public:
     explicit StoredCalls(std::vector<const rt::TypeInfo*> eventParameters = {})
         : eventParameters_(std::move(eventParameters)) {}
 
-    // One call as the data gives it; the argument is null when absent, else a boolean, a 64-bit
-    // integer, a double or a text.
+    // One call as the data gives it, less its target's path; the argument is null when absent,
+    // else a boolean, a 64-bit integer, a double or a text.
     struct Spec {
-        std::string target;
         std::string component;
         std::string method;
         rt::Value argument;
