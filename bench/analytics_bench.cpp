@@ -108,6 +108,24 @@ void BM_QueuedThenReleased(benchmark::State& state) {
 }
 BENCHMARK(BM_QueuedThenReleased)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// N records wait in the stored queue (focus is lost); each iteration is one frame that sends one
+// more event and runs the frame's queue save. The cost per event should not grow with N.
+void BM_EventWithPending(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Bench b;
+    b.OpenGate();
+    b.hub->OnFocusChanged(false);
+    for (int i = 0; i < n; ++i) b.Send(i);
+    b.time.Pump();
+    int i = n;
+    for (auto _ : state) {
+        b.Send(++i);
+        b.time.Pump();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EventWithPending)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

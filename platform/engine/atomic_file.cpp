@@ -23,6 +23,10 @@ AtomicFile::BeforeRenameHook& Hook() {
     static AtomicFile::BeforeRenameHook h;
     return h;
 }
+AtomicFile::FaultHook& Faults() {
+    static AtomicFile::FaultHook h;
+    return h;
+}
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
     throw std::runtime_error(what + " '" + path + "': " + std::strerror(errno));
@@ -62,6 +66,7 @@ std::filesystem::path FolderOf(const std::string& path) {
 // temporary is flushed to disk before it is closed.
 std::string WriteTemporary(const std::string& path, const std::string& bytes, bool sync) {
     namespace fs = std::filesystem;
+    AtomicFile::CheckFault(AtomicFile::Operation::Write, path);
     const fs::path folder = FolderOf(path);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -85,13 +90,15 @@ std::string WriteTemporary(const std::string& path, const std::string& bytes, bo
 
 // Renames the temporary over the target unless the test hook stops it there (a simulated crash).
 // Returns false when stopped.
-bool Commit(const std::string& temp, const std::string& path) {
+bool Commit(const std::string& temp, const std::string& path, const std::string& previousPath = "") {
     AtomicFile::BeforeRenameHook hook;
     {
         std::lock_guard lock(HookMutex());
         hook = Hook();
     }
     if (hook && !hook(temp)) return false;
+    // Best effort: without it the replaced bytes are simply gone, as without a previous path.
+    if (!previousPath.empty()) ::rename(path.c_str(), previousPath.c_str());
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int saved = errno;
         ::unlink(temp.c_str());
@@ -103,9 +110,9 @@ bool Commit(const std::string& temp, const std::string& path) {
 
 }  // namespace
 
-void AtomicFile::Write(const std::string& path, const std::string& bytes) {
+void AtomicFile::Write(const std::string& path, const std::string& bytes, const std::string& previousPath) {
     const std::string temp = WriteTemporary(path, bytes, true);
-    if (Commit(temp, path)) SyncFolder(FolderOf(path));
+    if (Commit(temp, path, previousPath)) SyncFolder(FolderOf(path));
 }
 
 std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries) {
@@ -157,6 +164,7 @@ std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
+    CheckFault(Operation::Read, path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
@@ -189,6 +197,40 @@ std::string AtomicFile::MoveAside(const std::string& path) {
 void AtomicFile::SetBeforeRenameHookForTests(BeforeRenameHook hook) {
     std::lock_guard lock(HookMutex());
     Hook() = std::move(hook);
+}
+
+void AtomicFile::SetFaultHookForTests(FaultHook hook) {
+    std::lock_guard lock(HookMutex());
+    Faults() = std::move(hook);
+}
+
+void AtomicFile::CheckFault(Operation op, const std::string& path) {
+    FaultHook hook;
+    {
+        std::lock_guard lock(HookMutex());
+        hook = Faults();
+    }
+    if (!hook) return;
+    if (const int error = hook(op, path)) {
+        errno = error;
+        Fail(op == Operation::Read ? "Cannot open" : "Cannot create", path);
+    }
+}
+
+std::optional<std::string> AtomicFile::CheckWritableFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot create the folder '" + folder + "': " + ec.message();
+    if (!std::filesystem::is_directory(folder, ec)) return "'" + folder + "' is not a folder";
+    // A real write, as permissions alone do not tell (root, read-only mounts, full disks).
+    try {
+        const std::string probe = (std::filesystem::path(folder) / ".write-check").string();
+        const std::string temp = WriteTemporary(probe, "ok", false);
+        ::unlink(temp.c_str());
+    } catch (const std::exception& e) {
+        return "the folder '" + folder + "' cannot be written: " + e.what();
+    }
+    return std::nullopt;
 }
 
 bool AtomicFile::IsTemporaryName(const std::string& fileName) {
