@@ -219,9 +219,10 @@ void AtomicFile::CheckFault(Operation op, const std::string& path) {
 
 std::optional<std::string> AtomicFile::CheckWritableFolder(const std::string& folder) {
     std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+        return "'" + folder + "' is not a folder";
     std::filesystem::create_directories(folder, ec);
     if (ec) return "cannot create the folder '" + folder + "': " + ec.message();
-    if (!std::filesystem::is_directory(folder, ec)) return "'" + folder + "' is not a folder";
     // A real write, as permissions alone do not tell (root, read-only mounts, full disks).
     try {
         const std::string probe = (std::filesystem::path(folder) / ".write-check").string();
