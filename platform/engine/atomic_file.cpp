@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace engine {
@@ -29,7 +30,7 @@ AtomicFile::FaultHook& Faults() {
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-    throw std::runtime_error(what + " '" + path + "': " + std::strerror(errno));
+    throw std::system_error(errno, std::generic_category(), what + " '" + path + "'");
 }
 
 void WriteAll(int fd, const std::string& bytes, const std::string& path) {
@@ -73,7 +74,13 @@ std::string WriteTemporary(const std::string& path, const std::string& bytes, bo
     if (ec) throw std::runtime_error("Cannot create folder '" + folder.string() + "': " + ec.message());
 
     static std::atomic<unsigned> counter{0};
-    std::string temp = path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // A name near the file system's limit is cut so that its temporary still fits.
+    const std::string suffix = kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::string name = fs::path(path).filename().string();
+    constexpr size_t kNameMax = 255;
+    std::string temp = path + suffix;
+    if (name.size() + suffix.size() > kNameMax)
+        temp = (folder / (name.substr(0, kNameMax - suffix.size()) + suffix)).string();
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) Fail("Cannot create", temp);
     try {
@@ -115,6 +122,10 @@ void AtomicFile::Write(const std::string& path, const std::string& bytes, const 
     if (Commit(temp, path, previousPath)) SyncFolder(FolderOf(path));
 }
 
+void AtomicFile::Replace(const std::string& path, const std::string& bytes) {
+    Commit(WriteTemporary(path, bytes, false), path);
+}
+
 std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries) {
     std::vector<std::string> errors(entries.size());
     std::vector<std::string> temps(entries.size());
@@ -125,27 +136,16 @@ std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries
             errors[i] = e.what();
         }
     }
-    // One sync of the whole file system makes every temporary durable before any rename.
-    bool synced = false;
-    for (size_t i = 0; i < entries.size() && !synced; ++i) {
+    // Every temporary is durable before any rename.
+    for (size_t i = 0; i < entries.size(); ++i) {
         if (temps[i].empty()) continue;
         int fd = ::open(temps[i].c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            synced = ::syncfs(fd) == 0;
-            ::close(fd);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            errors[i] = "Cannot flush '" + temps[i] + "': " + std::strerror(errno);
+            ::unlink(temps[i].c_str());
+            temps[i].clear();
         }
-    }
-    if (!synced) {
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (temps[i].empty()) continue;
-            int fd = ::open(temps[i].c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0 || ::fsync(fd) != 0) {
-                errors[i] = "Cannot flush '" + temps[i] + "': " + std::strerror(errno);
-                ::unlink(temps[i].c_str());
-                temps[i].clear();
-            }
-            if (fd >= 0) ::close(fd);
-        }
+        if (fd >= 0) ::close(fd);
     }
     std::vector<std::filesystem::path> folders;
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -17,9 +17,12 @@ public:
     // becomes that file once the new bytes are on disk (a second generation to fall back to).
     static void Write(const std::string& path, const std::string& bytes, const std::string& previousPath = "");
 
+    // Replaces the file as Write does but leaves durability to the caller (a journal that holds
+    // the same bytes): nothing is synced.
+    static void Replace(const std::string& path, const std::string& bytes);
+
     // Replaces several files with the same guarantee as Write, but makes them durable together:
-    // every temporary is written, the file system is synced once, then each is renamed and each
-    // folder synced once. A crash leaves every file either old or new. Returns, per entry, an
+    // every temporary is written and synced, then each is renamed and each folder synced once. A crash leaves every file either old or new. Returns, per entry, an
     // empty text on success or the reason it failed; a failed entry does not stop the others.
     struct Entry {
         std::string path;

@@ -3,6 +3,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/debug_log.h"
+#include "platform/engine/record_log.h"
 
 #include <bit>
 #include <cstdint>
@@ -41,26 +42,6 @@ PrefsState& State() {
     return *s;
 }
 
-uint64_t Fnv1a(std::string_view bytes) {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-void PutU64(std::string& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-void PutBytes(std::string& out, const std::string& s) {
-    PutU32(out, static_cast<uint32_t>(s.size()));
-    out += s;
-}
-
 std::string Encode(const std::map<std::string, Value>& values) {
     std::string out(kMagic);
     PutU32(out, static_cast<uint32_t>(values.size()));
@@ -83,32 +64,13 @@ std::string Encode(const std::map<std::string, Value>& values) {
     return out;
 }
 
-struct Reader {
-    std::string_view data;
-    size_t pos = 0;
-    uint64_t Int(int bytes) {
-        if (data.size() - pos < static_cast<size_t>(bytes)) throw std::runtime_error("truncated");
-        uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= uint64_t(static_cast<unsigned char>(data[pos + i])) << (8 * i);
-        pos += static_cast<size_t>(bytes);
-        return v;
-    }
-    std::string Bytes() {
-        size_t n = static_cast<size_t>(Int(4));
-        if (data.size() - pos < n) throw std::runtime_error("truncated");
-        std::string s(data.substr(pos, n));
-        pos += n;
-        return s;
-    }
-};
-
 std::map<std::string, Value> Decode(std::string_view file) {
     if (file.size() < kMagic.size() + 4 + 8 || file.substr(0, kMagic.size()) != kMagic)
         throw std::runtime_error("not a preferences file");
     std::string_view body = file.substr(0, file.size() - 8);
-    Reader tail{file, file.size() - 8};
+    ByteReader tail{file, file.size() - 8};
     if (tail.Int(8) != Fnv1a(body)) throw std::runtime_error("checksum mismatch");
-    Reader r{body, kMagic.size()};
+    ByteReader r{body, kMagic.size()};
     uint32_t count = static_cast<uint32_t>(r.Int(4));
     std::map<std::string, Value> values;
     for (uint32_t n = 0; n < count; ++n) {
