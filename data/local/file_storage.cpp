@@ -83,19 +83,15 @@ std::vector<WriteResult> SaveKeyValuePairs(const std::string& folder,
         for (auto& r : results) r = {e.what(), false};
         return results;
     }
-    std::vector<std::string> applied;
-    applied.reserve(work.size());
     for (size_t i = 0; i < work.size(); ++i) {
         try {
             engine::AtomicFile::Replace(Join(folder, work[i].first), work[i].second);
-            applied.push_back(work[i].first);
         } catch (const std::system_error& e) {
             results[i] = {e.what(), IsPermanent(e.code())};
         } catch (const std::exception& e) {
             results[i] = {e.what(), false};
         }
     }
-    journal.Applied(applied);
     return results;
 }
 

@@ -1,11 +1,9 @@
 #include "data/local/store_journal.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
-#include <unistd.h>
 
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/record_log.h"
@@ -29,26 +27,51 @@ std::string Encode(const StoreJournal::Change& change) {
     return out;
 }
 
-void SyncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return;  // gone since: nothing to make durable
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 struct StoreJournal::Impl {
     std::string folder;
     engine::RecordLog log;
-    std::set<std::string> inJournal;  // names with a record since the last fold
-    std::set<std::string> applied;    // per-key files written, not yet synced
+    std::set<std::string> inJournal;  // names whose latest record is a text
+    unsigned long long compactedSize = 0;
 
     explicit Impl(std::string f) : folder(f), log(f + ".journal", kMagic) {}
-};
 
-StoreJournal::StoreJournal(std::string folder) : impl_(std::make_unique<Impl>(std::move(folder))) {}
-StoreJournal::~StoreJournal() = default;
+    // The newest record of each name, in name order; nothing for a name whose newest is a deletion.
+    std::map<std::string, std::string> Latest(size_t* recordCount) {
+        const std::vector<std::string> records = log.ReadAll();
+        if (recordCount) *recordCount = records.size();
+        std::map<std::string, std::string> latest;
+        for (const std::string& payload : records) {
+            try {
+                engine::ByteReader r{payload};
+                const char op = static_cast<char>(r.Int(1));
+                std::string name = r.Bytes();
+                if (op == kSet) latest[name] = r.Bytes();
+                else if (op == kDelete) latest.erase(name);
+            } catch (const std::exception&) {
+                break;  // cannot happen for a record whose checksum held; stop rather than guess
+            }
+        }
+        return latest;
+    }
+
+    void Rewrite(const std::map<std::string, std::string>& latest) {
+        std::vector<std::string> records;
+        records.reserve(latest.size());
+        for (const auto& [name, text] : latest) records.push_back(Encode({name, text}));
+        if (records.empty()) {
+            log.Reset({});
+            log.Sync();
+        } else {
+            log.Reset(records);  // a durable replacement
+        }
+        log.Close();
+        compactedSize = log.Size();
+        inJournal.clear();
+        for (const auto& [name, text] : latest) inJournal.insert(name);
+    }
+};
 
 namespace {
 std::map<std::string, std::unique_ptr<StoreJournal>>& Journals() {
@@ -58,6 +81,9 @@ std::map<std::string, std::unique_ptr<StoreJournal>>& Journals() {
 }  // namespace
 
 void StoreJournal::ForgetForTests() { Journals().clear(); }
+
+StoreJournal::StoreJournal(std::string folder) : impl_(std::make_unique<Impl>(std::move(folder))) {}
+StoreJournal::~StoreJournal() = default;
 
 StoreJournal& StoreJournal::For(const std::string& folder) {
     auto& slot = Journals()[folder];
@@ -69,44 +95,27 @@ StoreJournal& StoreJournal::For(const std::string& folder) {
 }
 
 void StoreJournal::Replay() {
-    std::vector<std::string> records;
+    std::map<std::string, std::string> latest;
+    size_t records = 0;
     try {
-        records = impl_->log.ReadAll();
+        latest = impl_->Latest(&records);
     } catch (const std::exception& e) {
         Logging::DravLog::Error(kEmitter, std::string("Failed to read the journal. ") + e.what());
         return;
     }
-    // The newest record of each name wins.
-    std::map<std::string, std::optional<std::string>> latest;
-    for (const std::string& payload : records) {
-        try {
-            engine::ByteReader r{payload};
-            const char op = static_cast<char>(r.Int(1));
-            std::string name = r.Bytes();
-            if (op == kSet) latest[name] = r.Bytes();
-            else if (op == kDelete) latest[name] = std::nullopt;
-        } catch (const std::exception&) {
-            break;  // cannot happen for a record whose checksum held; stop rather than guess
-        }
-    }
-    bool whole = true;
+    // A flush that a crash cut short left files behind their journaled texts.
     for (const auto& [name, text] : latest) {
         const std::string path = (fs::path(impl_->folder) / name).string();
         try {
-            if (text) {
-                engine::AtomicFile::Write(path, *text);
-            } else {
-                std::error_code ec;
-                fs::remove(path, ec);
-            }
+            if (engine::AtomicFile::Read(path) != text) engine::AtomicFile::Replace(path, text);
         } catch (const std::exception& e) {
-            whole = false;
             Logging::DravLog::Error(kEmitter, "Failed to save key : " + name + ". " + e.what());
         }
     }
-    if (!latest.empty()) SyncPath(impl_->folder, O_RDONLY | O_DIRECTORY);
-    if (!whole) return;  // kept for the next start
-    if (!records.empty()) CutBack();
+    for (const auto& [name, text] : latest) impl_->inJournal.insert(name);
+    impl_->compactedSize = impl_->log.Size();
+    if (records > latest.size()) Compact();  // history the latest texts make redundant
+    impl_->log.Close();
 }
 
 void StoreJournal::Record(const std::vector<Change>& changes) {
@@ -121,16 +130,15 @@ void StoreJournal::Record(const std::vector<Change>& changes) {
         throw;
     }
     impl_->log.Close();  // one descriptor per store folder would add up over many folders
-    for (const Change& c : changes) impl_->inJournal.insert(c.name);
-}
-
-void StoreJournal::Applied(const std::vector<std::string>& names) {
-    impl_->applied.insert(names.begin(), names.end());
-    if (impl_->log.Size() >= kFoldBytes) Fold();
+    for (const Change& c : changes) {
+        if (c.text) impl_->inJournal.insert(c.name);
+        else impl_->inJournal.erase(c.name);
+    }
+    const unsigned long long size = impl_->log.Size();
+    if (size >= kCompactBytes && size >= 2 * impl_->compactedSize) Compact();
 }
 
 void StoreJournal::Deleted(const std::string& name) {
-    impl_->applied.erase(name);
     if (!impl_->inJournal.count(name)) return;
     try {
         Record({{name, std::nullopt}});
@@ -140,26 +148,21 @@ void StoreJournal::Deleted(const std::string& name) {
 }
 
 void StoreJournal::Clear() {
-    impl_->applied.clear();
-    CutBack();
-}
-
-void StoreJournal::Fold() {
-    for (const std::string& name : impl_->applied) SyncPath((fs::path(impl_->folder) / name).string(), O_RDONLY);
-    SyncPath(impl_->folder, O_RDONLY | O_DIRECTORY);
-    impl_->applied.clear();
-    CutBack();
-}
-
-void StoreJournal::CutBack() {
-    impl_->inJournal.clear();
     try {
-        impl_->log.Reset({});
-        impl_->log.Sync();
+        impl_->Rewrite({});
     } catch (const std::exception& e) {
+        impl_->log.Close();
         Logging::DravLog::Error(kEmitter, std::string("Failed to clear the journal. ") + e.what());
     }
-    impl_->log.Close();
+}
+
+void StoreJournal::Compact() {
+    try {
+        impl_->Rewrite(impl_->Latest(nullptr));
+    } catch (const std::exception& e) {
+        impl_->log.Close();
+        Logging::DravLog::Error(kEmitter, std::string("Failed to compact the journal. ") + e.what());
+    }
 }
 
 }  // namespace Quorim::DataCacheLocalNS

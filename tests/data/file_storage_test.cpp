@@ -237,11 +237,41 @@ TEST_F(FileStorageTest, AFlushInterruptedAfterItsJournalIsReplayedAtTheNextStart
         << std::string("\x40\x00\x00\x00torn", 8);
 
     DataCacheLocalNS::StoreJournal::ForgetForTests();  // a new process
+    {
+        Files restarted;
+        EXPECT_EQ(FileText("kept"), "version 2");
+        EXPECT_FALSE(FileExists("gone"));
+        EXPECT_EQ(Files::GetKeys(), (std::vector<std::string>{"kept"}));
+    }
+    // The replay left the journal with the latest text of each key only; a second start finds the
+    // files up to date and writes none.
+    const auto journal = std::filesystem::file_size(folder_.File("DataCacheLocal.journal"));
+    EXPECT_LT(journal, 8u + 64u);
+    writes_ = 0;
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
+    Files again;
+    EXPECT_EQ(again.GetString("kept"), "version 2");
+    EXPECT_EQ(writes_, 0);
+    EXPECT_EQ(std::filesystem::file_size(folder_.File("DataCacheLocal.journal")), journal);
+}
+
+TEST_F(FileStorageTest, TheJournalIsRewrittenWithTheLatestTextsOnceItHasGrown) {
+    Files files;
+    const std::string text(256 * 1024, 'x');
+    const auto journalSize = [&] { return std::filesystem::file_size(folder_.File("DataCacheLocal.journal")); };
+    unsigned long long largest = 0;
+    for (int round = 0; round < 48; ++round) {  // about 25 MB through the journal
+        files.SetString("a", text + std::to_string(round));
+        files.SetString("b", text);
+        files.Flush();
+        largest = std::max<unsigned long long>(largest, journalSize());
+    }
+    EXPECT_LT(largest, DataCacheLocalNS::StoreJournal::kCompactBytes + 2 * (text.size() + 64));
+    EXPECT_EQ(FileText("a"), text + "47");
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
     Files restarted;
-    EXPECT_EQ(FileText("kept"), "version 2");
-    EXPECT_FALSE(FileExists("gone"));
-    EXPECT_EQ(Files::GetKeys(), (std::vector<std::string>{"kept"}));
-    EXPECT_EQ(std::filesystem::file_size(folder_.File("DataCacheLocal.journal")), 8u);  // cut back to its header
+    EXPECT_EQ(restarted.GetString("a"), text + "47");
+    EXPECT_LT(journalSize(), 3 * (text.size() + 64));
 }
 
 TEST_F(FileStorageTest, DeletingAPendingKeyKeepsItDeleted) {
