@@ -60,7 +60,10 @@ struct StoreJournal::Impl {
         std::vector<std::string> records;
         records.reserve(latest.size());
         for (const auto& [name, text] : latest) records.push_back(Encode({name, text}));
-        if (records.empty()) {
+        std::error_code ec;
+        if (records.empty() && !fs::exists(log.Path(), ec)) {
+            // Nothing to cut back: no file is made for it.
+        } else if (records.empty()) {
             log.Reset({});
             log.Sync();
         } else {

@@ -242,11 +242,14 @@ bool Preferences::Save() {
     std::lock_guard saveLock(s.saveMutex);
     std::string bytes, path;
     bool keepPrevious = false;
+    bool logRefusal = false;
     enum { Nothing, Write, Refused } todo = Nothing;
     WithValues([&](PrefsState& st) {
         if (!st.dirty) return;
         if (st.readOnly) {
             todo = Refused;
+            logRefusal = !st.saveFailing;  // said once: the notice at load already told why
+            st.saveFailing = true;
             return;
         }
         bytes = Encode(st.values);
@@ -257,7 +260,8 @@ bool Preferences::Save() {
     });
     if (todo == Nothing) return true;
     if (todo == Refused) {
-        Debug::LogError("Preferences could not be saved: '" + CurrentPath() + "' could not be read and is kept as it is.");
+        if (logRefusal)
+            Debug::LogError("Preferences could not be saved: '" + CurrentPath() + "' could not be read and is kept as it is.");
         return false;
     }
     try {
