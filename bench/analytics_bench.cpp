@@ -1,6 +1,7 @@
 // The analytics hub: one event through ten context setters with the gate open, and a burst of
 // events queued while the gate is closed and then released (cost per event at two queue sizes;
-// the queue is saved once per main-thread turn, so the cost per event should not grow with it).
+// storing and removing a record are one append each, so the cost per event should not grow with
+// it), and one event per frame with 1,000, 10,000 and 100,000 records pending (flat as well).
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,7 +1,9 @@
 // The local store beside SQLite doing the same work on the same keys: typed set and get, object
 // set and get (SQLite stores the same JSON text and parses it back), and a durable write of 1,000
 // keys (the store's 1,000 file strings and a flush; SQLite's 1,000 upserts in one transaction with
-// synchronous=FULL). Ratios (store / SQLite, time per iteration; lower is better) follow the run.
+// synchronous=FULL). Ratios (store / SQLite, time per iteration; lower is better) follow the run,
+// and the ratio of the same flush while another process writes beside it to the flush on a quiet
+// disk (the store's durability should cost only its own files: at most 1.5).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
