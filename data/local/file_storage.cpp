@@ -76,9 +76,6 @@ std::vector<WriteResult> SaveKeyValuePairs(const std::string& folder,
     StoreJournal& journal = StoreJournal::For(folder);
     try {
         journal.Record(changes);
-    } catch (const std::system_error& e) {
-        for (auto& r : results) r = {e.what(), false};
-        return results;
     } catch (const std::exception& e) {
         for (auto& r : results) r = {e.what(), false};
         return results;
@@ -153,8 +150,9 @@ struct FileStorage::State : std::enable_shared_from_this<State> {
     std::vector<std::string> dirtyKeys;  // order of first write
     std::unordered_set<std::string> dirtySet;
     std::shared_ptr<rt::Timer> timer;  // the armed delayed flush
-    // Keys whose last write failed: the tries so far. Each key's failure is logged once; retries
-    // wait longer after every failing flush, and end with the storage or at an error no retry mends.
+    // Keys whose last write failed: the tries so far. Each key's failure is logged once; timed
+    // retries wait longer after every failing flush and end after MAX_TIMED_TRIES, with the
+    // storage, or at an error no retry mends.
     std::unordered_map<std::string, int> failures;
     double retryDelay = FLUSH_DELAY_MS / 1000.0;
     bool destroyed = false;
