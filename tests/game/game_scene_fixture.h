@@ -2,6 +2,7 @@
 // The game scene as shipped (resources/Scenes/Game.json), built in the game tests' bench: the
 // resources folder of the source tree, a fresh store at a chosen stage counter, the start-up
 // scene's main-thread executor kept across the load, and seeded generators.
+#include <filesystem>
 #include <string>
 
 #include "game/race/controller/game_controller.h"
@@ -22,8 +23,7 @@ protected:
     GameSceneTest() {
         engine::Input::Reset();
         previousRoot_ = engine::Resources::Root();
-        // Tests run in the source tree's root (as the engine tests find their data).
-        engine::Resources::SetRoot("resources");
+        engine::Resources::SetRoot((std::filesystem::path(QR_SOURCE_DIR) / "resources").string());
         engine::SceneManager::SetBuildList({{"Game", "Scenes/Game", nullptr}});
     }
     ~GameSceneTest() override {
