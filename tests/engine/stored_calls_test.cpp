@@ -11,6 +11,7 @@
 #include "platform/engine/prefab.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/scriptable_object.h"
 #include "platform/engine/stored_calls.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/selectable.h"
@@ -39,6 +40,12 @@ public:
     void Ping() {}
 };
 
+// A settings object has no scene objects to call.
+class CallingSettings : public engine::ScriptableObject {
+public:
+    engine::StoredCalls onLoad;
+};
+
 void RegisterReceivers() {
     enginetest::RegisterTestTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Engine.Tests.Calls");
@@ -47,6 +54,7 @@ void RegisterReceivers() {
         RT_METHOD(SetFlag) RT_METHOD(Two) RT_METHOD(Place)
     RT_END();
     RT_CLASS(m, Pinger, "Tests.Pinger") RT_BASE(engine::Behaviour) RT_METHOD(Ping) RT_END();
+    RT_CLASS(m, CallingSettings, "Tests.CallingSettings") RT_BASE(engine::ScriptableObject) RT_FIELD(onLoad) RT_END();
 }
 
 // A screen-sized overlay canvas holding a receiver and the widget node given, at the centre.
@@ -218,6 +226,10 @@ TEST_F(StoredCallsTest, BindingsThatCannotBeMadeFailTheLoadNamingFileAndField) {
         {"type": "Engine.Button", "fields": {"onClick": [{"target": "", "method": "Ping"}]}}]})"), nullptr);
     EXPECT_TRUE(log.Contains("Ambiguous.json: field \"Panel/Button.onClick[0].method\": several components of \"Panel\" "
                              "have a method \"Ping\"; name one in \"component\""));
+
+    res.Write("Calling", R"({"$type": "Tests.CallingSettings", "onLoad": [{"target": "Logic", "method": "Ping"}]})");
+    EXPECT_EQ(engine::Resources::Load<CallingSettings>("Calling"), nullptr);
+    EXPECT_TRUE(log.Contains("Calling.json: field \"onLoad\": a settings object cannot call scene objects"));
 }
 
 TEST_F(StoredCallsTest, ASceneFileWiresCallsAcrossRootObjects) {
