@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
     }
     app::RegisterAllTypes();
     app::InstallServiceHooks();
+    app::InstallPlatformStandIns();
     engine::Resources::SetRoot(options.resources);
     if (options.seed) {
         engine::Random::InitState(*options.seed);
@@ -289,6 +290,7 @@ int main(int argc, char** argv) {
         if (!written) std::fprintf(stderr, "quorim_racer: could not write %s\n", options.json.c_str());
     }
     world.Quit();
+    for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());
     const bool allRaces = static_cast<int>(driver.Results().size()) >= options.races;
     if (options.daily && dailyTries == 0) return 1;
     return reached && allRaces && !driver.Failed() && written ? 0 : 1;
