@@ -88,7 +88,10 @@ void CrashDetectorService::OnFocusChanged(bool hasFocus) {
         updated->ResetSession(CurrentSessionId());
     else
         updated->SetHadNaturalOutOfFocus(true);
-    if (_dataCache) _dataCache->SetObject(SESSION_INFO_KEY, updated);
+    if (!_dataCache) return;
+    _dataCache->SetObject(SESSION_INFO_KEY, updated);
+    // At once: the process may go away at any moment now, and the record must tell how.
+    _dataCache->Save();
 }
 
 void CrashDetectorService::Save() {
@@ -108,6 +111,7 @@ void CrashDetectorService::ResetService() {
         auto updated = std::make_shared<SessionInfo>(*info);
         updated->SetHadNaturalOutOfFocus(true);
         _dataCache->SetObject(SESSION_INFO_KEY, updated);
+        _dataCache->Save();
     }
 }
 
