@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "analytics/bridges/in_frame.h"
 #include "analytics/bridges/sdk_tally.h"
 #include "analytics/center/analytics_service.h"
 #include "foundation/tasks_extensions.h"
@@ -32,12 +33,7 @@ AdjustWrapper::~AdjustWrapper() = default;
 
 void AdjustWrapper::ResetProcessStateForTests() { WasInitializedOnce() = false; }
 
-void AdjustWrapper::Queue(std::function<void()> sdkCall) {
-    if (_mainThreadExecutor)
-        _mainThreadExecutor->ExecuteInFrame(std::move(sdkCall));
-    else
-        rt::MainQueue().Post(std::move(sdkCall));
-}
+void AdjustWrapper::Queue(std::function<void()> sdkCall) { QueueInFrame(_mainThreadExecutor, std::move(sdkCall)); }
 
 template <class T>
 rt::Task<T> AdjustWrapper::ExecuteInFrame(std::function<void(rt::TaskCompletionSource<T>)> action) {

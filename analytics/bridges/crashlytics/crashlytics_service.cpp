@@ -56,7 +56,7 @@ rt::Task<bool> CrashlyticsService::WaitToBeReady() {
     const ServiceInitializationResponse::Ptr result = co_await status;
     if (alive.expired()) co_return false;
     if (result != ServiceInitializationResponse::Success()) {
-        Logging::DravLog::Error("Failed to initialize Firebase because the status is 'FAILURE'");
+        Logging::DravLog::Error(FirebaseInitializerService::NOT_READY_LINE);
         co_return false;
     }
     if (_consentStorage && !consentHandler_)

@@ -21,6 +21,8 @@ struct Firebase_initializerVersion {
 class FirebaseInitializerService : public rt::Object, public IService {
 public:
     static constexpr int WarningTimeoutSeconds = 1;
+    // What a bridge logs for each record it drops because Firebase did not become ready.
+    static constexpr const char* NOT_READY_LINE = "Failed to initialize Firebase because the status is 'FAILURE'";
 
     // The settled status when there is one, else InitializeFirebase.
     rt::Task<ServiceInitializationResponse::Ptr> AsyncInit() override;

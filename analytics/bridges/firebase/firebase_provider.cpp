@@ -31,11 +31,6 @@ bool IsWordCharacter(char32_t cp) {
     }
 }
 
-const char* FailedStatusLine(const ServiceInitializationResponse::Ptr& status) {
-    (void)status;
-    return "Failed to initialize Firebase because the status is 'FAILURE'";
-}
-
 }  // namespace
 
 FirebaseProvider::FirebaseProvider() : held_(SDK_NAME, SdkBridgesConfig::MaxHeldRecords()) {}
@@ -87,7 +82,7 @@ rt::Task<void> FirebaseProvider::InitializeFirebase() {
     if (result == ServiceInitializationResponse::Success())
         held_.Open();
     else
-        held_.Close([result] { Logging::DravLog::Error(FailedStatusLine(result)); });
+        held_.Close([] { Logging::DravLog::Error(FirebaseInitializerService::NOT_READY_LINE); });
 }
 
 void FirebaseProvider::Log(const std::string& name, const std::vector<sdk::Parameter>& parameters, int kind) {

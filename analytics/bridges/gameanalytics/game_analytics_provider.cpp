@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "analytics/bridges/in_frame.h"
 #include "analytics/bridges/neighbours/consent_reader.h"
 #include "analytics/bridges/neighbours/neighbour_types.h"
 #include "analytics/bridges/sdk_tally.h"
@@ -27,12 +28,7 @@ std::atomic<bool>& IsInitialized() {
 
 void GameAnalyticsWrapper::ResetProcessStateForTests() { IsInitialized() = false; }
 
-void GameAnalyticsWrapper::Queue(std::function<void()> step) {
-    if (_mainThreadExecutor)
-        _mainThreadExecutor->ExecuteInFrame(std::move(step));
-    else
-        rt::MainQueue().Post(std::move(step));
-}
+void GameAnalyticsWrapper::Queue(std::function<void()> step) { QueueInFrame(_mainThreadExecutor, std::move(step)); }
 
 void GameAnalyticsWrapper::Initialize() {
     Queue([] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/bridges/in_frame.h"
 #include "analytics/bridges/neighbours/neighbour_types.h"
 #include "analytics/bridges/neighbours/remote_sections.h"
 #include "analytics/center/analytics_service.h"
@@ -57,10 +58,7 @@ rt::Task<ServiceInitializationResponse::Ptr> LaunchHeartbeatTrackerService::Asyn
         auto beat = [this, alive] {
             if (!alive.expired()) Heartbeat();
         };
-        if (executor)
-            executor->ExecuteInFrame(beat);
-        else
-            rt::MainQueue().Post(beat);
+        QueueInFrame(executor, beat);
     });
     const HeartbeatIntervalConfigurationDto* band = _section.TryGetConfigForPlayTime(TotalPlayTime());
     if (band && _section.enabled) {
