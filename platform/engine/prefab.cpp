@@ -310,9 +310,9 @@ void BindAllCalls(BuildContext& ctx) {
             const std::string path = c["target"].get<std::string>();
             GameObject* target = FindAtPath(ctx, path);
             if (!target) Fail(ctx.file, "field \"" + at + ".target\": no object at \"" + path + "\"");
-            StoredCalls::Spec spec{c.value("component", std::string()), c["method"].get<std::string>(),
+            StoredCalls::Binding binding{c.value("component", std::string()), c["method"].get<std::string>(),
                                    c.contains("argument") ? ArgumentValue(c["argument"]) : rt::Value()};
-            if (auto fault = list->Add(spec, *target)) Fail(ctx.file, "field \"" + at + "." + fault->key + "\": " + fault->what);
+            if (auto fault = list->Add(binding, *target)) Fail(ctx.file, "field \"" + at + "." + fault->key + "\": " + fault->what);
         }
     }
     ctx.calls.clear();

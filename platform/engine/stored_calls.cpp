@@ -58,37 +58,37 @@ bool Passable(const rt::TypeInfo& parameter) {
 
 }  // namespace
 
-std::optional<StoredCalls::Fault> StoredCalls::Add(const Spec& spec, GameObject& target) {
+std::optional<StoredCalls::Fault> StoredCalls::Add(const Binding& binding, GameObject& target) {
     Call call;
     Object* owner = nullptr;
-    if (!spec.component.empty()) {
-        const rt::TypeInfo* type = rt::TypeRegistry::Instance().FindByFullName(spec.component);
-        if (!type) return Fault{"component", "unknown type \"" + spec.component + "\""};
+    if (!binding.component.empty()) {
+        const rt::TypeInfo* type = rt::TypeRegistry::Instance().FindByFullName(binding.component);
+        if (!type) return Fault{"component", "unknown type \"" + binding.component + "\""};
         owner = target.GetComponent(*type);
-        if (!owner) return Fault{"component", "the object \"" + target.name() + "\" has no " + spec.component};
+        if (!owner) return Fault{"component", "the object \"" + target.name() + "\" has no " + binding.component};
         try {
-            call.method = type->GetMethod(spec.method, kMethods);
+            call.method = type->GetMethod(binding.method, kMethods);
         } catch (const rt::AmbiguousMatchException&) {
-            return Fault{"method", spec.component + " has several methods \"" + spec.method + "\""};
+            return Fault{"method", binding.component + " has several methods \"" + binding.method + "\""};
         }
-        if (!call.method) return Fault{"method", "no method \"" + spec.method + "\" in " + spec.component};
+        if (!call.method) return Fault{"method", "no method \"" + binding.method + "\" in " + binding.component};
     } else {
         for (const auto& c : target.components()) {
             if (!c->IsAlive()) continue;
             const rt::MethodInfo* m = nullptr;
             try {
-                m = c->GetType().GetMethod(spec.method, kMethods);
+                m = c->GetType().GetMethod(binding.method, kMethods);
             } catch (const rt::AmbiguousMatchException&) {
-                return Fault{"method", c->GetType().FullName() + " has several methods \"" + spec.method + "\""};
+                return Fault{"method", c->GetType().FullName() + " has several methods \"" + binding.method + "\""};
             }
             if (!m) continue;
             if (owner)
-                return Fault{"method", "several components of \"" + target.name() + "\" have a method \"" + spec.method +
+                return Fault{"method", "several components of \"" + target.name() + "\" have a method \"" + binding.method +
                                            "\"; name one in \"component\""};
             owner = c.get();
             call.method = m;
         }
-        if (!owner) return Fault{"method", "no component of \"" + target.name() + "\" has a method \"" + spec.method + "\""};
+        if (!owner) return Fault{"method", "no component of \"" + target.name() + "\" has a method \"" + binding.method + "\""};
     }
     const std::string name = call.method->DeclaringType().FullName() + "." + call.method->Name();
     const auto& parameters = call.method->ParameterTypes();
@@ -96,19 +96,19 @@ std::optional<StoredCalls::Fault> StoredCalls::Add(const Spec& spec, GameObject&
         return Fault{"method", name + " takes " + std::to_string(parameters.size()) +
                                    " parameters; a stored call passes at most one"};
     if (parameters.empty()) {
-        if (!spec.argument.IsNull()) return Fault{"argument", name + " takes no parameter"};
+        if (!binding.argument.IsNull()) return Fault{"argument", name + " takes no parameter"};
     } else {
         const rt::TypeInfo& p = *parameters[0];
         if (!Passable(p)) return Fault{"method", name + " takes " + p.FullName() + ", which a stored call cannot pass"};
-        if (spec.argument.IsNull()) {
+        if (binding.argument.IsNull()) {
             if (eventParameters_.empty() || eventParameters_[0] != &p)
                 return Fault{"argument", name + " takes " + p.FullName() + " and the event passes none: give an \"argument\""};
             call.passesEventValue = true;
         } else {
-            auto converted = Convert(spec.argument, p);
+            auto converted = Convert(binding.argument, p);
             if (!converted)
-                return Fault{"argument", name + " takes " + p.FullName() + ", found " + KindOf(spec.argument) +
-                                             (spec.argument.TryGet<std::int64_t>() && p.Code() == rt::TypeCode::Int32 ? " out of its range" : "")};
+                return Fault{"argument", name + " takes " + p.FullName() + ", found " + KindOf(binding.argument) +
+                                             (binding.argument.TryGet<std::int64_t>() && p.Code() == rt::TypeCode::Int32 ? " out of its range" : "")};
             call.arguments.push_back(std::move(*converted));
         }
     }

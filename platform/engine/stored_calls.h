@@ -43,7 +43,7 @@ public:
 
     // One call as the data gives it, less its target's path; the argument is null when absent,
     // else a boolean, a 64-bit integer, a double or a text.
-    struct Spec {
+    struct Binding {
         std::string component;
         std::string method;
         rt::Value argument;
@@ -54,9 +54,9 @@ public:
         std::string what;
     };
 
-    // Binds `spec` on `target` (the object its path names) and appends it; the fault, if any,
+    // Binds `binding` on `target` (the object its path names) and appends it; the fault, if any,
     // leaves the list as it was.
-    std::optional<Fault> Add(const Spec& spec, GameObject& target);
+    std::optional<Fault> Add(const Binding& binding, GameObject& target);
     void Clear() { calls_.clear(); }
     size_t size() const { return calls_.size(); }
     // The bound method of call i, as "Type.Method" (for tests and logs).
