@@ -50,6 +50,15 @@ void AnalyticsServicesBridge::SetUserProperty(IService& analyticsService, const 
     if (auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService)) hub->SetUserProperty(name, value);
 }
 
+void AnalyticsServicesBridge::SendEvent(IService& analyticsService, const std::string& name, float value,
+                                        const std::vector<std::pair<std::string, rt::Value>>& parameters) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub) return;
+    ParamDict dict;
+    for (const auto& [key, v] : parameters) dict[key] = v;
+    hub->SendEvent(name, value, parameters.empty() ? nullptr : &dict);
+}
+
 void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, const std::string& key,
                                                     EventContextSetter setter) {
     auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
