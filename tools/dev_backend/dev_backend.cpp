@@ -121,6 +121,7 @@ void DevBackend::InstallHandlers() {
     });
     server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Date", HttpDate(context_.NowMs()));
+        requests_.fetch_add(1);
         if (options_.logRequests) {
             std::printf("%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
             std::fflush(stdout);

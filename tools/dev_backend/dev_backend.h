@@ -11,6 +11,7 @@
 // Db() may be used from any thread.
 #include <httplib.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,6 +40,8 @@ public:
     void Wait();
 
     FaultTable& Faults() { return faults_; }
+    // Requests answered so far (any route, faults included).
+    int RequestCount() const { return requests_.load(); }
     Database& Db() { return db_; }
     TokenStore& Tokens() { return tokens_; }
     const BackendOptions& Options() const { return options_; }
@@ -53,6 +56,7 @@ private:
     BackendContext context_;
     TokenStore tokens_;
     int port_ = 0;
+    std::atomic<int> requests_{0};
     std::thread thread_;
 };
 

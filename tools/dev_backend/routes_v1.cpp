@@ -5,7 +5,7 @@
 //                        bound to that id (made on first sight) and a fresh player token
 //   player/alias/setup   "token", "alias": binds a platform id to the token's account, or moves to
 //                        the account that id is already bound to; a fresh token either way
-// Every call must carry the common fields "platform" and "app_version".
+// Every call must carry the common field "platform".
 #include <cstdint>
 
 #include "platform/runtime/bcrypt.h"
@@ -36,7 +36,7 @@ void SendEnvelopeError(httplib::Response& res, int httpStatus, int status, const
 
 // Checks what every call carries; false after answering 400.
 bool CommonFieldsPresent(const httplib::Request& req, httplib::Response& res) {
-    if (Field(req, "platform").empty() || Field(req, "app_version").empty()) {
+    if (Field(req, "platform").empty()) {
         SendEnvelopeError(res, 400, kRetry, "MISSING_COMMON_FIELDS");
         return false;
     }
