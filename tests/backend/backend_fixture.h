@@ -47,6 +47,7 @@ protected:
         Quorim::Logging::DravLoggerSettings::SetInstance(std::make_shared<Quorim::Logging::DravLoggerSettings>());
         options.nowMs = [this] { return nowMs; };
         options.threads = 4;
+        options.keepAlive = false;
     }
     ~BackendFixture() override {
         if (store) {

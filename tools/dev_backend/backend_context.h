@@ -36,6 +36,7 @@ struct BackendOptions {
     std::int64_t timestampWindowSeconds = 300;  // how old (or early) a signed time stamp may be
     GeoAnswer geo;
     int threads = 16;
+    bool keepAlive = true;              // false: one request per connection (tests stop at once)
     bool logRequests = false;           // one line per request on stdout (method, path, status)
     std::function<std::int64_t()> nowMs;  // null: the system clock (ms since 1970 UTC)
 };

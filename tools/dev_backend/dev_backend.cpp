@@ -21,6 +21,8 @@ std::string HttpDate(std::int64_t ms) {
     return text;
 }
 
+constexpr const char* kScriptedHeader = "X-Scripted-Fault";
+
 BackendOptions Checked(BackendOptions options) {
     if (options.signatureSalt.empty()) options.signatureSalt = Quorim::kDefaultSignatureSalt;
     if (std::string problem = rt::BcryptSaltProblem(options.signatureSalt); !problem.empty())
@@ -102,6 +104,7 @@ void DevBackend::InstallHandlers() {
         }
         if (fault->status == 0) return httplib::Server::HandlerResponse::Unhandled;
         res.status = fault->status;
+        res.set_header(kScriptedHeader, "1");
         if (!fault->body.empty())
             res.set_content(fault->body, fault->body[0] == '{' || fault->body[0] == '[' ? "application/json" : "text/plain");
         return httplib::Server::HandlerResponse::Handled;
@@ -117,7 +120,9 @@ void DevBackend::InstallHandlers() {
         SendError(res, 500, message);
     });
     server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) SendError(res, res.status, res.status == 404 ? "no such route" : "bad request");
+        // A scripted answer is sent exactly as scripted, an empty body included.
+        if (res.body.empty() && !res.has_header(kScriptedHeader))
+            SendError(res, res.status, res.status == 404 ? "no such route" : "bad request");
     });
     server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Date", HttpDate(context_.NowMs()));
@@ -128,6 +133,7 @@ void DevBackend::InstallHandlers() {
         }
     });
     server_.set_payload_max_length(1 << 20);
+    if (!options_.keepAlive) server_.set_keep_alive_max_count(1);
 }
 
 }  // namespace dev_backend
