@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,8 +78,14 @@ protected:
     // Runs the main queue until `task` is done. Virtual time moves (in steps of `stepSeconds`) only
     // while no transfer is under way; the real deadline only guards against a hung test.
     template <class T> T Settle(const rt::Task<T>& task, double stepSeconds = 0.1) {
+        SettleUntil([&] { return task.IsCompleted(); }, stepSeconds);
+        if constexpr (!std::is_void_v<T>) return task.Result();
+    }
+    // The same until `done` holds (work running in the background).
+    void SettleUntil(const std::function<bool()>& done, double stepSeconds = 0.1, double maxVirtualSeconds = 600) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!task.IsCompleted()) {
+        double moved = 0;
+        while (!done()) {
             if (rt::MainQueue().PendingCount() > 0) {
                 rt::MainQueue().RunPending();
                 continue;
@@ -88,10 +95,11 @@ protected:
                 std::this_thread::yield();
                 continue;
             }
+            if (moved >= maxVirtualSeconds) throw std::runtime_error("the condition never held");
             env.clock().Advance(stepSeconds);
+            moved += stepSeconds;
             rt::MainQueue().RunUntilIdle();
         }
-        if constexpr (!std::is_void_v<T>) return task.Result();
     }
 
     std::int64_t nowMs = 1'767'225'600'000;  // 2026-01-01 UTC
