@@ -48,7 +48,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         long n = 0;
-        if (arg == "--quiet") {
+        if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else if (arg == "--quiet") {
             options.logRequests = false;
         } else if (arg == "--db" || arg == "--port-file" || arg == "--bind" || arg == "--salt" ||
                    arg == "--geo-country" || arg == "--fault" || arg == "--port" || arg == "--token-lifetime") {
