@@ -41,12 +41,13 @@ TEST_F(LookupsTest, TheIpBacksOffWhileTheEchoFailsThenStoresTheAddress) {
     // Waits of 1, 2 and 4 s between the four attempts.
     EXPECT_GE(env.clock().UtcNowTicks() / 1e7 - start, 7.0);
 
-    // A later run takes the stored address at once.
+    // A later run takes the stored address at once, then a fresh one in the background (which
+    // ends before the client goes: a client outlives its sends).
     Quorim::IpAddressController later(&Store(), &api, nullptr);
-    Server().Faults().Set("GET", "/ip", {503, "", 0, false, -1});
     Settle(later.GetIpAddress());
     EXPECT_EQ(later.Source, Quorim::IpAddressSource::CACHE);
     EXPECT_EQ(later.IpAddress, "127.0.0.1");
+    SettleUntil([&] { return later.Source == Quorim::IpAddressSource::SYNCED; });
 }
 
 TEST_F(LookupsTest, OnlyAnIpLiteralIsTakenFromTheEcho) {
