@@ -59,11 +59,12 @@ void AnalyticsServicesBridge::SendEvent(IService& analyticsService, const std::s
     hub->SendEvent(name, value, parameters.empty() ? nullptr : &dict);
 }
 
-void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, const std::string& key,
-                                                    EventContextSetter setter) {
-    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
-    if (!hub || !setter) return;
-    hub->AddEventContextSetter(key, [setter = std::move(setter)](AnalyticsObject& record) {
+namespace {
+
+// The hub's setter over a plain setter: it sees the record's parameters as key/value texts (null
+// values already gone) and its changes replace them.
+ContextSetter PlainSetter(EventContextSetter setter) {
+    return [setter = std::move(setter)](AnalyticsObject& record) {
         ParametersListExtensions::RemoveNullValues(record.Parameters);
         AnalyticsAttributeList plain;
         plain.reserve(record.Parameters.size() + 4);
@@ -73,7 +74,23 @@ void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, 
         updated.reserve(plain.size());
         for (auto& a : plain) updated.push_back(AnalyticsAttribute{std::move(a.key), std::move(a.value), false});
         record.Parameters = std::move(updated);
-    });
+    };
+}
+
+}  // namespace
+
+void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, const std::string& key,
+                                                    EventContextSetter setter) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub || !setter) return;
+    hub->AddEventContextSetter(key, PlainSetter(std::move(setter)));
+}
+
+void AnalyticsServicesBridge::AddUserPropertyContextSetter(IService& analyticsService, const std::string& key,
+                                                           EventContextSetter setter) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub || !setter) return;
+    hub->AddUserPropertyContextSetter(key, PlainSetter(std::move(setter)));
 }
 
 }  // namespace Quorim::Analytics

@@ -204,6 +204,10 @@ rt::Task<ServiceInitializationResponse::Ptr> GeoLocationService::AsyncInit() {
             ParametersListExtensions::AddParameter(parameters, "country_source",
                                                    std::string(GeoLocationDataSourceName(c->LocationSource)), MODE::KEEP_NEW);
         });
+        bridge->AddUserPropertyContextSetter(*_analytics, ContextSetterKey, [this](AnalyticsAttributeList& parameters) {
+            ParametersListExtensions::AddParameter(parameters, "country_code",
+                                                   _geoLocationController->Location.geoplugin_countryCode, MODE::KEEP_NEW);
+        });
         SendFetchedEvent(_analytics);
     }
     if (_onlineChecker)

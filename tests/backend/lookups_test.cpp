@@ -10,6 +10,8 @@
 #include "platform/engine/native_bridge.h"
 #include "services/analytics_bridge/analytics_bridge.h"
 #include "support/fake_analytics_hub.h"
+#include "support/service_registration.h"
+#include "services/initializer/services_init_analytics.h"
 
 namespace backend_test {
 namespace {
@@ -133,6 +135,35 @@ public:
     std::vector<std::string> properties;
     std::vector<std::string> events;
 };
+
+TEST_F(LookupsTest, GeolocationStartTakesTheStoredRecordAndReportsItOnce) {
+    auto bridge = std::make_shared<RecordingBridge>();
+    Quorim::IAnalyticsBridge::SetInstance(bridge);
+    Quorim::IServicesInitAnalytics::SetInstance(std::make_shared<testsupport::FakeStartupAnalytics>());
+    Quorim::ServicesManager::Instance().ResetForTests();
+    testsupport::RegisterService(std::make_shared<testsupport::FakeHub>());
+    auto store = std::make_shared<DataCacheLocal>();
+    testsupport::RegisterService(store);
+    GeoLocationData stored;
+    stored.geoplugin_countryCode = "FR";
+    stored.geoplugin_countryName = "France";
+    store->SetObject("cached_geo_location_data", stored);
+
+    Quorim::GeoLocationService service;
+    auto start = Settle(service.AsyncInit());
+    EXPECT_EQ(start->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(service.GetGeoLocationDataSource(), Quorim::GeoLocationDataSource::CACHE);
+    EXPECT_EQ(bridge->properties, (std::vector<std::string>{"country=France", "country_code=FR", "continent=unknown",
+                                                             "region=unknown", "city=unknown"}));
+    EXPECT_EQ(bridge->events, std::vector<std::string>{"fetched_location_data"});
+    EXPECT_EQ(Server().RequestCount(), 0);  // no online checker: the background fetch stays offline
+
+    service.ResetService();
+    store->Save();
+    Quorim::ServicesManager::Instance().ResetForTests();
+    Quorim::IServicesInitAnalytics::SetInstance(nullptr);
+    Quorim::IAnalyticsBridge::SetInstance(nullptr);
+}
 
 TEST(AppSetId, EachNativeOutcomeIsReported) {
     testsupport::VirtualTime time;
