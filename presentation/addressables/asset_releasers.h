@@ -12,6 +12,8 @@ namespace Quorim {
 
 class RequesterReleaser : public engine::Behaviour {
 public:
+    // A requester that never became active gets no OnDestroy; its handles go with its memory.
+    ~RequesterReleaser() override { OnObjectDestroyed(); }
     void AddHandler(const engine::AsyncOperationHandle& handle) { handles.push_back(handle); }
     const std::vector<engine::AsyncOperationHandle>& Handles() const { return handles; }
     void OnDestroy() override { OnObjectDestroyed(); }

@@ -14,7 +14,9 @@
 #include "platform/engine/rendering/sprite_atlas.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/world.h"
+#include "platform/engine/widget_types.h"
 #include "platform/runtime/main_thread_queue.h"
+#include "platform/runtime/type_registry.h"
 
 namespace engine {
 namespace detail {
@@ -446,5 +448,11 @@ int Addressables::LoadCount(const std::string& address) {
 }
 size_t Addressables::LiveHandleCount() { return Cat().liveHandles; }
 size_t Addressables::TrackedInstanceCount() { return Cat().instances.size(); }
+
+void RegisterAddressablesTypes() {
+    rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Engine");
+    RT_RECORD(m, engine::AssetReference, "Engine.AssetReference") RT_FIELD(AssetGUID) RT_FIELD(SubObjectName) RT_END();
+    RT_CLASS(m, engine::SpriteAtlas, "Engine.SpriteAtlas") RT_BASE(engine::Object) RT_END();
+}
 
 }  // namespace engine
