@@ -4,6 +4,14 @@
 #include "presentation/addressables/asset_releasers.h"
 #include "presentation/audio/audio_player_behaviours.h"
 #include "presentation/audio/audio_service.h"
+#include "foundation/interpolation_easings.h"
+#include "platform/engine/tween/tween.h"
+#include "presentation/tween/drav_tween.h"
+#include "presentation/ui/button_view.h"
+#include "presentation/ui/generic_views.h"
+#include "presentation/ui/progress_bar_view.h"
+#include "presentation/ui/samples/ui_service_samples.h"
+#include "presentation/ui/ui_service.h"
 #include "services/services_types.h"
 
 namespace Quorim {
@@ -11,6 +19,9 @@ namespace Quorim {
 void RegisterPresentationTypes() {
     RegisterServicesTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Presentation");
+    // The tween engine eases with the foundation's easing equations.
+    engine::Tweens::SetEaseFunction(
+        [](float p, int code) { return Easings::Interpolate(p, static_cast<Easings::Functions>(code)); });
     RT_CLASS(m, RequesterReleaser, "Quorim.AddressablesEssentials.RequesterReleaser") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, InstanceReleaser, "Quorim.AddressablesEssentials.InstanceReleaser") RT_BASE(engine::Behaviour) RT_END();
 
@@ -44,6 +55,79 @@ void RegisterPresentationTypes() {
     RT_CLASS(m, AudioGroupSfxPlayerBehaviour, "Quorim.Audio.AudioGroupSfxPlayerBehaviour")
         RT_BASE(engine::Behaviour) RT_FIELD(groupId) RT_FIELD(playOnEnable) RT_FIELD(stopOnDisable)
         RT_FIELD(PlayAtThisPosition) RT_FIELD(PlayFollowingThis)
+    RT_END();
+
+    // Tween layer.
+    RT_ENUM(m, Easings::Functions, "Quorim.Easings+Functions")
+        RT_ENUM_VALUE(Linear) RT_ENUM_VALUE(EaseInQuad) RT_ENUM_VALUE(EaseOutQuad) RT_ENUM_VALUE(EaseInOutQuad)
+        RT_ENUM_VALUE(EaseInCubic) RT_ENUM_VALUE(EaseOutCubic) RT_ENUM_VALUE(EaseInOutCubic) RT_ENUM_VALUE(EaseInQuart)
+        RT_ENUM_VALUE(EaseOutQuart) RT_ENUM_VALUE(EaseInOutQuart) RT_ENUM_VALUE(EaseInQuint) RT_ENUM_VALUE(EaseOutQuint)
+        RT_ENUM_VALUE(EaseInOutQuint) RT_ENUM_VALUE(EaseInSine) RT_ENUM_VALUE(EaseOutSine) RT_ENUM_VALUE(EaseInOutSine)
+        RT_ENUM_VALUE(EaseInExpo) RT_ENUM_VALUE(EaseOutExpo) RT_ENUM_VALUE(EaseInOutExpo) RT_ENUM_VALUE(EaseInCirc)
+        RT_ENUM_VALUE(EaseOutCirc) RT_ENUM_VALUE(EaseInOutCirc) RT_ENUM_VALUE(EaseInElastic) RT_ENUM_VALUE(EaseOutElastic)
+        RT_ENUM_VALUE(EaseInOutElastic) RT_ENUM_VALUE(EaseInBack) RT_ENUM_VALUE(EaseOutBack) RT_ENUM_VALUE(EaseInOutBack)
+        RT_ENUM_VALUE(EaseInBounce) RT_ENUM_VALUE(EaseOutBounce) RT_ENUM_VALUE(EaseInOutBounce)
+    RT_END();
+    RT_ENUM(m, AnimationTypes, "Quorim.UIService.AnimationTypes")
+        RT_ENUM_VALUE(Move) RT_ENUM_VALUE(Scale) RT_ENUM_VALUE(Rotate) RT_ENUM_VALUE(Fade)
+    RT_END();
+    RT_ENUM(m, AnimationMethods, "Quorim.UIService.AnimationMethods") RT_ENUM_VALUE(To) RT_ENUM_VALUE(By) RT_END();
+    RT_ENUM(m, SequenceMethod, "Quorim.UIService.SequenceMethod") RT_ENUM_VALUE(Sequence) RT_ENUM_VALUE(Parallel) RT_END();
+    RT_RECORD(m, DravTweenData, "Quorim.UIService.DravTweenData")
+        RT_FIELD(Target) RT_FIELD(AnimationType) RT_FIELD(AnimationMethod) RT_FIELD(EaseType) RT_FIELD(Duration)
+        RT_FIELD(Delay) RT_FIELD(Loop) RT_FIELD(PingPong) RT_FIELD(StartOffset) RT_FIELD(From) RT_FIELD(To)
+    RT_END();
+    RT_RECORD(m, DravTweenSequence, "Quorim.UIService.DravTweenSequence") RT_FIELD(method) RT_FIELD(tweenDatas) RT_END();
+    RT_CLASS(m, DravTweenerComponent, "Quorim.UIService.DravTweenerComponent")
+        RT_BASE(engine::Behaviour) RT_FIELD(_data) RT_FIELD(playOnEnable)
+    RT_END();
+
+    // Controls and views.
+    RT_CLASS(m, ButtonView, "Quorim.UIService.ButtonView")
+        RT_BASE(engine::Behaviour) RT_FIELD(_pointerDownTweenData) RT_FIELD(_pointerUpTweenData) RT_FIELD(_enabled)
+        RT_FIELD(_textTMP) RT_FIELD(_image) RT_FIELD(_onClickSound)
+    RT_END();
+    RT_CLASS(m, ProgressBarView, "Quorim.UIService.ProgressBarView") RT_BASE(engine::Behaviour) RT_FIELD(_progressBarFill) RT_END();
+    RT_CLASS(m, PercentProgressBarView, "Quorim.UIService.PercentProgressBarView")
+        RT_BASE(ProgressBarView) RT_FIELD(_progressBarText)
+    RT_END();
+    RT_CLASS(m, TextualProgressBarView, "Quorim.UIService.TextualProgressBarView")
+        RT_BASE(ProgressBarView) RT_FIELD(_progressBarText)
+    RT_END();
+    RT_CLASS(m, ViewAnimationInfo, "Quorim.UIService.ViewAnimationInfo")
+        RT_BASE(engine::Behaviour) RT_FIELD(ShowSequence) RT_FIELD(HideSequence)
+    RT_END();
+    RT_CLASS(m, AUIView, "Quorim.UIService.AUIView") RT_BASE(engine::Behaviour) RT_ABSTRACT() RT_END();
+    RT_CLASS(m, UIRoot, "Quorim.UIService.UIRoot")
+        RT_BASE(engine::Behaviour) RT_FIELD(hudContainer) RT_FIELD(pageContainer) RT_FIELD(popupContainer)
+        RT_FIELD(backgroundLayer)
+    RT_END();
+    RT_CLASS(m, UIServiceSettings, "Quorim.UIService.UIServiceSettings") RT_BASE(engine::ScriptableObject) RT_FIELD(createUIRoot) RT_END();
+    RT_CLASS(m, UIService, "Quorim.UIService.UIService") RT_IMPLEMENTS(IService) RT_END();
+    RT_CLASS(m, GenericPageView, "Quorim.UIService.GenericPageView") RT_BASE(AUIView) RT_END();
+    RT_CLASS(m, GenericPopupStackView, "Quorim.UIService.GenericPopupStackView")
+        RT_BASE(AUIView) RT_FIELD(_titleText) RT_FIELD(_messageText) RT_FIELD(_okButton) RT_FIELD(_closeButton)
+        RT_FIELD(_onAppearSound) RT_FIELD(_onHideSound)
+    RT_END();
+
+    // The sample scene.
+    RT_CLASS(m, TestMenuPage, "Quorim.UIService.Samples.TestMenuPage") RT_BASE(AUIView) RT_FIELD(_closeButton) RT_END();
+    RT_CLASS(m, TestGamePage, "Quorim.UIService.Samples.TestGamePage") RT_BASE(AUIView) RT_FIELD(_closeButton) RT_END();
+    RT_CLASS(m, TestPopupStack, "Quorim.UIService.Samples.TestPopupStack")
+        RT_BASE(AUIView) RT_FIELD(_okButton) RT_FIELD(_closeButton) RT_FIELD(_onAppearSound) RT_FIELD(_onHideSound)
+    RT_END();
+    RT_CLASS(m, TestPopupStack2, "Quorim.UIService.Samples.TestPopupStack2")
+        RT_BASE(AUIView) RT_FIELD(_okButton) RT_FIELD(_closeButton) RT_FIELD(_onAppearSound) RT_FIELD(_onHideSound)
+    RT_END();
+    RT_CLASS(m, TestPopupQueue, "Quorim.UIService.Samples.TestPopupQueue")
+        RT_BASE(AUIView) RT_FIELD(_okButton) RT_FIELD(_closeButton) RT_FIELD(_onAppearSound) RT_FIELD(_onHideSound)
+    RT_END();
+    RT_CLASS(m, TestPopupQueue2, "Quorim.UIService.Samples.TestPopupQueue2")
+        RT_BASE(AUIView) RT_FIELD(_okButton) RT_FIELD(_closeButton) RT_FIELD(_onAppearSound) RT_FIELD(_onHideSound)
+    RT_END();
+    RT_CLASS(m, UIServiceTestScript, "Quorim.UIService.Samples.UIServiceTestScript")
+        RT_BASE(engine::Behaviour) RT_FIELD(_openPopup1) RT_FIELD(_openPopup2) RT_FIELD(_openPopup3) RT_FIELD(_openPopup4)
+        RT_FIELD(_setGamePage) RT_FIELD(_setMenuPage)
     RT_END();
 }
 

@@ -2,22 +2,16 @@
 
 #include "platform/engine/debug_log.h"
 #include "presentation/audio/audio_service.h"
-#include "services/config/config_getter.h"
+#include "services/config/kept_settings.h"
 
 namespace Quorim {
-namespace {
-std::shared_ptr<AudioServiceSettings>& Held() {
-    static std::shared_ptr<AudioServiceSettings> held;
-    return held;
-}
-}  // namespace
 
 AudioServiceSettings* AudioServiceSettings::Instance() {
-    if (!Held()) Held() = ConfigGetter::GetConfigOrCreateInEditor<AudioServiceSettings>("QuorimServices/Audio", "Audio service");
-    return Held().get();
+    return KeptSettings<AudioServiceSettings>::Get("QuorimServices/Audio", "Audio service").get();
 }
-
-void AudioServiceSettings::SetInstance(std::shared_ptr<AudioServiceSettings> settings) { Held() = std::move(settings); }
+void AudioServiceSettings::SetInstance(std::shared_ptr<AudioServiceSettings> settings) {
+    KeptSettings<AudioServiceSettings>::Set(std::move(settings));
+}
 
 void AudioServiceSettings::SetMasterVolume(float v) {
     if (audioService) audioService->SetVolume(v);

@@ -3,6 +3,8 @@
 // clock, the types registered, a fresh addressable catalogue, and helpers to register templates.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/addressables/addressables.h"
@@ -24,6 +26,8 @@ protected:
         Quorim::ServicesManager::Instance().ResetForTests();
     }
     ~PresentationTest() override {
+        if (::testing::Test::HasFailure())
+            for (auto& e : env.log().Entries()) std::fprintf(stderr, "  log %d: %s\n", static_cast<int>(e.type), e.message.c_str());
         Quorim::ServicesManager::Instance().ResetForTests();
         engine::Addressables::ResetForTests();
     }

@@ -218,7 +218,7 @@ AsyncOperationHandle Instantiate(const Addressables::Entry* entry, const std::st
         auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
         if (!prefab) {
             if (asset) Drop(address);
-            return MarkFailed(s, "InvalidOperationException: '" + address + "' is not an object template");
+            return MarkFailed(s, "InvalidOperationException: '" + address + "' could not be loaded as an object template");
         }
         Transform* p = hadParent ? parentRef.Get() : nullptr;
         GameObject* go = prefab->Instantiate(p);
