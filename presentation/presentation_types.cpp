@@ -6,6 +6,9 @@
 #include "presentation/audio/audio_service.h"
 #include "foundation/interpolation_easings.h"
 #include "platform/engine/tween/tween.h"
+#include "presentation/layout/adjust_grid_layout_cell_size.h"
+#include "presentation/layout/color_palette_scriptable.h"
+#include "presentation/layout/safe_area_container.h"
 #include "presentation/tween/drav_tween.h"
 #include "presentation/ui/button_view.h"
 #include "presentation/ui/generic_views.h"
@@ -108,6 +111,20 @@ void RegisterPresentationTypes() {
     RT_CLASS(m, GenericPopupStackView, "Quorim.UIService.GenericPopupStackView")
         RT_BASE(AUIView) RT_FIELD(_titleText) RT_FIELD(_messageText) RT_FIELD(_okButton) RT_FIELD(_closeButton)
         RT_FIELD(_onAppearSound) RT_FIELD(_onHideSound)
+    RT_END();
+
+    // Layout helpers.
+    RT_CLASS(m, ASafeAreaContainer, "Quorim.SafeArea.ASafeAreaContainer")
+        RT_BASE(engine::Behaviour) RT_ABSTRACT() RT_FIELD(rectTransformTarget) RT_FIELD(rectTransformCanvas)
+        RT_FIELD(_conformX) RT_FIELD(_conformY)
+    RT_END();
+    RT_CLASS(m, SimpleSafeAreaContainer, "Quorim.SafeArea.SimpleSafeAreaContainer") RT_BASE(ASafeAreaContainer) RT_END();
+    RT_CLASS(m, AdjustGridLayoutCellSize, "Quorim.AdjustGridLayoutCellSize") RT_BASE(engine::Behaviour) RT_FIELD(adjustBothAxis) RT_END();
+    RT_RECORD(m, ColorPaletteScriptable::ColorPaletteSave, "Quorim.ColorPalette.ColorPaletteScriptable+ColorPaletteSave")
+        RT_FIELD(name) RT_FIELD(materialNames) RT_FIELD(materialColors)
+    RT_END();
+    RT_CLASS(m, ColorPaletteScriptable, "Quorim.ColorPalette.ColorPaletteScriptable")
+        RT_BASE(engine::ScriptableObject) RT_FIELD(selectedSave) RT_FIELD(materialNames) RT_FIELD(materials) RT_FIELD(saves)
     RT_END();
 
     // The sample scene.
