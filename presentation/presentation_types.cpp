@@ -9,6 +9,7 @@
 #include "presentation/layout/adjust_grid_layout_cell_size.h"
 #include "presentation/layout/color_palette_scriptable.h"
 #include "presentation/layout/safe_area_container.h"
+#include "presentation/scroll/recycling_scroll_list.h"
 #include "presentation/tween/drav_tween.h"
 #include "presentation/ui/button_view.h"
 #include "presentation/ui/generic_views.h"
@@ -126,6 +127,13 @@ void RegisterPresentationTypes() {
     RT_CLASS(m, ColorPaletteScriptable, "Quorim.ColorPalette.ColorPaletteScriptable")
         RT_BASE(engine::ScriptableObject) RT_FIELD(selectedSave) RT_FIELD(materialNames) RT_FIELD(materials) RT_FIELD(saves)
     RT_END();
+
+    // Scroll lists.
+    RT_ENUM(m, EDirectionType, "Quorim.UIService.EDirectionType") RT_ENUM_VALUE(Vertical) RT_ENUM_VALUE(Horizontal) RT_END();
+    RT_CLASS(m, RecyclingScrollList, "Quorim.UIService.RecyclingScrollList")
+        RT_BASE(engine::ScrollRect) RT_FIELD(IsGrid) RT_FIELD(Direction) RT_FIELD(PrototypeCell) RT_FIELD(_segments)
+    RT_END();
+    RT_CLASS(m, ScrollList, "Quorim.UIService.ScrollList") RT_BASE(engine::Behaviour) RT_FIELD(_template) RT_FIELD(_container) RT_END();
 
     // The sample scene.
     RT_CLASS(m, TestMenuPage, "Quorim.UIService.Samples.TestMenuPage") RT_BASE(AUIView) RT_FIELD(_closeButton) RT_END();
