@@ -9,6 +9,8 @@
 #include "presentation/layout/adjust_grid_layout_cell_size.h"
 #include "presentation/layout/color_palette_scriptable.h"
 #include "presentation/layout/safe_area_container.h"
+#include "presentation/scenes/scenes_service.h"
+#include "services/editor_flags/expose_attributes.h"
 #include "presentation/scroll/recycling_scroll_list.h"
 #include "presentation/tween/drav_tween.h"
 #include "presentation/ui/button_view.h"
@@ -134,6 +136,21 @@ void RegisterPresentationTypes() {
         RT_BASE(engine::ScrollRect) RT_FIELD(IsGrid) RT_FIELD(Direction) RT_FIELD(PrototypeCell) RT_FIELD(_segments)
     RT_END();
     RT_CLASS(m, ScrollList, "Quorim.UIService.ScrollList") RT_BASE(engine::Behaviour) RT_FIELD(_template) RT_FIELD(_container) RT_END();
+
+    // Scenes.
+    RT_ENUM(m, SCENES_CONTROLLER_TYPE, "Quorim.Scenes.SCENES_CONTROLLER_TYPE") RT_ENUM_VALUE(REGULAR) RT_ENUM_VALUE(ADDRESSABLES) RT_END();
+    RT_CLASS(m, ScenesServiceSettings, "Quorim.Scenes.ScenesServiceSettings")
+        RT_BASE(engine::ScriptableObject) RT_FIELD(_scenesControllerType)
+    RT_END();
+    RT_CLASS(m, ScenesCommands, "Quorim.Scenes.ScenesCommands")
+        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>()) RT_METHOD(RestartGame)
+        RT_ATTRIBUTE([] {
+            auto a = std::make_shared<ExposeMethodAttribute>();
+            a->AutoCloseEditor = true;
+            return a;
+        }())
+    RT_END();
+    RT_CLASS(m, ScenesService, "Quorim.Scenes.ScenesService") RT_IMPLEMENTS(IService) RT_END();
 
     // The sample scene.
     RT_CLASS(m, TestMenuPage, "Quorim.UIService.Samples.TestMenuPage") RT_BASE(AUIView) RT_FIELD(_closeButton) RT_END();

@@ -406,6 +406,33 @@ AsyncOperationHandle Addressables::InstantiateAsync(const AssetReference& refere
                        trackHandle);
 }
 
+std::shared_ptr<AsyncOperation> SceneInstance::ActivateAsync() {
+    auto op = std::make_shared<AsyncOperation>();
+    rt::MainQueue().Post([op] { op->Complete(); });
+    return op;
+}
+
+AsyncOperationHandle Addressables::LoadSceneAsync(const std::string& address, LoadSceneMode mode, bool /*activateOnLoad*/,
+                                                  int priority) {
+    auto s = NewState(address);
+    const Entry* e = FindAddress(address);
+    if (!e || e->kind != "Scene") {
+        rt::MainQueue().Post([s, address] { Fail(s, UnknownKey(address)); });
+        return AsyncOperationHandle(s);
+    }
+    auto op = SceneManager::LoadSceneFileAsync(address, e->path, mode);
+    op->setPriority(priority);
+    op->OnCompleted([s, address] {
+        if (s->released) return;
+        auto instance = std::make_shared<SceneInstance>();
+        instance->set_name(address);
+        instance->scene = SceneManager::GetSceneByName(address);
+        s->result = instance;
+        Finish(s);
+    });
+    return AsyncOperationHandle(s);
+}
+
 void Addressables::Release(const AsyncOperationHandle& handle) {
     auto& s = handle.state_;
     if (!s) return;

@@ -25,6 +25,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/runtime/task.h"
 
 namespace engine {
@@ -33,7 +34,6 @@ class GameObject;
 class Transform;
 
 enum class AsyncOperationStatus { None = 0, Succeeded = 1, Failed = 2 };
-enum class LoadSceneMode { Single = 0, Additive = 1 };
 enum class MergeMode { None = 0, UseFirst = 0, Union = 1, Intersection = 2 };
 
 namespace detail {
@@ -101,6 +101,14 @@ private:
     AsyncOperationHandle handle_;
 };
 
+// The result of an addressable scene load: the loaded scene and its activation.
+class SceneInstance : public Object {
+public:
+    Scene scene;
+    // Completes in a later main-queue pass (the scene's objects are built by the load already).
+    std::shared_ptr<AsyncOperation> ActivateAsync();
+};
+
 class Addressables {
 public:
     struct Entry {
@@ -134,6 +142,10 @@ public:
     static AsyncOperationHandle InstantiateAsync(const AssetReference& reference, Vector3 position,
                                                  Quaternion rotation, Transform* parent = nullptr,
                                                  bool trackHandle = true);
+    // A scene of the catalogue, built as a loaded scene named after its address, single or additive;
+    // the result is a SceneInstance. Scenes load in the engine's scene-load pass (end of frame).
+    static AsyncOperationHandle LoadSceneAsync(const std::string& address, LoadSceneMode mode,
+                                               bool activateOnLoad = true, int priority = 100);
     static void Release(const AsyncOperationHandle& handle);
     // Destroys a tracked instance and releases its template; false for an untracked object.
     static bool ReleaseInstance(GameObject* instance);
