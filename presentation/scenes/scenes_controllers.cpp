@@ -23,6 +23,22 @@ rt::Task<void> While(std::function<bool()> condition) {
     co_await TasksExtensions::WaitWhile(std::move(condition), kPoll, -1);
 }
 
+// Unloads the scene of that name and waits until it is gone. False when the engine gives no
+// unload (the only loaded scene): nothing is unloaded and the caller's task ends.
+rt::Task<bool> UnloadAndWait(std::string name) {
+    auto op = SceneManager::UnloadSceneAsync(name);
+    if (!op) co_return false;
+    {
+        std::function<bool()> condition = [op] { return op->isDone(); };
+        co_await Until(condition);
+    }
+    {
+        std::function<bool()> condition = [name] { return SceneManager::GetSceneByName(name).IsValid(); };
+        co_await While(condition);
+    }
+    co_return true;
+}
+
 bool SameScene(const engine::Scene& a, const engine::Scene& b) { return a.handle >= 0 && a.handle == b.handle; }
 
 std::string Lower(const std::string& s) {
@@ -137,18 +153,8 @@ rt::Task<void> RegularScenesController::UnloadScene(std::string name) {
 }
 
 rt::Task<void> RegularScenesController::UnloadSceneWithNoCheck(std::string name) {
-    auto op = SceneManager::UnloadSceneAsync(name);
-    // No operation (the only loaded scene): nothing is unloaded and the task ends.
-    if (!op) co_return;
-    {
-        std::function<bool()> condition = [op] { return op->isDone(); };
-        co_await Until(condition);
-    }
-    {
-        std::function<bool()> condition = [name] { return SceneManager::GetSceneByName(name).IsValid(); };
-        co_await While(condition);
-    }
-    Forget(name);
+    const bool gone = co_await UnloadAndWait(name);
+    if (gone) Forget(name);
 }
 
 rt::Task<void> RegularScenesController::TransitionToScene(std::string name) {
@@ -297,16 +303,8 @@ rt::Task<void> AddressablesScenesController::UnloadScene(std::string address) {
 }
 
 rt::Task<void> AddressablesScenesController::UnloadSceneWithNoCheck(std::string address) {
-    auto op = SceneManager::UnloadSceneAsync(address);
-    if (!op) co_return;
-    {
-        std::function<bool()> condition = [op] { return op->isDone(); };
-        co_await Until(condition);
-    }
-    {
-        std::function<bool()> condition = [address] { return SceneManager::GetSceneByName(address).IsValid(); };
-        co_await While(condition);
-    }
+    const bool gone = co_await UnloadAndWait(address);
+    if (!gone) co_return;
     // The scene is gone: its load handle is given back too.
     if (auto* h = Recorded(address))
         if (h->IsValid()) engine::Addressables::Release(*h);
