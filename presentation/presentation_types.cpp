@@ -9,6 +9,7 @@
 #include "presentation/layout/adjust_grid_layout_cell_size.h"
 #include "presentation/layout/color_palette_scriptable.h"
 #include "presentation/layout/safe_area_container.h"
+#include "presentation/animation/animation_helpers.h"
 #include "presentation/scenes/scenes_service.h"
 #include "services/editor_flags/expose_attributes.h"
 #include "presentation/scroll/recycling_scroll_list.h"
@@ -151,6 +152,11 @@ void RegisterPresentationTypes() {
         }())
     RT_END();
     RT_CLASS(m, ScenesService, "Quorim.Scenes.ScenesService") RT_IMPLEMENTS(IService) RT_END();
+
+    // Animation helpers.
+    RT_CLASS(m, AnimationEventsListener, "Quorim.AnimationHelpers.AnimationEventsListener")
+        RT_BASE(engine::Behaviour) RT_METHOD(Raise)
+    RT_END();
 
     // The sample scene.
     RT_CLASS(m, TestMenuPage, "Quorim.UIService.Samples.TestMenuPage") RT_BASE(AUIView) RT_FIELD(_closeButton) RT_END();
