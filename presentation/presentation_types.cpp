@@ -1,6 +1,7 @@
 #include "presentation/presentation_types.h"
 
 #include "platform/runtime/type_registry.h"
+#include "presentation/addressables/asset_preloading.h"
 #include "presentation/addressables/asset_releasers.h"
 #include "presentation/audio/audio_player_behaviours.h"
 #include "presentation/audio/audio_service.h"
@@ -31,6 +32,13 @@ void RegisterPresentationTypes() {
         [](float p, int code) { return Easings::Interpolate(p, static_cast<Easings::Functions>(code)); });
     RT_CLASS(m, RequesterReleaser, "Quorim.AddressablesEssentials.RequesterReleaser") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, InstanceReleaser, "Quorim.AddressablesEssentials.InstanceReleaser") RT_BASE(engine::Behaviour) RT_END();
+
+    RT_RECORD(m, AtlasedSpriteReferenceEntry, "Quorim.AddressablesEssentials.AtlasedSpriteReferenceEntry")
+        RT_FIELD(key) RT_FIELD(spriteAddress)
+    RT_END();
+    RT_CLASS(m, AtlasedSpriteLibrary, "Quorim.AddressablesEssentials.AtlasedSpriteLibrary")
+        RT_BASE(engine::ScriptableObject) RT_FIELD(sprites) RT_FIELD(defaultMissingSprite)
+    RT_END();
 
     // Audio.
     RT_RECORD(m, ClipId, "Quorim.Audio.ClipId") RT_FIELD(Id) RT_END();

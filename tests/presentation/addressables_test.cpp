@@ -149,3 +149,73 @@ TEST_F(AddressablesTest, UnionLoadsGatherAddressesAndLabels) {
 }
 
 }  // namespace
+
+#include "presentation/addressables/asset_preloading.h"
+
+namespace {
+
+class PreloadTest : public AddressablesTest {};
+
+TEST_F(PreloadTest, PreloadsHoldTheirHandlesUntilClearedAndRunningOnesAreDropped) {
+    Quorim::AddressableAssetsPreloader preloader;
+    auto done = preloader.PreLoadAssetsAsync({"Click", "Panel"});
+    RunUntil(done);
+    EXPECT_EQ(Addressables::ReferenceCount("Click"), 1);
+    // A cancellation task already complete ends the wait at once; the preload goes on.
+    auto quick = preloader.PreLoadAssetsAsync({"Plain"}, rt::CompletedTask());
+    EXPECT_TRUE(quick.IsCompleted());
+    EXPECT_EQ(preloader.HandleCount(), 2u);
+    preloader.Clear();  // the running one is dropped without a release
+    EXPECT_EQ(Addressables::ReferenceCount("Click"), 0);
+    EXPECT_EQ(preloader.HandleCount(), 0u);
+    Frame();
+    EXPECT_EQ(Addressables::ReferenceCount("Plain"), 1) << "forgotten, still loaded";
+}
+
+TEST_F(PreloadTest, TheSpriteLibraryMatchesKeysExactlyAndFallsBackToTheMissingSprite) {
+    engine::Addressables::Entry e;
+    e.kind = "Sprite";
+    for (auto a : {"Sprites/coin", "Sprites/gem", "Sprites/missing"}) {
+        e.address = a;
+        Addressables::Register(e);
+    }
+    Quorim::AtlasedSpriteLibrary library;
+    library.sprites = {{"coin", "Sprites/coin"}, {"coin", "Sprites/gem"}, {"gem", "Sprites/gem"}};
+    library.defaultMissingSprite = {"missing", "Sprites/missing"};
+    struct Case {
+        const char* key;
+        const char* address;
+    } cases[] = {{"coin", "Sprites/coin"}, {"Coin", "Sprites/missing"}, {"gem", "Sprites/gem"}, {"", "Sprites/missing"}};
+    for (auto& c : cases) EXPECT_EQ(library.GetSpriteAddress(c.key), c.address) << c.key;
+    auto* requester = engine::GameObject::Create("r");
+    auto sprite = library.LoadSpriteAsync("Coin", requester);
+    RunUntil(sprite);
+    ASSERT_NE(sprite.Result(), nullptr);
+    EXPECT_EQ(sprite.Result()->name(), "Sprites/missing");
+    engine::Object::Destroy(requester);
+    Frame();
+    EXPECT_EQ(Addressables::ReferenceCount("Sprites/missing"), 0);
+}
+
+TEST_F(PreloadTest, LateBoundAtlasesAreLoadedOnRequestAndKept) {
+    engine::SpriteAtlasManager::ResetForTests();
+    engine::Addressables::Entry e;
+    e.address = "Icons";
+    e.kind = "SpriteAtlas";
+    e.sprites = {"a", "b"};
+    Addressables::Register(e);
+    Quorim::SpriteAtlasRequestHandler::Initialize();
+    Quorim::SpriteAtlasRequestHandler::Initialize();
+    EXPECT_EQ(engine::SpriteAtlasManager::HandlerCount(), 1u);
+    std::vector<engine::SpriteAtlas*> got;
+    engine::SpriteAtlasManager::RequestAtlas("Icons", [&](engine::SpriteAtlas* a) { got.push_back(a); });
+    engine::SpriteAtlasManager::RequestAtlas("Icons", [&](engine::SpriteAtlas* a) { got.push_back(a); });
+    Frames(2);
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_NE(got[0]->GetSprite("b"), nullptr);
+    EXPECT_EQ(Addressables::ReferenceCount("Icons"), 2) << "each request holds its own load";
+    engine::SpriteAtlasManager::ResetForTests();
+}
+
+}  // namespace
