@@ -84,3 +84,22 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForthAndDestroyedTargetsEndTheirTweens)
 }
 
 }  // namespace
+
+#include "platform/engine/clipboard.h"
+
+namespace {
+
+TEST(ClipboardTest, TheClipboardKeepsTextAndTheKeyboardTracksItsState) {
+    engine::Clipboard::Set("copied");
+    EXPECT_EQ(engine::Clipboard::Get(), "copied");
+    auto first = engine::TouchScreenKeyboard::Open("a");
+    EXPECT_TRUE(engine::TouchScreenKeyboard::visible());
+    auto second = engine::TouchScreenKeyboard::Open("b");
+    EXPECT_EQ(first->status, engine::TouchScreenKeyboard::Status::LostFocus);
+    second->text += "c";
+    second->Close(true);
+    EXPECT_FALSE(engine::TouchScreenKeyboard::visible());
+    EXPECT_EQ(second->text, "bc");
+}
+
+}  // namespace
