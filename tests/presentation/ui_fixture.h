@@ -16,7 +16,7 @@ class UITest : public AudioTest {
 protected:
     UITest() : previousRoot_(engine::Resources::Root()) {
         // The game's own resources: the catalogue, templates, audio catalogue and UI settings.
-        engine::Resources::SetRoot("resources");
+        engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");
         engine::Resources::UnloadAll();
         engine::Addressables::ResetForTests();
         Quorim::AudioServiceSettings::SetInstance(nullptr);
@@ -47,7 +47,7 @@ protected:
         testsupport::RegisterService(audioService);
     }
     void BuildSampleScene() {
-        const std::string file = "resources/Scenes/UIServiceSample.json";
+        const std::string file = std::string(QR_SOURCE_DIR) + "/resources/Scenes/UIServiceSample.json";
         auto data = engine::loader::ReadJsonFile(file);
         env.world().BeginActivationBatch();
         engine::loader::BuildScene(env.world(), data, file);
