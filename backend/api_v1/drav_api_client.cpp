@@ -7,8 +7,13 @@
 #include "backend/core/url.h"
 #include "data/local/data_cache_local.h"
 #include "foundation/secret_masking.h"
+#include "platform/engine/rendering/sprite.h"
+#include "platform/engine/texture/texture2d.h"
+#include "platform/engine/web_request.h"
+#include "platform/runtime/guid.h"
 #include "platform/runtime/bcrypt.h"
 #include "platform/runtime/clock.h"
+#include "services/analytics_bridge/analytics_bridge.h"
 #include "services/application_id/application_id_service.h"
 #include "services/logging/drav_log.h"
 
@@ -24,11 +29,90 @@ bool ContainsIgnoreCase(const std::string& text, const std::string& word) {
     return it != text.end();
 }
 
+std::string LevelName(AnalyticsLevels level) {
+    switch (level) {
+        case AnalyticsLevels::None: return "None";
+        case AnalyticsLevels::Sending: return "Sending";
+        case AnalyticsLevels::Success: return "Success";
+        case AnalyticsLevels::Failure: return "Failure";
+        case AnalyticsLevels::All: return "All";
+    }
+    return std::to_string(static_cast<int>(level));
+}
+
+std::string TrimQuotes(const std::string& text) {
+    const auto first = text.find_first_not_of('"');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of('"') - first + 1);
+}
+
 }  // namespace
 
-DravApiClient::DravApiClient(IService* /*analytics*/, ApplicationIdService* applicationId,
+DravApiClient::DravApiClient(IService* analytics, ApplicationIdService* applicationId,
                              DataCacheLocalNS::DataCacheLocal* dataCache)
-    : _applicationId(applicationId), _dataCache(dataCache) {}
+    : _analytics(analytics), _applicationId(applicationId), _dataCache(dataCache) {}
+
+AnalyticsLevels DravApiClient::CurrentAnalyticsLevel() {
+    if (_currentAnalyticsLevel < 0) _currentAnalyticsLevel = static_cast<int>(DefaultAnalyticsLevel());
+    return static_cast<AnalyticsLevels>(_currentAnalyticsLevel);
+}
+
+void DravApiClient::SendAnalyticsEvent(AnalyticsLevels flag, const std::string& uri, const std::string& requestId,
+                                       const std::string& errorMessage) {
+    if (!AnalyticsLevelsExtensions::HasFlagNonAlloc(CurrentAnalyticsLevel(), flag)) return;
+    const char* name = nullptr;
+    switch (flag) {
+        case AnalyticsLevels::Sending: name = "api_request_send"; break;
+        case AnalyticsLevels::Success: name = "api_request_success"; break;
+        case AnalyticsLevels::Failure: name = "api_request_fail"; break;
+        default:
+            DravLog::Error("Failed to send analytics event for " + uri + "!\n" + "Analytics level " + LevelName(flag) +
+                           " is not supported!");
+            return;
+    }
+    IAnalyticsBridge* bridge = IAnalyticsBridge::Instance();
+    if (!_analytics || !bridge) return;
+    std::vector<std::pair<std::string, rt::Value>> parameters{
+        {"request_id", rt::Value(requestId)}, {"api_name", rt::Value(Name())}, {"api_url", rt::Value(uri)}};
+    if (!errorMessage.empty()) parameters.emplace_back("error_message", rt::Value(errorMessage));
+    bridge->SendEvent(*_analytics, name, 1.0f, parameters);
+}
+
+rt::Task<DravApiResponse<std::shared_ptr<engine::Sprite>>::Ptr> DravApiClient::GetTexture(std::string uri) {
+    using Response = DravApiResponse<std::shared_ptr<engine::Sprite>>;
+    const std::string requestId =
+        CurrentAnalyticsLevel() != AnalyticsLevels::None ? rt::Guid::NewGuid().ToString("D") : std::string();
+    SendAnalyticsEvent(AnalyticsLevels::Sending, uri, requestId);
+    WebRequestPtr request = co_await SendGetTextureRequest(uri);
+    const bool disposed = IsDisposed(request);
+    const bool success = !disposed && request->result() == engine::WebRequestResult::Success;
+    const bool protocolError = !disposed && request->result() == engine::WebRequestResult::ProtocolError;
+    const std::string error = disposed ? std::string("Request has been disposed") : request->error();
+    if (success) {
+        SendAnalyticsEvent(AnalyticsLevels::Success, uri, requestId);
+    } else {
+        SendAnalyticsEvent(AnalyticsLevels::Failure, uri, requestId, error);
+        if (!protocolError) {
+            DravLog::Error("Response from " + uri + " returned with an error:\n" + error);
+            CancelPendingRequests();
+            co_return Response::RetryResponse();
+        }
+    }
+    // An error status carries no picture: it ends like any answer without one.
+    std::shared_ptr<engine::Texture2D> texture = success ? request->texture() : nullptr;
+    Response::Ptr result;
+    if (texture) {
+        const std::string etag = request->GetResponseHeader("ETag");
+        if (!etag.empty()) texture->set_name(TrimQuotes(etag));
+        auto sprite = engine::Sprite::Create(texture->name(), texture);
+        result = std::make_shared<Response>(std::move(sprite));
+    } else {
+        DravLog::Error("Failed to download sprite from " + uri + "!\n" + "error: " + error + "\n");
+        result = Response::ReloadResponse();
+    }
+    DisposeRequest(request);
+    co_return result;
+}
 
 std::string DravApiClient::Salt() { return kDefaultSignatureSalt; }
 

@@ -22,7 +22,20 @@
 #include "backend/api_v1/drav_api_response.h"
 #include "backend/core/abstract_api_client.h"
 
+namespace engine {
+class Sprite;
+}
+
 namespace Quorim {
+
+// Which request outcomes are reported to analytics.
+enum class AnalyticsLevels : int { None = 0, Sending = 1, Success = 2, Failure = 4, All = 7 };
+
+struct AnalyticsLevelsExtensions {
+    static bool HasFlagNonAlloc(AnalyticsLevels levels, AnalyticsLevels flag) {
+        return (static_cast<int>(levels) & static_cast<int>(flag)) == static_cast<int>(flag);
+    }
+};
 
 class ApplicationIdService;
 class IService;
@@ -34,17 +47,26 @@ class DravApiClient : public AbstractApiClient {
 public:
     static constexpr const char* Platform = "android";
 
-    // Analytics may be null (it is used only by request analytics, which these clients never send).
+    // Analytics may be null: request analytics are then skipped.
     DravApiClient(IService* analytics, ApplicationIdService* applicationId, DataCacheLocalNS::DataCacheLocal* dataCache);
 
     // The backend's base URL, without a trailing "/".
     virtual std::string BaseUrl() = 0;
     // The bcrypt salt setting signatures are made with.
     virtual std::string Salt();
+    // The outcomes reported to analytics; the base reports none.
+    virtual AnalyticsLevels DefaultAnalyticsLevel() { return AnalyticsLevels::None; }
 
     std::string EntityId();
     std::string BaseUrlWithEntityId();
     std::string TimeZoneDiff();
+    AnalyticsLevels CurrentAnalyticsLevel();
+
+    // Downloads a PNG picture as a sprite over the whole texture, named after the answer's ETag.
+    rt::Task<DravApiResponse<std::shared_ptr<engine::Sprite>>::Ptr> GetTexture(std::string uri);
+    // Reports one outcome (Sending, Success or Failure) of a request when the current level has it.
+    void SendAnalyticsEvent(AnalyticsLevels flag, const std::string& uri, const std::string& requestId,
+                            const std::string& errorMessage = "");
 
     // The whole pipeline (proof, common fields, URI, send, validate, parse). The body is consumed.
     template <class T>
@@ -73,6 +95,7 @@ public:
     static bool IsValidEntityId(const std::string& entityId);
 
 protected:
+    IService* _analytics;
     ApplicationIdService* _applicationId;
     DataCacheLocalNS::DataCacheLocal* _dataCache;
 
@@ -137,6 +160,7 @@ private:
     std::optional<std::string> _entityId;
     std::optional<std::string> _baseUrlWithEntityId;
     std::optional<std::string> _timeZoneDiff;
+    int _currentAnalyticsLevel = -1;
     std::mutex uriCacheMutex_;
     std::map<std::string, std::unordered_map<AuthType, std::string, AuthTypeComparer, AuthTypeComparer>,
              engine::CaseInsensitiveLess>
