@@ -105,6 +105,7 @@ rt::Task<DravApiResponse<std::shared_ptr<engine::Sprite>>::Ptr> DravApiClient::G
         const std::string etag = request->GetResponseHeader("ETag");
         if (!etag.empty()) texture->set_name(TrimQuotes(etag));
         auto sprite = engine::Sprite::Create(texture->name(), texture);
+        sprite->pivot = engine::Vector2{0.0f, 0.0f};
         result = std::make_shared<Response>(std::move(sprite));
     } else {
         DravLog::Error("Failed to download sprite from " + uri + "!\n" + "error: " + error + "\n");

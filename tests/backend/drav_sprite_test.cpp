@@ -93,6 +93,8 @@ TEST_F(DravSpriteTest, EachAnswerGivesItsEnvelope) {
             EXPECT_EQ(sprite->texture->name(), c.spriteName);
             EXPECT_EQ(sprite->texture->width, 2);
             EXPECT_EQ(sprite->texture->height, 3);
+            EXPECT_EQ(sprite->pivot.x, 0.0f);
+            EXPECT_EQ(sprite->pivot.y, 0.0f);
             EXPECT_EQ(sprite->rect.x, 0);
             EXPECT_EQ(sprite->rect.y, 0);
             EXPECT_EQ(sprite->rect.width, 2);

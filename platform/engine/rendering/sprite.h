@@ -15,6 +15,8 @@ public:
 
     std::shared_ptr<Texture> texture;
     Rect rect;
+    // Where the sprite is anchored, as a fraction of its area: (0.5, 0.5) is its middle.
+    Vector2 pivot{0.5f, 0.5f};
 };
 
 }  // namespace engine
