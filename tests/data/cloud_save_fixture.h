@@ -19,6 +19,7 @@
 #include "data/online/cloud/data_cache.h"
 #include "data/online/cloud/data_cache_api_client.h"
 #include "data/online/online_data_types.h"
+#include "data/progression/game_progression_service.h"
 #include "services/core/services_manager_events.h"
 #include "support/service_registration.h"
 #include "tests/backend/backend_fixture.h"
@@ -52,6 +53,7 @@ protected:
         Quorim::OnlineCheckerConfig::SetInstance(nullptr);
         Quorim::DravLoginSettings::SetInstance(nullptr);
         DataCacheOnlineConfig::SetInstance(nullptr);
+        Quorim::Data::GameProgressionService::SetStoreService(nullptr);
         Quorim::PingProxyService::SetUriToPing(Quorim::PingProxyService::DefaultUriToPing);
     }
 

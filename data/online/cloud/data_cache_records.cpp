@@ -2,6 +2,7 @@
 
 #include "data/online/cloud/data_cache.h"
 #include "data/online/cloud/data_cache_online_config.h"
+#include "data/progression/game_progression_service.h"
 #include "platform/runtime/type_registry.h"
 
 namespace Quorim {
@@ -39,6 +40,8 @@ void RegisterCloudSaveTypes() {
         RT_FIELD(DebounceMaxDelayMs) RT_FIELD(IgnoreInventory) RT_FIELD(AuthorityType) RT_FIELD(GameKeyComparers)
     RT_END();
     RT_CLASS(m, DataCache, "Quorim.DataCache") RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IServiceTimeoutOverride) RT_END();
+    // The game progression keeps its records through the cloud save.
+    Data::GameProgressionService::SetStoreService(&rt::TypeOf<DataCache>());
 }
 
 }  // namespace Quorim

@@ -1,5 +1,6 @@
 #include "game/race/controller/game_controller.h"
 
+#include "data/online/cloud/data_cache.h"
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -242,7 +243,9 @@ void GameController::EndGame(int place) {
         _lost = true;
     } else if (!_dailyRaceMode) {
         _currentStage += 1;
-        if (DataCacheLocalNS::DataCacheLocal* store = LocalStore())
+        if (DataCache* cloud = ServicesManager::Instance().GetService<DataCache>(true); cloud && cloud->Local())
+            cloud->SetInt(SAVE_CURRENT_STAGE_KEY, _currentStage, true);  // cloud-saved
+        else if (DataCacheLocalNS::DataCacheLocal* store = LocalStore())
             store->SetInt(SAVE_CURRENT_STAGE_KEY, _currentStage);
         else
             engine::Debug::LogWarning(std::string(TAG) + "no local store: the new stage counter is not saved.");
