@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/identifiers/analytics_user_id_service.h"
 #include "data/online/cloud/data_cache_patcher.h"
 #include "tests/data/cloud_save_fixture.h"
 
@@ -195,6 +196,41 @@ TEST_F(CloudSaveTest, SnapshotsLeaveTheLoginOutAndRestoreByText) {
     EXPECT_EQ(cache->GetStringFromFile("e", ""), "abc");
     EXPECT_THROW(cache->RestoreFromSnapshot("not json"), std::exception);
     EXPECT_EQ(cache->GetInt("a"), 12);
+}
+
+}  // namespace
+}  // namespace cloud_test
+
+namespace cloud_test {
+namespace {
+
+class AnalyticsUserIdTest : public CloudSaveFixture {
+protected:
+    std::string StartUserId() {
+        auto service = std::make_shared<Quorim::Analytics::AnalyticsUserIdService>();
+        auto record = testsupport::RegisterService(service, false);
+        EXPECT_EQ(Settle(record->InitializeService(-1))->status, Quorim::ServiceStatus::SUCCESS);
+        return service->UserId;
+    }
+};
+
+TEST_F(AnalyticsUserIdTest, SettledOncePerInstallAndBackAfterAReinstall) {
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    const std::string account = Account();
+    EXPECT_EQ(StartUserId(), account);
+    SettleUploads();
+    EXPECT_EQ(Remote(Quorim::Analytics::AnalyticsUserIdService::USER_ID_KEY), account);
+    // A stored id wins over every other source.
+    cache->SetStringInFile(Quorim::Analytics::AnalyticsUserIdService::LEGACY_USER_ID_KEY, "legacy", false, false);
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(StartUserId(), account);
+
+    Reinstall();
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(cache->GetStringFromFile(Quorim::Analytics::AnalyticsUserIdService::USER_ID_KEY, ""), account);
+    cache->DeleteKey(Quorim::Analytics::AnalyticsUserIdService::USER_ID_KEY, true, false);
+    cache->SetStringInFile(Quorim::Analytics::AnalyticsUserIdService::LEGACY_USER_ID_KEY, "legacy", false, false);
+    EXPECT_EQ(StartUserId(), "legacy");  // without a stored id the legacy one comes first
 }
 
 }  // namespace
