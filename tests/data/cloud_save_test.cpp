@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/analytics_types.h"
 #include "analytics/identifiers/analytics_user_id_service.h"
+#include "analytics/session/session_records.h"
+#include "analytics/session/session_tracker_service.h"
 #include "data/online/cloud/data_cache_patcher.h"
 #include "tests/data/cloud_save_fixture.h"
 
@@ -231,6 +234,45 @@ TEST_F(AnalyticsUserIdTest, SettledOncePerInstallAndBackAfterAReinstall) {
     cache->DeleteKey(Quorim::Analytics::AnalyticsUserIdService::USER_ID_KEY, true, false);
     cache->SetStringInFile(Quorim::Analytics::AnalyticsUserIdService::LEGACY_USER_ID_KEY, "legacy", false, false);
     EXPECT_EQ(StartUserId(), "legacy");  // without a stored id the legacy one comes first
+}
+
+}  // namespace
+}  // namespace cloud_test
+
+namespace cloud_test {
+namespace {
+
+class SessionReinstallTest : public CloudSaveFixture {
+protected:
+    SessionReinstallTest() { Quorim::RegisterAnalyticsTypes(); }
+    std::shared_ptr<Quorim::Analytics::PlayerStaticData> StartTracker() {
+        Quorim::Analytics::SessionTrackerService tracker;
+        Quorim::Analytics::SessionTrackerService::Dependencies deps;
+        deps.dataCache = local.get();
+        deps.cloud = cache.get();
+        tracker.UseDependencies(deps);
+        EXPECT_EQ(Settle(tracker.AsyncInit())->status, Quorim::ServiceStatus::SUCCESS);
+        tracker.ResetService();
+        return tracker.GetPlayerStaticData();
+    }
+};
+
+TEST_F(SessionReinstallTest, TheRecordsComeBackAndTheReinstallIsCounted) {
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(StartTracker()->installCount, 0);
+    Settle(cache->SaveAndUpload());
+    ASSERT_TRUE(Remote(Quorim::Analytics::PlayerActivity::KEY));
+    Reinstall();
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    ASSERT_TRUE(cache->IsReinstall());
+    EXPECT_EQ(StartTracker()->installCount, 1);
+    Settle(cache->SaveAndUpload());
+    auto activity = cache->GetObject<std::shared_ptr<Quorim::Analytics::PlayerActivity>>(Quorim::Analytics::PlayerActivity::KEY, nullptr);
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->nbSessions, 2);  // the first install's session came back with the record
+    // A start that is not a reinstall counts nothing.
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(StartTracker()->installCount, 1);
 }
 
 }  // namespace
