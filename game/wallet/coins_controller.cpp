@@ -1,10 +1,10 @@
 #include "game/wallet/coins_controller.h"
 
-#include "data/online/cloud/data_cache.h"
 #include <algorithm>
 #include <climits>
 
 #include "data/local/data_cache_local.h"
+#include "data/online/cloud/data_cache.h"
 #include "game/wallet/currency_counter_behaviour.h"
 #include "services/core/services_manager.h"
 

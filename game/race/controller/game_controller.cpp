@@ -1,6 +1,5 @@
 #include "game/race/controller/game_controller.h"
 
-#include "data/online/cloud/data_cache.h"
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "analytics/center/analytics_service.h"
 #include "analytics/game_events/arcade_game_events_service.h"
 #include "data/local/data_cache_local.h"
+#include "data/online/cloud/data_cache.h"
 #include "foundation/scene_object_extensions_media.h"
 #include "game/daily/daily_race.h"
 #include "game/daily/daily_race_controller.h"
