@@ -17,6 +17,7 @@
 #include "services/application_id/application_id_settings.h"
 #include "services/config/config_getter.h"
 #include "services/core/services_manager.h"
+#include "services/editor_flags/in_game_editor.h"
 #include "services/stored/is_first_session_service.h"
 
 namespace Quorim {
@@ -69,7 +70,10 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCache::AsyncInit() {
     if (!config_) config_ = std::make_shared<DataCacheOnlineConfig>();
     auto& registry = ServicesManager::Instance();
     local_ = registry.GetService<DataCacheLocal>();
-    if (config_->OfflineMode) co_return ServiceInitializationResponse::Success();
+    if (config_->OfflineMode) {
+        CreateDebugPanel();
+        co_return ServiceInitializationResponse::Success();
+    }
     co_return co_await OnlineInit();
 }
 
@@ -87,6 +91,7 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCache::OnlineInit() {
     };
     patcher_ = std::make_unique<DataCachePatcher>(local_, controller_.get());
     _isLocalProgressionDataEmpty = !HasLocalDataKeys();
+    CreateDebugPanel();
     // Keys written in an earlier run that ended before their upload go up with the next one.
     controller_->AdoptStoredDirtyKeys();
     if (config_->FetchOnlineDataAtStart) {
@@ -108,8 +113,13 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCache::OnlineInit() {
     co_return ServiceInitializationResponse::Success();
 }
 
+void DataCache::CreateDebugPanel() {
+    if constexpr (InGameEditor::IsAvailable) debug_ = std::make_unique<DataCacheDebug>(this);
+}
+
 void DataCache::ResetService() {
     WasAbleToFetchData = false;
+    debug_.reset();
     if (controller_) controller_->Dispose();
     hook_.reset();
 }

@@ -16,6 +16,7 @@
 #include "data/local/application_events_hook.h"
 #include "data/local/data_cache_local.h"
 #include "data/online/cloud/data_cache_controller.h"
+#include "data/online/cloud/data_cache_debug.h"
 #include "data/online/cloud/data_cache_online_config.h"
 #include "data/online/cloud/data_cache_patcher.h"
 #include "data/progression/i_progression_store.h"
@@ -106,6 +107,7 @@ public:
     void SetLocalForTests(DataCacheLocalNS::DataCacheLocal* local) { local_ = local; }
 
 private:
+    void CreateDebugPanel();
     void Mark(bool changed, const std::string& key, int type, bool saveOnline, bool saveNow);
     void OnFocusChanged(bool hasFocus);
     rt::Task<ServiceInitializationResponse::Ptr> OnlineInit();
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<DataCachePatcher> patcher_;
     std::unique_ptr<DataCacheLocalNS::ApplicationEventsHook> hook_;
     bool _isLocalProgressionDataEmpty = false;
+    std::unique_ptr<DataCacheDebug> debug_;  // only where the in-game editor exists
 };
 
 }  // namespace Quorim
