@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
 
     app::RegisterAllTypes();
     app::InstallServiceHooks();
+    app::InstallPlatformStandIns();
     engine::Resources::SetRoot(options.resources);
     try {
         if (!options.online || options.backendGiven) {
@@ -370,6 +371,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 600 && !upload.IsCompleted(); ++i) runFrame(nullptr, nullptr);
     }
     world.Quit();
+    for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());
     // The quit saved the preferences; a second try tells whether the progress reached the disk.
     const bool saved = engine::Preferences::Save();
     showNotices();
