@@ -1,3 +1,4 @@
+#include "analytics/identifiers/analytics_user_id_service.h"
 #include "analytics/analytics_types.h"
 
 #include "analytics/center/analytics_attribute.h"
@@ -62,6 +63,7 @@ void RegisterAnalyticsTypes() {
     RT_CLASS(m, PlayerStaticData, "Quorim.Analytics.PlayerStaticData") RT_SERIALIZABLE()
         RT_FIELD(versionHistory) RT_FIELD(installDateTicks) RT_FIELD(installCount)
     RT_END();
+    RT_CLASS(m, AnalyticsUserIdService, "Quorim.Analytics.AnalyticsUserIdService") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
     RT_CLASS(m, SessionTrackerService, "Quorim.Analytics.SessionTrackerService")
         RT_IMPLEMENTS(IServiceWithDependencies)
     RT_END();

@@ -25,6 +25,7 @@
 #include "backend/ip_address/ip_address_service.h"
 #include "backend/login/drav_login.h"
 #include "backend/login/drav_login_settings.h"
+#include "data/online/cloud/data_cache.h"
 #include "game/clock/clock.h"
 #include "game/race/controller/game_controller.h"
 #include "game/race/controller/race_autopilot.h"
@@ -240,6 +241,14 @@ int main(int argc, char** argv) {
             if (!options.online || options.backendGiven) login->ProdUrl = options.backend;
             if (options.offline) login->_offlineMode = true;
         }
+        if (auto cloud = Quorim::DataCacheOnlineConfig::Instance()) {
+            if (!options.online || options.backendGiven) cloud->ProdUrl = options.backend;
+            if (options.offline) cloud->OfflineMode = true;
+        }
+        Quorim::DataCache::SetUploadListener([](int count) {
+            std::printf("cloud: uploaded %d keys\n", count);
+            std::fflush(stdout);
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorim_racer: %s\n", e.what());
         return 2;
@@ -317,6 +326,11 @@ int main(int argc, char** argv) {
             } else {
                 std::printf("login: not logged in\n");
             }
+            // A reinstall whose cloud copy came back (the same account on a fresh data folder).
+            Quorim::DataCache* cloud = services.GetService<Quorim::DataCache>(true);
+            if (cloud && cloud->Local() && cloud->WasAbleToFetchData && cloud->IsReinstall())
+                std::printf("cloud: restored stage %d coins %d\n", cloud->GetInt(Quorim::GameController::SAVE_CURRENT_STAGE_KEY),
+                            cloud->GetInt(Quorim::CoinsController::SAVE_CURRENT_COINS_KEY));
             std::fflush(stdout);
         }
         if (driver.Done() || options.races == 0) {
@@ -349,6 +363,12 @@ int main(int argc, char** argv) {
         out.close();
         written = static_cast<bool>(out);
         if (!written) std::fprintf(stderr, "quorim_racer: could not write %s\n", options.json.c_str());
+    }
+    // What the run changed goes up before the process ends (what cannot goes up at the next start).
+    if (Quorim::DataCache* cloud = Quorim::ServicesManager::Instance().GetService<Quorim::DataCache>(true);
+        cloud && cloud->Local() && cloud->Controller()) {
+        auto upload = cloud->SaveAndUpload();
+        for (int i = 0; i < 600 && !upload.IsCompleted(); ++i) runFrame(nullptr, nullptr);
     }
     world.Quit();
     for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());

@@ -6,6 +6,7 @@
 #include "analytics/center/parameters_list_extensions.h"
 #include "analytics/session/session_tracker_service.h"
 #include "data/local/data_cache_local.h"
+#include "data/online/cloud/data_cache.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/services_manager.h"
 
@@ -22,6 +23,16 @@ void Merge(ParamDict& into, const ParamDict* custom) {
     if (custom) into.insert(custom->begin(), custom->end());
 }
 
+// Cloud-saved when the cloud save runs over the same store; the key and stored form stay the same.
+void SaveHistory(DataCacheLocalNS::DataCacheLocal* store, const GameModesHistory& history) {
+    if (!store) return;
+    if (DataCache* cloud = ServicesManager::Instance().GetService<DataCache>(true); cloud && cloud->Local() == store) {
+        cloud->SetObject(GameModesHistory::KEY, history, true, true, false);
+        return;
+    }
+    store->SetObject(GameModesHistory::KEY, history, true);
+}
+
 }  // namespace
 
 // ---- GameModesHistory ----
@@ -34,7 +45,7 @@ GameModesHistory& GameModesHistory::Instance(DataCacheLocalNS::DataCacheLocal* s
         if (store) {
             auto stored = store->GetObject<std::shared_ptr<GameModesHistory>>(KEY, nullptr, true);
             if (stored) slot->modes = stored->modes;
-            else store->SetObject(KEY, *slot, true);
+            else SaveHistory(store, *slot);
         }
     }
     return *slot;
@@ -63,7 +74,7 @@ int GameModesHistory::EndGame(const std::string& mode, int level, bool won) {
     const int previous = entry->lastCleared;
     if (won && previous < level) {
         entry->lastCleared = level;
-        if (store_) store_->SetObject(KEY, *this, true);
+        SaveHistory(store_, *this);
     }
     return previous;
 }

@@ -8,6 +8,7 @@
 #include "analytics/session/session_events.h"
 #include "data/game_timer/game_timer_service.h"
 #include "data/local/data_cache_local.h"
+#include "data/online/cloud/data_cache.h"
 #include "data/online/online_date_service.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/culture.h"
@@ -39,8 +40,12 @@ void Add(AnalyticsObject& record, const char* key, const rt::Value& value) {
 SessionTrackerService::~SessionTrackerService() { Subscribe(false); }
 
 std::vector<const rt::TypeInfo*> SessionTrackerService::GetDependencyClasses() {
-    return {&rt::TypeOf<AnalyticsService>(), &rt::TypeOf<ApplicationIdService>(), &rt::TypeOf<DataCacheLocal>(),
-            &rt::TypeOf<OnlineDateService>(), &rt::TypeOf<GameTimer::GameTimerService>()};
+    std::vector<const rt::TypeInfo*> types = {&rt::TypeOf<AnalyticsService>(), &rt::TypeOf<ApplicationIdService>(),
+                                              &rt::TypeOf<DataCacheLocal>(), &rt::TypeOf<OnlineDateService>(),
+                                              &rt::TypeOf<GameTimer::GameTimerService>()};
+    // The records go through the cloud save when the program runs one (its fetch must come first).
+    if (ServicesManager::Instance().GetService<DataCache>(true)) types.push_back(&rt::TypeOf<DataCache>());
+    return types;
 }
 
 void SessionTrackerService::TakeDependencies() {
@@ -51,6 +56,10 @@ void SessionTrackerService::TakeDependencies() {
     deps_.dataCache = registry.GetService<DataCacheLocal>();
     deps_.onlineDate = registry.GetService<OnlineDateService>();
     deps_.gameTimer = registry.GetService<GameTimer::GameTimerService>();
+    if (registry.GetService<DataCache>(true)) {
+        deps_.cloud = registry.GetService<DataCache>();
+        if (deps_.cloud && !deps_.cloud->Local()) deps_.cloud = nullptr;
+    }
 }
 
 rt::Task<ServiceInitializationResponse::Ptr> SessionTrackerService::AsyncInit() {
@@ -84,6 +93,15 @@ rt::Task<ServiceInitializationResponse::Ptr> SessionTrackerService::AsyncInit() 
     SetUserProperty("install_date", Sortable(GetInstallDateUtc()));
     SetUserProperty("install_version", _playerStaticData->InstallVersion());
     SetUserProperty("install_build", _playerStaticData->InstallBuildNumber());
+    if (deps_.cloud && deps_.cloud->IsReinstall()) {
+        ++_playerStaticData->installCount;
+        SaveStaticData();
+        if (deps_.analytics) {
+            ParamDict parameters;
+            parameters["install_count"] = rt::Value(_playerStaticData->installCount);
+            deps_.analytics->SendEvent("user_reinstall", 0, &parameters);
+        }
+    }
     co_return ServiceInitializationResponse::Success();
 }
 
@@ -112,7 +130,10 @@ void SessionTrackerService::MigrateLegacyActivity() {
     activity->installDateTicks = store->GetLong(LEGACY_INSTALL_DATE, UtcNow().ToFileTimeUtc());
     activity->nbSessions = store->GetInt(LEGACY_SESSION_NUMBER, 0);
     activity->totalPlaytime = store->GetFloat(LEGACY_TOTAL_PLAYTIME, 0);
-    store->SetObject(PlayerActivity::KEY, activity, true);
+    if (deps_.cloud)
+        deps_.cloud->SetObject(PlayerActivity::KEY, activity, true, true, false);
+    else
+        store->SetObject(PlayerActivity::KEY, activity, true);
 }
 
 void SessionTrackerService::TransferStaticData() {
@@ -128,7 +149,10 @@ void SessionTrackerService::TransferStaticData() {
     DRAVLOG_INFO("playerActivity.versionsHistory.Count:" + std::to_string(activity->versionsHistory.size()) +
                  " - versionSet.Count:" + std::to_string(data->versionHistory.size()));
     data->installDateTicks = activity->installDateTicks;
-    store->SetObject(PlayerStaticData::KEY, data, true);
+    if (deps_.cloud)
+        deps_.cloud->SetObject(PlayerStaticData::KEY, data, true, true, false);
+    else
+        store->SetObject(PlayerStaticData::KEY, data, true);
     _playerStaticData = data;
     activity->versionsHistory.clear();
 }
@@ -232,12 +256,20 @@ void SessionTrackerService::SetPlayerStaticData(std::shared_ptr<PlayerStaticData
     _playerStaticData = std::move(data);
 }
 
+// Cloud-saved when the cloud save runs; the keys and the stored form stay those of the local store.
 void SessionTrackerService::SaveActivity() {
-    if (deps_.dataCache && _playerActivity) deps_.dataCache->SetObject(PlayerActivity::KEY, _playerActivity, true);
+    if (!_playerActivity) return;
+    if (deps_.cloud)
+        deps_.cloud->SetObject(PlayerActivity::KEY, _playerActivity, true, true, false);
+    else if (deps_.dataCache)
+        deps_.dataCache->SetObject(PlayerActivity::KEY, _playerActivity, true);
 }
 
 void SessionTrackerService::SaveStaticData() {
-    if (deps_.dataCache && _playerStaticData)
+    if (!_playerStaticData) return;
+    if (deps_.cloud)
+        deps_.cloud->SetObject(PlayerStaticData::KEY, _playerStaticData, true, true, false);
+    else if (deps_.dataCache)
         deps_.dataCache->SetObject(PlayerStaticData::KEY, _playerStaticData, true);
 }
 

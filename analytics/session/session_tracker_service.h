@@ -23,6 +23,7 @@
 namespace Quorim {
 class ApplicationIdService;
 class OnlineDateService;
+class DataCache;
 namespace DataCacheLocalNS {
 class DataCacheLocal;
 }
@@ -51,6 +52,7 @@ public:
         DataCacheLocalNS::DataCacheLocal* dataCache = nullptr;
         OnlineDateService* onlineDate = nullptr;  // none: the device clock
         GameTimer::GameTimerService* gameTimer = nullptr;
+        DataCache* cloud = nullptr;  // none: the records stay on the device, no reinstall step
     };
 
     SessionTrackerService() = default;

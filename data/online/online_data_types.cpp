@@ -4,6 +4,7 @@
 #include "data/online/local_date_service.h"
 #include "data/online/online_date_service.h"
 #include "data/online/online_date_settings.h"
+#include "data/online/cloud/data_cache_records.h"
 #include "platform/runtime/type_registry.h"
 
 namespace Quorim {
@@ -32,6 +33,7 @@ void RegisterOnlineDataTypes() {
     RT_CLASS(m, OnlineDateService, "Quorim.OnlineDateService")
         RT_BASE(ADateService) RT_IMPLEMENTS(IServiceTimeoutOverride)
     RT_END();
+    RegisterCloudSaveTypes();
 }
 
 }  // namespace Quorim

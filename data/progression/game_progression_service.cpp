@@ -10,10 +10,25 @@
 
 namespace Quorim::Data {
 
+namespace {
+const rt::TypeInfo*& StoreServiceType() {
+    static const rt::TypeInfo* type = nullptr;
+    return type;
+}
+}  // namespace
+
+void GameProgressionService::SetStoreService(const rt::TypeInfo* serviceType) { StoreServiceType() = serviceType; }
+
 GameProgressionService::~GameProgressionService() { StopSaveCycle(); }
 
 rt::Task<ServiceInitializationResponse::Ptr> GameProgressionService::AsyncInit() {
     _dataCache = injectedStore_;
+    if (!_dataCache && StoreServiceType()) {
+        // The registry owns the service for the whole process.
+        auto* store = dynamic_cast<IProgressionStore*>(ServicesManager::Instance().GetService(*StoreServiceType()));
+        if (!store) co_return ServiceInitializationResponse::Failure();
+        _dataCache = std::shared_ptr<IProgressionStore>(store, [](IProgressionStore*) {});
+    }
     if (!_dataCache) {
         auto* local = ServicesManager::Instance().GetService<DataCacheLocalNS::DataCacheLocal>();
         if (!local) co_return ServiceInitializationResponse::Failure();
@@ -43,6 +58,7 @@ void GameProgressionService::ResetService() {
 
 std::vector<const rt::TypeInfo*> GameProgressionService::GetDependencyClasses() {
     if (injectedStore_) return {};
+    if (StoreServiceType()) return {StoreServiceType()};
     return {&rt::TypeOf<DataCacheLocalNS::DataCacheLocal>()};
 }
 

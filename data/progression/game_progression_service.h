@@ -42,8 +42,12 @@ public:
     rt::Task<ServiceInitializationResponse::Ptr> AsyncInit() override;
     // Stops the save cycle and the focus handler.
     void ResetService() override;
-    // The local store, which the records are written through, unless a store was given.
+    // The store service the records are written through (the local store unless another was named),
+    // unless a store was given.
     std::vector<const rt::TypeInfo*> GetDependencyClasses() override;
+    // Names the registry service that is the progression's store (it implements IProgressionStore);
+    // the cloud save names itself when its types are registered. Null: the local store.
+    static void SetStoreService(const rt::TypeInfo* serviceType);
 
     // std::out_of_range when there is no record of type T (or before AsyncInit).
     template <class T> std::shared_ptr<T> GetProgression() const {

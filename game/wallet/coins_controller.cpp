@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "data/local/data_cache_local.h"
+#include "data/online/cloud/data_cache.h"
 #include "game/wallet/currency_counter_behaviour.h"
 #include "services/core/services_manager.h"
 
@@ -36,7 +37,10 @@ bool CoinsController::BuyCoins(int price, const std::string& /*location*/) {
 
 void CoinsController::SetBalance(long long balance) {
     _currentCoins = static_cast<int>(std::clamp<long long>(balance, INT_MIN, INT_MAX));
-    if (DataCacheLocal* store = Store()) store->SetInt(SAVE_CURRENT_COINS_KEY, _currentCoins);
+    if (DataCache* cloud = ServicesManager::Instance().GetService<DataCache>(true); cloud && cloud->Local())
+        cloud->SetInt(SAVE_CURRENT_COINS_KEY, _currentCoins, true);  // cloud-saved
+    else if (DataCacheLocal* store = Store())
+        store->SetInt(SAVE_CURRENT_COINS_KEY, _currentCoins);
     // A counter may unregister while it is told; work on a copy.
     const auto counters = _counterBehaviours;
     for (const auto& counter : counters)

@@ -16,6 +16,9 @@ void RegisterApiV2Routes(BackendContext& context);
 // The public IP echo ("/ip") and the geolocation answer ("/json.gp?ip=").
 void RegisterLookupRoutes(BackendContext& context);
 
+// The cloud save: "/players-data", "/players-data/bulk" and "/players-data/patches".
+void RegisterPlayersDataRoutes(BackendContext& context);
+
 const std::vector<RouteGroup>& AllRouteGroups();
 
 }  // namespace dev_backend

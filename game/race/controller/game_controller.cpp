@@ -8,6 +8,7 @@
 #include "analytics/center/analytics_service.h"
 #include "analytics/game_events/arcade_game_events_service.h"
 #include "data/local/data_cache_local.h"
+#include "data/online/cloud/data_cache.h"
 #include "foundation/scene_object_extensions_media.h"
 #include "game/daily/daily_race.h"
 #include "game/daily/daily_race_controller.h"
@@ -242,7 +243,9 @@ void GameController::EndGame(int place) {
         _lost = true;
     } else if (!_dailyRaceMode) {
         _currentStage += 1;
-        if (DataCacheLocalNS::DataCacheLocal* store = LocalStore())
+        if (DataCache* cloud = ServicesManager::Instance().GetService<DataCache>(true); cloud && cloud->Local())
+            cloud->SetInt(SAVE_CURRENT_STAGE_KEY, _currentStage, true);  // cloud-saved
+        else if (DataCacheLocalNS::DataCacheLocal* store = LocalStore())
             store->SetInt(SAVE_CURRENT_STAGE_KEY, _currentStage);
         else
             engine::Debug::LogWarning(std::string(TAG) + "no local store: the new stage counter is not saved.");

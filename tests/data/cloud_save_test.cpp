@@ -1,0 +1,308 @@
+// The cloud save against the development backend: uploads after the quiet window, the merge under
+// each authority, a reinstall's restore, server patches applied once, failed uploads (500, a closed
+// answer, a time-out) and a run killed between the local write and its upload.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/analytics_types.h"
+#include "analytics/identifiers/analytics_user_id_service.h"
+#include "analytics/session/session_records.h"
+#include "analytics/session/session_tracker_service.h"
+#include "data/online/cloud/data_cache_debug.h"
+#include "data/online/cloud/data_cache_patcher.h"
+#include "tests/data/cloud_save_fixture.h"
+
+namespace cloud_test {
+namespace {
+
+using Quorim::OnlineDataAuthorityType;
+using Quorim::ServiceStatus;
+
+class CloudSaveTest : public CloudSaveFixture {};
+
+TEST_F(CloudSaveTest, ChangedKeysGoUpTogetherAfterTheQuietWindow) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    cache->SetInt("stage", 4, true);
+    cache->SetFloat("speed", 1.5f, true);
+    cache->SetStringInFile("records", "{\"best\":12}", true, false);
+    cache->SetInt("local_only", 9, false);
+    EXPECT_EQ(cache->Controller()->DirtyKeys().size(), 3u);
+    const int before = Server().RequestCount();
+    env.clock().Advance(10);  // inside the quiet window: nothing sent yet
+    rt::MainQueue().RunUntilIdle();
+    EXPECT_EQ(Server().RequestCount(), before);
+    SettleUploads();
+    EXPECT_EQ(Server().RequestCount(), before + 1);  // one request for all three
+    EXPECT_EQ(Remote("stage"), "4");
+    EXPECT_EQ(Remote("speed"), "1.5");
+    EXPECT_EQ(Remote("records"), "{\"best\":12}");
+    EXPECT_FALSE(Remote("local_only"));
+    // An equal value marks nothing.
+    cache->SetInt("stage", 4, true, true);
+    EXPECT_TRUE(cache->Controller()->DirtyKeys().empty());
+    // A deleted key goes up without a value, which removes it on the server.
+    cache->DeleteKey("records", false, true);
+    SettleUploads();
+    EXPECT_FALSE(Remote("records"));
+}
+
+TEST_F(CloudSaveTest, AReinstallRestoresTheCloudCopyKeepingKinds) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    const std::string account = Account();
+    cache->SetInt("stage", 7, true);
+    cache->SetFloat("whole_float", 3.0f, true);
+    cache->SetLong("big", 9'999'999'999LL, true);
+    cache->SetStringInFile("records", "[1,2]", true, false);
+    Settle(cache->SaveAndUpload());
+    EXPECT_EQ(Remote("whole_float"), "3");
+
+    Reinstall();
+    auto result = Launch();
+    ASSERT_EQ(result->status, ServiceStatus::SUCCESS) << result->GetLogFriendlyDetails();
+    EXPECT_EQ(Account(), account);
+    EXPECT_TRUE(cache->IsReinstall());
+    EXPECT_EQ(cache->GetInt("stage"), 7);
+    EXPECT_EQ(cache->GetFloat("whole_float", -1), 3.0f);  // came back as an integer entry
+    EXPECT_EQ(cache->GetLong("big", -1), 9'999'999'999LL);
+    EXPECT_EQ(cache->GetStringFromFile("records", ""), "[1,2]");
+}
+
+struct MergeCase {
+    const char* name;
+    OnlineDataAuthorityType authority;
+    bool serverOverride;  // a per-key entry with server authority
+    int expected;
+};
+
+class MergeTest : public CloudSaveFixture, public testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeTest, RemoteValueWinsOnlyUnderServerAuthority) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    cache->SetInt("coins", 7, true);
+    SettleUploads();
+    PutRemote("coins", "5");
+    PutRemote("fresh_key", "{\"a\":1}");
+    config->AuthorityType = GetParam().authority;
+    if (GetParam().serverOverride)
+        config->GameKeyComparers.push_back({"coins", Quorim::OverrideAuthorityType::SERVER_AUTHORITY, nullptr, false});
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(cache->GetInt("coins"), GetParam().expected);
+    EXPECT_EQ(cache->GetStringFromFile("fresh_key", ""), "{\"a\":1}");  // absent locally: taken always
+}
+
+INSTANTIATE_TEST_SUITE_P(Authorities, MergeTest,
+                         testing::Values(MergeCase{"client", OnlineDataAuthorityType::CLIENT_AUTHORITY, false, 7},
+                                         MergeCase{"server", OnlineDataAuthorityType::SERVER_AUTHORITY, false, 5},
+                                         MergeCase{"keyOverride", OnlineDataAuthorityType::CLIENT_AUTHORITY, true, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CloudSaveTest, AFirstStartWithoutTheServerFailsUnderClientAuthority) {
+    auto result = Launch(false);
+    EXPECT_EQ(result->status, ServiceStatus::FAILURE);
+}
+
+TEST_F(CloudSaveTest, PatchesApplyOnceInTimestampOrderAndNeverTouchTheLogin) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    const std::string token = Quorim::PlayerSession::GetToken();
+    auto queue = [&](const nlohmann::json& patch) {
+        auto res = PostAsPlayer("/players-data/patches", nlohmann::json{{"entityId", EntityId()}, {"patch", patch}}.dump());
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200) << res->body;
+    };
+    queue({{"patchId", "late"}, {"timestamp", 2'000'000'000'000LL}, {"data", {{{"dataKey", "coins"}, {"data", "50"}}}}});
+    queue({{"patchId", "early"}, {"timestamp", 1'997'000'000'000LL},
+           {"data", {{{"dataKey", "coins"}, {"data", "10"}}, {{"dataKey", "QuorimAuthToken"}, {"data", "stolen"}}}}});
+    queue({{"patchId", "broken"}, {"timestamp", 1}});  // no data list
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(cache->GetInt("coins"), 50);
+    EXPECT_EQ(Quorim::PlayerSession::GetToken(), token);
+    auto applied = cache->GetObject<std::vector<std::string>>(Quorim::DataCachePatcher::CLIENT_APPLIED_PATCHES_CACHE_KEY);
+    EXPECT_EQ(applied, (std::vector<std::string>{"early", "late", "broken"}));
+    SettleUploads();
+    EXPECT_EQ(Remote("coins"), "50");
+    ASSERT_TRUE(Remote(Quorim::DataCachePatcher::CLIENT_APPLIED_PATCHES_CACHE_KEY));
+
+    cache->SetInt("coins", 3, true);
+    SettleUploads();
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(cache->GetInt("coins"), 3);  // not applied again
+    EXPECT_EQ(cache->GetNonAcknowledgedPatches().size(), 2u);
+    cache->AcknowledgePatch(cache->GetNonAcknowledgedPatches().front());
+    EXPECT_EQ(cache->GetNonAcknowledgedPatches().size(), 1u);
+}
+
+struct UploadFault {
+    const char* name;
+    const char* spec;
+};
+
+class UploadFaultTest : public CloudSaveFixture, public testing::WithParamInterface<UploadFault> {};
+
+TEST_P(UploadFaultTest, AFailedUploadKeepsItsKeysAndALaterOneSendsThem) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    cache->Api()->Timeout = 1;
+    cache->SetInt("coins", 1, true, true);
+    SettleUploads();
+    auto [route, fault] = dev_backend::FaultTable::Parse(GetParam().spec);
+    Server().Faults().Set(route.first, route.second, fault);
+    cache->SetInt("coins", 2, true);
+    cache->SetStringInFile("records", "r2", true, false);
+    auto first = cache->Controller()->PerformSave();
+    EXPECT_FALSE(Settle(first));
+    EXPECT_EQ(cache->Controller()->DirtyKeys().size(), 2u);
+    // Each side holds the old or the new value, never another.
+    const auto remote = Remote("coins");
+    EXPECT_TRUE(remote == "1" || remote == "2");
+    EXPECT_EQ(cache->GetInt("coins"), 2);
+    Server().Faults().Clear();
+    SettleUploads();  // the retry after a new quiet window
+    EXPECT_EQ(Remote("coins"), "2");
+    EXPECT_EQ(Remote("records"), "r2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UploadFaultTest,
+                         testing::Values(UploadFault{"status500", "POST /players-data/bulk status=500 count=1"},
+                                         UploadFault{"closedMidAnswer", "POST /players-data/bulk close count=1"},
+                                         UploadFault{"timeOut", "POST /players-data/bulk delay=1.5 count=1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CloudSaveTest, ARunKilledBeforeTheUploadSendsThePendingKeysAtTheNextStart) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    cache->SetInt("coins", 1, true, true);
+    SettleUploads();
+    cache->SetInt("coins", 8, true);  // written locally; the quiet window never ends in this run
+    const std::string account = Account();
+    EndRun();
+    EXPECT_EQ(Remote("coins", account), "1");
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(cache->GetInt("coins"), 8);  // the merge kept the local value
+    SettleUploads();
+    EXPECT_EQ(Remote("coins"), "8");
+}
+
+TEST_F(CloudSaveTest, SnapshotsLeaveTheLoginOutAndRestoreByText) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    const std::string token = Quorim::PlayerSession::GetToken();
+    cache->SetInt("stage", 2, false);
+    const std::string snapshot = cache->GetSnapshot();
+    EXPECT_EQ(snapshot.find(token), std::string::npos);
+    EXPECT_EQ(snapshot.find("QuorimAuthToken"), std::string::npos);
+    cache->RestoreFromSnapshot(
+        R"({"items":[{"data_key":"a","data":"12"},{"data_key":"b","data":"1.5"},{"data_key":"c","data":"1e40"},)"
+        R"({"data_key":"d","data":"9999999999"},{"data_key":"e","data":"abc"}]})");
+    EXPECT_EQ(Quorim::PlayerSession::GetToken(), token);
+    EXPECT_FALSE(cache->HasDataKey("stage"));
+    EXPECT_EQ(cache->GetInt("a"), 12);
+    EXPECT_EQ(cache->GetFloat("b"), 1.5f);
+    EXPECT_EQ(cache->GetStringFromFile("c", ""), "1e40");
+    EXPECT_EQ(cache->GetLong("d"), 9'999'999'999LL);
+    EXPECT_EQ(cache->GetStringFromFile("e", ""), "abc");
+    EXPECT_THROW(cache->RestoreFromSnapshot("not json"), std::exception);
+    EXPECT_EQ(cache->GetInt("a"), 12);
+}
+
+}  // namespace
+}  // namespace cloud_test
+
+namespace cloud_test {
+namespace {
+
+class AnalyticsUserIdTest : public CloudSaveFixture {
+protected:
+    std::string StartUserId() {
+        auto service = std::make_shared<Quorim::Analytics::AnalyticsUserIdService>();
+        auto record = testsupport::RegisterService(service, false);
+        EXPECT_EQ(Settle(record->InitializeService(-1))->status, Quorim::ServiceStatus::SUCCESS);
+        return service->UserId;
+    }
+};
+
+TEST_F(AnalyticsUserIdTest, SettledOncePerInstallAndBackAfterAReinstall) {
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    const std::string account = Account();
+    EXPECT_EQ(StartUserId(), account);
+    SettleUploads();
+    EXPECT_EQ(Remote(Quorim::Analytics::AnalyticsUserIdService::USER_ID_KEY), account);
+    // A stored id wins over every other source.
+    cache->SetStringInFile(Quorim::Analytics::AnalyticsUserIdService::LEGACY_USER_ID_KEY, "legacy", false, false);
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(StartUserId(), account);
+
+    Reinstall();
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(cache->GetStringFromFile(Quorim::Analytics::AnalyticsUserIdService::USER_ID_KEY, ""), account);
+    cache->DeleteKey(Quorim::Analytics::AnalyticsUserIdService::USER_ID_KEY, true, false);
+    cache->SetStringInFile(Quorim::Analytics::AnalyticsUserIdService::LEGACY_USER_ID_KEY, "legacy", false, false);
+    EXPECT_EQ(StartUserId(), "legacy");  // without a stored id the legacy one comes first
+}
+
+}  // namespace
+}  // namespace cloud_test
+
+namespace cloud_test {
+namespace {
+
+class SessionReinstallTest : public CloudSaveFixture {
+protected:
+    SessionReinstallTest() { Quorim::RegisterAnalyticsTypes(); }
+    std::shared_ptr<Quorim::Analytics::PlayerStaticData> StartTracker() {
+        Quorim::Analytics::SessionTrackerService tracker;
+        Quorim::Analytics::SessionTrackerService::Dependencies deps;
+        deps.dataCache = local.get();
+        deps.cloud = cache.get();
+        tracker.UseDependencies(deps);
+        EXPECT_EQ(Settle(tracker.AsyncInit())->status, Quorim::ServiceStatus::SUCCESS);
+        tracker.ResetService();
+        return tracker.GetPlayerStaticData();
+    }
+};
+
+TEST_F(SessionReinstallTest, TheRecordsComeBackAndTheReinstallIsCounted) {
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(StartTracker()->installCount, 0);
+    Settle(cache->SaveAndUpload());
+    ASSERT_TRUE(Remote(Quorim::Analytics::PlayerActivity::KEY));
+    Reinstall();
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    ASSERT_TRUE(cache->IsReinstall());
+    EXPECT_EQ(StartTracker()->installCount, 1);
+    Settle(cache->SaveAndUpload());
+    auto activity = cache->GetObject<std::shared_ptr<Quorim::Analytics::PlayerActivity>>(Quorim::Analytics::PlayerActivity::KEY, nullptr);
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->nbSessions, 2);  // the first install's session came back with the record
+    // A start that is not a reinstall counts nothing.
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(StartTracker()->installCount, 1);
+}
+
+}  // namespace
+}  // namespace cloud_test
+
+namespace cloud_test {
+namespace {
+
+TEST_F(CloudSaveTest, SnapshotPanelSavesRestoresAndRefusesNamesThatLeaveTheFolder) {
+    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
+    cache->SetInt("stage", 3, false);
+    Quorim::DataCacheDebug panel(cache.get());
+    for (const char* bad : {"../escape", "a/b", "a\\b", "a:b", ""}) {
+        panel.NewSnapshotName = bad;
+        EXPECT_FALSE(panel.SaveSnapshot()) << bad;
+    }
+    panel.NewSnapshotName = "before";
+    ASSERT_TRUE(panel.SaveSnapshot());
+    panel.NewSnapshotName = "before";
+    ASSERT_TRUE(panel.SaveSnapshot());  // overwrites, one entry
+    EXPECT_EQ(panel.GetSnapshots(), (std::vector<std::string>{"before"}));
+    cache->SetInt("stage", 9, false);
+    panel.SelectedSnapsot = "before";
+    ASSERT_TRUE(panel.RestoreSelectedSnapshot());
+    EXPECT_EQ(cache->GetInt("stage"), 3);
+    std::filesystem::remove(folder.File("before.txt"));
+    Quorim::DataCacheDebug reloaded(cache.get());
+    EXPECT_TRUE(reloaded.GetSnapshots().empty());  // a name whose file went is dropped
+}
+
+}  // namespace
+}  // namespace cloud_test
