@@ -37,6 +37,23 @@ public:
                           std::function<void(std::shared_ptr<T>)> callback) {
         LoadAssetHandler::LoadAsset<T>(reference, requester, std::move(callback));
     }
+    template <class T>
+    static rt::Task<T*> LoadTemplateAsync(const std::string& address, engine::GameObject* requester) {
+        return LoadAssetHandler::LoadTemplateAsync<T>(address, requester);
+    }
+    template <class T>
+    static rt::Task<T*> LoadTemplateAsync(const AssetReferenceTemplate<T>& reference, engine::GameObject* requester) {
+        return LoadAssetHandler::LoadTemplateAsync<T>(reference, requester);
+    }
+    template <class T>
+    static void LoadTemplate(const std::string& address, engine::GameObject* requester, std::function<void(T*)> callback) {
+        LoadAssetHandler::LoadTemplate<T>(address, requester, std::move(callback));
+    }
+    template <class T>
+    static void LoadTemplate(const AssetReferenceTemplate<T>& reference, engine::GameObject* requester,
+                             std::function<void(T*)> callback) {
+        LoadAssetHandler::LoadTemplate<T>(reference, requester, std::move(callback));
+    }
 
     template <class T>
     static rt::Task<T*> InstantiateAssetAsync(const std::string& address, engine::Transform* parent,
@@ -62,6 +79,27 @@ public:
     static rt::Task<T*> InstantiateTemplateAsync(const std::string& address, engine::Transform* parent,
                                                  bool worldPositionStays) {
         return InstantiateAssetHandler::InstantiateTemplateAsync<T>(address, parent, worldPositionStays);
+    }
+    template <class T>
+    static rt::Task<T*> InstantiateTemplateAsync(const AssetReferenceTemplate<T>& reference, engine::Transform* parent,
+                                                 bool worldPositionStays) {
+        return InstantiateAssetHandler::InstantiateTemplateAsync<T>(reference, parent, worldPositionStays);
+    }
+    template <class T>
+    static rt::Task<T*> InstantiateTemplateAsync(const AssetReferenceTemplate<T>& reference, engine::Vector3 position,
+                                                 engine::Quaternion rotation, engine::Transform* parent) {
+        return InstantiateAssetHandler::InstantiateTemplateAsync<T>(reference, position, rotation, parent);
+    }
+    template <class T>
+    static void InstantiateTemplate(const AssetReferenceTemplate<T>& reference, engine::Transform* parent,
+                                    bool worldPositionStays, std::function<void(T*)> callback) {
+        InstantiateAssetHandler::InstantiateTemplate<T>(std::move(callback), reference, parent, worldPositionStays);
+    }
+    template <class T>
+    static void InstantiateTemplate(const AssetReferenceTemplate<T>& reference, engine::Vector3 position,
+                                    engine::Quaternion rotation, engine::Transform* parent,
+                                    std::function<void(T*)> callback) {
+        InstantiateAssetHandler::InstantiateTemplate<T>(std::move(callback), reference, position, rotation, parent);
     }
 };
 

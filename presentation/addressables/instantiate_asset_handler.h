@@ -12,6 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/runtime/type_registry.h"
 #include "presentation/addressables/asset_releasers.h"
+#include "presentation/addressables/load_asset_handler.h"
 
 namespace Quorim {
 
@@ -40,15 +41,33 @@ public:
         auto handle = engine::Addressables::InstantiateAsync(reference, position, rotation, parent);
         co_return co_await Finish<T>(handle, reference.ToString());
     }
-    // The template forms differ only in their failure text.
+    // The template forms differ only in their key and failure text.
     template <class T>
     static rt::Task<T*> InstantiateTemplateAsync(std::string address, engine::Transform* parent, bool worldPositionStays) {
         auto handle = engine::Addressables::InstantiateAsync(address, parent, worldPositionStays);
-        co_await handle.Task();
-        T* component = nullptr;
-        if (!TryReturnComponent<T>(handle.ResultAs<engine::GameObject>(), component))
-            engine::Debug::LogError(address + " failed: Component [" + TypeName<T>() + "] is null");
-        co_return component;
+        co_return co_await FinishTemplate<T>(handle, address);
+    }
+    template <class T>
+    static rt::Task<T*> InstantiateTemplateAsync(AssetReferenceTemplate<T> reference, engine::Transform* parent,
+                                                 bool worldPositionStays) {
+        auto handle = engine::Addressables::InstantiateAsync(reference, parent, worldPositionStays);
+        co_return co_await FinishTemplate<T>(handle, reference.ToString());
+    }
+    template <class T>
+    static rt::Task<T*> InstantiateTemplateAsync(AssetReferenceTemplate<T> reference, engine::Vector3 position,
+                                                 engine::Quaternion rotation, engine::Transform* parent) {
+        auto handle = engine::Addressables::InstantiateAsync(reference, position, rotation, parent);
+        co_return co_await FinishTemplate<T>(handle, reference.ToString());
+    }
+    // The callback may be null.
+    template <class T, class... Args>
+    static void InstantiateTemplate(std::function<void(T*)> callback, Args... args) {
+        TasksExtensions::HandleBackgroundException(InstantiateTemplateBridge<T>(std::move(callback), args...));
+    }
+    template <class T, class... Args>
+    static rt::Task<void> InstantiateTemplateBridge(std::function<void(T*)> callback, Args... args) {
+        T* value = co_await InstantiateTemplateAsync<T>(args...);
+        if (callback) callback(value);
     }
 
     // Callback forms; the callback gets the component or null.
@@ -82,6 +101,13 @@ private:
     template <class T> static std::string TypeName() {
         const std::string& name = rt::TypeOf<T>().Name();
         return name.empty() ? std::string(typeid(T).name()) : name;
+    }
+    template <class T> static rt::Task<T*> FinishTemplate(engine::AsyncOperationHandle handle, std::string key) {
+        co_await handle.Task();
+        T* component = nullptr;
+        if (!TryReturnComponent<T>(handle.ResultAs<engine::GameObject>(), component))
+            engine::Debug::LogError(key + " failed: Component [" + TypeName<T>() + "] is null");
+        co_return component;
     }
     template <class T> static rt::Task<T*> Finish(engine::AsyncOperationHandle handle, std::string key) {
         co_await handle.Task();

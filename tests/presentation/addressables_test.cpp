@@ -130,6 +130,97 @@ TEST_F(AddressablesTest, InstancesCarryAReleaserThatFreesThemAndMissingComponent
     EXPECT_EQ(env.log().Count(engine::LogType::Exception), 1u);
 }
 
+TEST_F(AddressablesTest, TemplateLoadsHandBackTheTemplateRootsComponentOutsideEveryScene) {
+    using Ref = Quorim::AssetReferenceTemplate<engine::CanvasGroup>;
+    auto byAddress = [](engine::GameObject* r) { return AddressableAssetsUtility::LoadTemplateAsync<engine::CanvasGroup>("Panel", r); };
+    auto byReference = [](engine::GameObject* r) { return AddressableAssetsUtility::LoadTemplateAsync<engine::CanvasGroup>(Ref("Panel"), r); };
+    for (auto load : {+byAddress, +byReference}) {
+        const size_t roots = env.world().RootObjects(INT32_MIN).size();
+        auto* requester = engine::GameObject::Create("requester");
+        auto task = load(requester);
+        RunUntil(task);
+        ASSERT_NE(task.Result(), nullptr);
+        engine::Ref<engine::GameObject> root(task.Result()->gameObject());
+        EXPECT_FALSE(root->activeInHierarchy());
+        EXPECT_EQ(root->transform()->parent(), nullptr);
+        EXPECT_EQ(env.world().RootObjects(INT32_MIN).size(), roots + 1) << "only the requester is a scene root";
+        EXPECT_EQ(requester->GetComponent<Quorim::RequesterReleaser>()->Handles().size(), 1u);
+        EXPECT_EQ(Addressables::ReferenceCount("Panel"), 1);
+        engine::Object::Destroy(requester);
+        Frame();
+        EXPECT_FALSE(root) << "freed with its load";
+        EXPECT_EQ(Addressables::ReferenceCount("Panel"), 0);
+    }
+    // A root without the component: none, yet the template stays loaded for the requester.
+    auto* requester = engine::GameObject::Create("requester");
+    auto lacking = AddressableAssetsUtility::LoadTemplateAsync<engine::CanvasGroup>("Plain", requester);
+    RunUntil(lacking);
+    EXPECT_EQ(lacking.Result(), nullptr);
+    EXPECT_EQ(requester->GetComponent<Quorim::RequesterReleaser>()->Handles().size(), 1u);
+    EXPECT_EQ(Addressables::ReferenceCount("Plain"), 1);
+    engine::Object::Destroy(requester);
+    Frame();
+    EXPECT_EQ(Addressables::ReferenceCount("Plain"), 0);
+    EXPECT_EQ(Addressables::LiveHandleCount(), 0u);
+    EXPECT_EQ(env.log().Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(AddressablesTest, TemplateLoadCallbacksReachOnlyLivingRequesters) {
+    auto* live = engine::GameObject::Create("live");
+    auto* gone = engine::GameObject::Create("gone");
+    std::vector<std::string> got;
+    auto record = [&](engine::CanvasGroup* c) { got.push_back(c ? c->gameObject()->name() : "none"); };
+    AddressableAssetsUtility::LoadTemplate<engine::CanvasGroup>("Panel", live, record);
+    AddressableAssetsUtility::LoadTemplate<engine::CanvasGroup>("Plain", live, record);
+    AddressableAssetsUtility::LoadTemplate<engine::CanvasGroup>(Quorim::AssetReferenceTemplate<engine::CanvasGroup>("Panel"), gone, record);
+    AddressableAssetsUtility::LoadTemplate<engine::CanvasGroup>("Panel", live, nullptr);
+    engine::Object::DestroyImmediate(gone);
+    Frames(4);
+    DrainBackground();
+    EXPECT_EQ(got, (std::vector<std::string>{"Panel", "none"}));
+    EXPECT_EQ(live->GetComponent<Quorim::RequesterReleaser>()->Handles().size(), 3u);
+    EXPECT_EQ(Addressables::ReferenceCount("Panel"), 2) << "the gone requester's load is released";
+    EXPECT_EQ(env.log().Count(engine::LogType::Exception), 0u);
+}
+
+TEST_F(AddressablesTest, TemplateReferencesInstantiateAndHoldTheirOwnLoad) {
+    using Ref = Quorim::AssetReferenceTemplate<engine::CanvasGroup>;
+    auto* parent = engine::GameObject::Create("parent");
+    auto ok = AddressableAssetsUtility::InstantiateTemplateAsync<engine::CanvasGroup>(Ref("Panel"), parent->transform(), false);
+    auto lacking = AddressableAssetsUtility::InstantiateTemplateAsync<engine::CanvasGroup>(Ref("Plain"), engine::Vector3{1, 2, 3},
+                                                                      engine::Quaternion::identity(), parent->transform());
+    RunUntil(ok);
+    RunUntil(lacking);
+    ASSERT_NE(ok.Result(), nullptr);
+    EXPECT_EQ(ok.Result()->transform()->parent(), parent->transform());
+    EXPECT_NE(ok.Result()->GetComponent<Quorim::InstanceReleaser>(), nullptr);
+    EXPECT_EQ(lacking.Result(), nullptr);
+    EXPECT_TRUE(env.log().Contains("[Plain] failed: Component [CanvasGroup] is null"));
+    // The callback may be null; the instance is made all the same.
+    AddressableAssetsUtility::InstantiateTemplate<engine::CanvasGroup>(Ref("Panel"), parent->transform(), false, nullptr);
+    Frames(3);
+    DrainBackground();
+    EXPECT_EQ(parent->transform()->childCount(), 3);
+    EXPECT_EQ(env.log().Count(engine::LogType::Exception), 0u);
+
+    // The reference's own load is held until released through it; an unknown one fails its task.
+    Ref own("Panel");
+    auto loaded = own.LoadAssetAsync<engine::CanvasGroup>();
+    RunUntil(loaded);
+    ASSERT_NE(loaded.Result(), nullptr);
+    engine::Ref<engine::GameObject> root(loaded.Result()->gameObject());
+    EXPECT_FALSE(root->activeInHierarchy());
+    EXPECT_EQ(Addressables::ReferenceCount("Panel"), 3);
+    own.ReleaseAsset();
+    EXPECT_FALSE(root);
+    EXPECT_EQ(Addressables::ReferenceCount("Panel"), 2);
+    Ref unknown("Ghost");
+    auto failed = unknown.LoadAssetAsync<engine::CanvasGroup>();
+    RunUntil(failed);
+    EXPECT_TRUE(failed.IsFaulted());
+    EXPECT_FALSE(unknown.ValidateAsset("UI/Panel"));
+}
+
 TEST_F(AddressablesTest, UnionLoadsGatherAddressesAndLabels) {
     engine::Addressables::Entry e;
     e.address = "Jump";

@@ -31,6 +31,7 @@ struct HandleState {
     std::vector<std::shared_ptr<Object>> results;
     std::vector<ResourceLocation> locations;
     std::vector<std::string> heldAddresses;  // one reference each, dropped on release
+    Ref<GameObject> templateRoot;             // destroyed on release
     rt::TaskCompletionSource<void> completion;
     std::vector<std::function<void(const AsyncOperationHandle&)>> handlers;
 };
@@ -147,6 +148,17 @@ void Drop(const std::string& address) {
     if (--it->second.references <= 0) Cat().loaded.erase(it);
 }
 
+// The template's tree built inactive (so nothing in it wakes) and taken out of the scene roots.
+GameObject* BuildTemplateRoot(const Prefab& prefab) {
+    World* world = World::Current();
+    if (!world) return nullptr;
+    nlohmann::json node = prefab.root();
+    node["active"] = false;
+    GameObject* root = Prefab(prefab.file(), std::move(node)).Instantiate(nullptr);
+    if (root) world->RemoveRoot(root);
+    return root;
+}
+
 std::shared_ptr<detail::HandleState> NewState(const std::string& key) {
     auto s = std::make_shared<detail::HandleState>();
     s->key = key;
@@ -259,6 +271,9 @@ AsyncOperationStatus AsyncOperationHandle::Status() const {
 }
 std::exception_ptr AsyncOperationHandle::OperationException() const { return state_ ? state_->error : nullptr; }
 std::shared_ptr<Object> AsyncOperationHandle::Result() const { return IsValid() && !state_->released ? state_->result : nullptr; }
+GameObject* AsyncOperationHandle::TemplateRoot() const {
+    return IsValid() && !state_->released ? state_->templateRoot.Get() : nullptr;
+}
 std::vector<std::shared_ptr<Object>> AsyncOperationHandle::Results() const {
     return IsValid() ? state_->results : std::vector<std::shared_ptr<Object>>{};
 }
@@ -331,6 +346,7 @@ AsyncOperationHandle Addressables::LoadAssetAsync(const std::string& address) {
         s.result = Acquire(*e);
         if (!s.result) return MarkFailed(s, "InvalidOperationException: the asset at '" + address + "' could not be built");
         s.heldAddresses.push_back(address);
+        if (auto prefab = std::dynamic_pointer_cast<Prefab>(s.result)) s.templateRoot = BuildTemplateRoot(*prefab);
     });
 }
 
@@ -444,6 +460,8 @@ void Addressables::Release(const AsyncOperationHandle& handle) {
     s->released = true;
     for (auto& a : s->heldAddresses) Drop(a);
     s->heldAddresses.clear();
+    if (GameObject* root = s->templateRoot.Get()) Object::DestroyImmediate(root);
+    s->templateRoot = {};
     s->result = nullptr;
     s->results.clear();
     if (Cat().liveHandles > 0) Cat().liveHandles--;

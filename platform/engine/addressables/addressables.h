@@ -17,6 +17,8 @@
 // handle's result is then null. Each successful load holds one reference on its asset; Release
 // drops it, and the asset is forgotten when no handle holds it. Instantiations are tracked by
 // their scene object: ReleaseInstance destroys the object and releases its template.
+// A single load of a template also builds its object tree once as a template root: inactive and
+// in no scene (never updated), owned by that handle and destroyed at its release.
 // Main thread only.
 #include <functional>
 #include <memory>
@@ -59,6 +61,8 @@ public:
     // The loaded asset (single loads, instantiations: the new scene object), or null.
     std::shared_ptr<Object> Result() const;
     template <class T> T* ResultAs() const { return dynamic_cast<T*>(Result().get()); }
+    // Single loads of a template: the handle's own template root while the handle holds it, else null.
+    GameObject* TemplateRoot() const;
     // Multi loads: every asset loaded.
     std::vector<std::shared_ptr<Object>> Results() const;
     // Locations lookups.
