@@ -1,10 +1,11 @@
 #pragma once
 // HapticFeedbackService: short haptic patterns, at most one every 0.1 s of real time, when the
 // device supports haptics and the player has not switched them off ("HAPTIC_ENABLED" in the local
-// store). A request inside the cool-down is dropped, not delayed. Main thread only.
+// store; the race's settings toggle sets it). A request inside the cool-down is dropped, not delayed. Main thread only.
 #include <cstdint>
 #include <vector>
 
+#include "game/neighbours/haptics.h"
 #include "platform/runtime/object.h"
 #include "services/core/i_service.h"
 #include "services/core/service_contracts.h"
@@ -22,7 +23,7 @@ struct HapticfeedbackVersion {
 enum class HapticFeedbackType : std::int32_t { SelectionChange = 0, ImpactLight = 1, ImpactMedium = 2, ImpactHeavy = 3,
                                                Success = 4, Warning = 5, Failure = 6, None = 7 };
 
-class HapticFeedbackService : public rt::Object, public IServiceWithDependencies {
+class HapticFeedbackService : public rt::Object, public IServiceWithDependencies, public IHapticFeedback {
 public:
     static constexpr const char* ENABLED_DATACACHE_KEY = "HAPTIC_ENABLED";
     static constexpr float HAPTIC_FEEDBACK_COOLDOWN = 0.1f;
@@ -32,7 +33,7 @@ public:
     void ResetService() override {}
 
     void Trigger(HapticFeedbackType type);
-    void SetHapticEnabled(bool enabled);
+    void SetHapticEnabled(bool enabled) override;
 
     bool IsSupportedForPlatform = false;
     bool IsHapticEnabled = false;

@@ -10,6 +10,7 @@
 #include "game/neighbours/neighbour.h"
 #include "platform/engine/local_notifications.h"
 #include "platform/engine/native_bridge.h"
+#include "platform/engine/notification_handler.h"
 #include "platform/engine/permission.h"
 #include "presentation/notifications/local_notifications_service.h"
 #include "presentation_fixture.h"
@@ -52,12 +53,7 @@ protected:
         engine::Permission::Reset();
         LocalNotifications::SetLastNotificationIntent(std::nullopt);
     }
-    static void SetSdk(int level) {
-        engine::NativeClass version;
-        version.name = AndroidNotificationsController::AndroidBuildVersionPath;
-        version.staticFields["SDK_INT"] = engine::NativeValue(std::int64_t{level});
-        engine::NativeBridge::RegisterClass(version);
-    }
+    static void SetSdk(int level) { engine::NotificationHandlerStandIn::SetSdkVersion(level); }
     NotificationsContext Context() {
         NotificationsContext c;
         c.sendEvent = [this](const std::string& name, const Quorim::Analytics::ParamDict& p) { events.push_back({name, p}); };
@@ -307,12 +303,7 @@ TEST_F(NotificationsTest, PayloadsMapToTheTappedEvent) {
     EXPECT_FALSE(NotificationBridgeAndroid::MapToPayload("{broken"));
     EXPECT_TRUE(Logged(engine::LogType::Warning, "not JSON"));
 
-    engine::NativeClass handler;
-    handler.name = NotificationBridgeAndroid::HandlerClass;
-    handler.staticMethods["getNotificationExtras"] = [](engine::NativeObject*, const engine::NativeArgs&) {
-        return engine::NativeValue(std::string(R"({"FireTimeTs":0,"IntentData":"daily"})"));
-    };
-    engine::NativeBridge::RegisterClass(handler);
+    engine::NotificationHandlerStandIn::Install(std::string(R"({"FireTimeTs":0,"IntentData":"daily"})"));
     AnalyticsNotificationEvents tapped([this](const std::string& n, const Quorim::Analytics::ParamDict& p) { events.push_back({n, p}); });
     tapped.HandleNotification(true);
     auto sent = Events("notification_tapped");
