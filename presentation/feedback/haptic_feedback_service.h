@@ -26,7 +26,7 @@ enum class HapticFeedbackType : std::int32_t { SelectionChange = 0, ImpactLight 
 class HapticFeedbackService : public rt::Object, public IServiceWithDependencies, public IHapticFeedback {
 public:
     static constexpr const char* ENABLED_DATACACHE_KEY = "HAPTIC_ENABLED";
-    static constexpr float HAPTIC_FEEDBACK_COOLDOWN = 0.1f;
+    static constexpr double HAPTIC_FEEDBACK_COOLDOWN = 0.1;
 
     std::vector<const rt::TypeInfo*> GetDependencyClasses() override;
     rt::Task<ServiceInitializationResponse::Ptr> AsyncInit() override;

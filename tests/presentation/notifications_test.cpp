@@ -33,6 +33,24 @@ struct SentEvent {
     bool Has(const std::string& key) const { return parameters.find(key) != parameters.end(); }
 };
 
+// The pipeline without the platform's file: each schedule is recorded.
+class RecordingController : public ANotificationsController {
+public:
+    using ANotificationsController::ANotificationsController;
+    std::vector<std::pair<std::string, rt::DateTime>> scheduled;
+
+protected:
+    rt::Task<NotificationConsentResponse> AskForNotificationsPlatformSpecific() override {
+        return rt::FromResult(NotificationConsentResponse::Accepted());
+    }
+    std::string ScheduleLocalNotification(const Notif& n, rt::DateTime fireTime, int) override {
+        scheduled.emplace_back(n.callbackData.value_or(""), fireTime);
+        return std::to_string(scheduled.size());
+    }
+    std::optional<OpenedNotificationData> TryGetOpenedNotificationData() override { return std::nullopt; }
+    void CancelAllLocalNotificationsPlatformSpecific() override {}
+};
+
 class NotificationsTest : public presentationtest::PresentationTest {
 protected:
     NotificationsTest() {
@@ -130,15 +148,15 @@ TEST_F(NotificationsTest, PipelineDropsThePastKeepsNowAndHonoursTheLimit) {
     Notif year(1, TIME_UNITS::Years, "", "", "y");
     EXPECT_EQ(year.GetDelay(), (base.AddYears(1) - base).Ticks() / rt::TimeSpan::TicksPerSecond);
 
-    controller.ResetActions();
-    controller.AddNotificationScheduler([&](std::vector<Notif>& l) {
+    RecordingController limited(Context(), AndroidNotificationsController::AndroidScheduleLimit);
+    limited.AddNotificationScheduler([&](std::vector<Notif>& l) {
         for (int i = 600; i > 0; --i) l.emplace_back(base.AddMinutes(i), "", "n", std::to_string(i));
     });
-    controller.ScheduleLocalNotifications();
-    auto scheduled = LocalNotifications::ScheduledNotifications();
-    ASSERT_EQ(scheduled.size(), 500u);
-    EXPECT_EQ(scheduled.front().notification.intentData, "1");
-    EXPECT_EQ(scheduled.back().notification.intentData, "500");
+    limited.ScheduleLocalNotifications();
+    ASSERT_EQ(limited.scheduled.size(), 500u);
+    EXPECT_EQ(limited.scheduled.front().first, "1");
+    EXPECT_EQ(limited.scheduled.back().first, "500");
+    EXPECT_EQ(Events("notification_sent").size(), 500u);
     EXPECT_TRUE(Logged(engine::LogType::Error, "Too many notifications, only 500 allowed (had 600!)"));
 }
 
