@@ -35,7 +35,8 @@ AudioService::~AudioService() {
 }
 
 rt::Task<ServiceInitializationResponse::Ptr> AudioService::AsyncInit() {
-    config = AudioServiceSettings::Instance();
+    configHolder_ = AudioServiceSettings::Shared();
+    config = configHolder_.get();
     if (!config) co_return std::make_shared<ServiceInitializationResponse>(ServiceStatus::FAILURE, "Config not found");
     config->ResetRuntimeState();
     config->audioService = this;

@@ -74,6 +74,7 @@ private:
     float volume = 1;
     std::unique_ptr<MusicPlayer> musicPlayer;
     std::unique_ptr<SfxPlayer> sfxPlayer;
+    std::shared_ptr<AudioServiceSettings> configHolder_;  // keeps the catalogue alive while the service is
     AudioServiceSettings* config = nullptr;
     engine::AudioMixerGroup* masterGroup = nullptr;
     engine::Ref<FrameRunner> frameRunner;

@@ -6,8 +6,8 @@
 
 namespace Quorim {
 
-AudioServiceSettings* AudioServiceSettings::Instance() {
-    return KeptSettings<AudioServiceSettings>::Get("QuorimServices/Audio", "Audio service").get();
+std::shared_ptr<AudioServiceSettings> AudioServiceSettings::Shared() {
+    return KeptSettings<AudioServiceSettings>::Get("QuorimServices/Audio", "Audio service");
 }
 void AudioServiceSettings::SetInstance(std::shared_ptr<AudioServiceSettings> settings) {
     KeptSettings<AudioServiceSettings>::Set(std::move(settings));

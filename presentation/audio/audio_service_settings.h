@@ -18,7 +18,8 @@ class AudioService;
 class AudioServiceSettings : public engine::ScriptableObject {
 public:
     // Loaded on first use and kept; while none is found every read tries again.
-    static AudioServiceSettings* Instance();
+    static AudioServiceSettings* Instance() { return Shared().get(); }
+    static std::shared_ptr<AudioServiceSettings> Shared();
     // Tests hand in their own asset (null forgets it).
     static void SetInstance(std::shared_ptr<AudioServiceSettings> settings);
 

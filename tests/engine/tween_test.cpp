@@ -74,7 +74,8 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForthAndDestroyedTargetsEndTheirTweens)
     Frames(6);
     EXPECT_NEAR(group->alpha(), 1, 1e-4);
 
-    auto forever = engine::Tweens::Fade(group, 0, 1)->SetLoops(-1);
+    auto forever = engine::Tweens::Fade(group, 0, 1);  // the handle keeps the tween readable
+    forever->SetLoops(-1);
     Frames(25);
     EXPECT_TRUE(forever->IsActive());
     engine::Object::Destroy(a);

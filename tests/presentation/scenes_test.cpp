@@ -85,12 +85,19 @@ TEST_F(ScenesTest, TheBuildListControllerSwitchesScenesAroundThePersistentOne) {
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"", "Persistent", "Level"}));
 
     // An object born in the old active scene while an additive, activating load runs moves along.
-    auto transition = scenes.TransitionToScene("Menu");
+    auto load = scenes.LoadScene("Menu", true, true);
     auto* late = engine::GameObject::Create("Late");
-    Await(transition);
+    Await(load);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
     EXPECT_EQ(late->sceneHandle(), SceneManager::GetSceneByName("Menu").handle);
-    EXPECT_FALSE(SceneManager::GetSceneByName("Level").IsValid());
+    EXPECT_NE(engine::GameObject::Find("LevelRoot")->sceneHandle(), late->sceneHandle()) << "older objects stay";
+
+    // A transition unloads the active scene, then loads the next one and makes it active.
+    Await(scenes.UnloadScene("Level"));
+    Await(scenes.TransitionToScene("Level"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+    EXPECT_FALSE(SceneManager::GetSceneByName("Menu").IsValid());
+    EXPECT_EQ(scenes.Controller()->RecordedNames(), (std::vector<std::string>{"Persistent", "Level"}));
 
     env.log().Clear();
     scenes.SetPersistentScene("Nowhere");
@@ -99,7 +106,7 @@ TEST_F(ScenesTest, TheBuildListControllerSwitchesScenesAroundThePersistentOne) {
     // After a reset the record is empty and nothing was unloaded.
     scenes.ResetService();
     Frame();
-    EXPECT_TRUE(SceneManager::GetSceneByName("Menu").IsValid());
+    EXPECT_TRUE(SceneManager::GetSceneByName("Level").IsValid());
     EXPECT_TRUE(scenes.Controller()->RecordedNames().empty());
     scenes.Persist(engine::GameObject::Create("x"));
     EXPECT_TRUE(env.log().Contains("Before persisting an object you need to set the persistent scene"));

@@ -189,6 +189,7 @@ TEST_F(UIServiceTest, HidesAlwaysEndAndReleaseWhatIsNotKept) {
     RunUntil(b);
     Frames(40);
     TestHud* hudA = a.Result();
+    engine::Ref<TestHud> hudARef(hudA);
     TestHud* hudB = b.Result();
     ASSERT_NE(hudA, nullptr);
     ASSERT_NE(hudB, nullptr);
@@ -204,7 +205,7 @@ TEST_F(UIServiceTest, HidesAlwaysEndAndReleaseWhatIsNotKept) {
     EXPECT_TRUE(h2.IsCompleted());
     EXPECT_TRUE(h1again.IsCompleted());
     Frame();
-    EXPECT_FALSE(engine::Object::IsAlive(hudA)) << "not reusable: released";
+    EXPECT_FALSE(hudARef) << "not reusable: released";
     EXPECT_EQ(engine::Addressables::TrackedInstanceCount(), 1u) << "only the UI root is left";
 
     // A HUD that is not shown, no HUD, and no page: at once.
@@ -245,15 +246,15 @@ TEST_F(UIServiceTest, FailuresFailTheTaskAndSkipTheCallback) {
     EXPECT_NE(dynamic_cast<GenericPageView*>(ui->GetCurrentPage()), nullptr);
 
     // A non-reusable page of the same type is a second instance; the first goes once hidden.
-    auto* first = ui->GetCurrentPage();
+    engine::Ref<AUIView> first(ui->GetCurrentPage());
     auto next = ui->SetPageAsync<GenericPageView>(std::make_shared<GenericPageViewConfig>());
     Frames(5);
     EXPECT_FALSE(next.IsCompleted()) << "waits for the old page's hide";
     RunUntil(next);
     ASSERT_NE(next.Result(), nullptr);
-    EXPECT_NE(static_cast<AUIView*>(next.Result()), first);
+    EXPECT_NE(static_cast<AUIView*>(next.Result()), first.Get());
     Frame();
-    EXPECT_FALSE(engine::Object::IsAlive(first));
+    EXPECT_FALSE(first);
 }
 
 TEST_F(UIServiceTest, ProgressBarsFillAtOnceOrOverRealTimeWhilePaused) {
