@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/daily_driver.h"
+#include "app/notifications_host.h"
 #include "app/race_driver.h"
 #include "app/type_registration.h"
 #include "backend/connectivity/ping_proxy_service.h"
@@ -74,6 +75,7 @@ struct Options {
     bool daily = false;
     bool dailyRetry = false;
     bool racesGiven = false;
+    std::optional<std::string> launchNotification;
 };
 
 // The scene of the race game, after the start-up scene.
@@ -99,6 +101,8 @@ void Usage() {
         "                         connectivity, time, IP echo and geolocation\n"
         "  --offline              plays without any backend (login in offline mode)\n"
         "  --fast                 step frames as fast as they compute, on a frame clock\n"
+        "  --launch-notification FILE  starts as if opened from the notification whose intent\n"
+        "                         payload (JSON) is in FILE\n"
         "  --verbose              echo the engine log to stderr\n"
         "  --help                 this text\n");
 }
@@ -169,6 +173,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
         } else if (a == "--daily-retry") {
             out.daily = true;
             out.dailyRetry = true;
+        } else if (a == "--launch-notification") {
+            const std::string* v = value("--launch-notification");
+            if (!v) return false;
+            out.launchNotification = *v;
         } else if (a == "--json") {
             const std::string* v = value("--json");
             if (!v) return false;
@@ -227,6 +235,7 @@ int main(int argc, char** argv) {
     app::RegisterAllTypes();
     app::InstallServiceHooks();
     app::InstallPlatformStandIns();
+    if (!app::InstallNotificationsHost(options.launchNotification)) return 2;
     engine::Resources::SetRoot(options.resources);
     try {
         if (!options.online || options.backendGiven) {
@@ -370,7 +379,11 @@ int main(int argc, char** argv) {
         auto upload = cloud->SaveAndUpload();
         for (int i = 0; i < 600 && !upload.IsCompleted(); ++i) runFrame(nullptr, nullptr);
     }
+    // Leaving the game takes the focus first: the notifications are scheduled then.
+    world.SetFocus(false);
+    runFrame(nullptr, nullptr);
     world.Quit();
+    for (const std::string& line : app::NotificationLines()) std::printf("%s\n", line.c_str());
     for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());
     // The quit saved the preferences; a second try tells whether the progress reached the disk.
     const bool saved = engine::Preferences::Save();

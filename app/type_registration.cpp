@@ -14,6 +14,7 @@
 #include "platform/engine/object.h"
 #include "platform/runtime/type_registry.h"
 #include "platform/sdk/performancechecker/performance_usage_bridge.h"
+#include "presentation/presentation_types.h"
 #include "services/services_types.h"
 #include "services/stored/stored_services_types.h"
 
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     Quorim::RegisterOnlineDataTypes();
     Quorim::RegisterAnalyticsTypes();
     Quorim::RegisterGameTypes();
+    Quorim::RegisterPresentationTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
 }
 

@@ -5,6 +5,9 @@
 #include "presentation/addressables/asset_releasers.h"
 #include "presentation/audio/audio_player_behaviours.h"
 #include "presentation/audio/audio_service.h"
+#include "presentation/camera/camera_service.h"
+#include "presentation/feedback/haptic_feedback_service.h"
+#include "presentation/notifications/local_notifications_service.h"
 #include "foundation/interpolation_easings.h"
 #include "platform/engine/tween/tween.h"
 #include "presentation/layout/adjust_grid_layout_cell_size.h"
@@ -53,6 +56,13 @@ void RegisterPresentationTypes() {
         RT_BASE(engine::ScriptableObject) RT_FIELD(OutputMixer) RT_FIELD(_categories) RT_FIELD(_audioGroups)
     RT_END();
     RT_CLASS(m, AudioService, "Quorim.Audio.AudioService") RT_IMPLEMENTS(IService) RT_END();
+    RT_CLASS(m, Notifications::LocalNotificationsService, "Quorim.LocalNotifications.LocalNotificationsService")
+        RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IServiceTimeoutOverride) RT_IMPLEMENTS(IUserInteractiveService) RT_END();
+    RT_CLASS(m, Notifications::AnalyticsNotificationService, "Quorim.LocalNotifications.AnalyticsNotificationService")
+        RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
+    RT_CLASS(m, CameraService, "Quorim.CameraService.CameraService") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
+    RT_CLASS(m, CameraHandle, "Quorim.CameraService.CameraHandle") RT_BASE(engine::Behaviour) RT_END();
+    RT_CLASS(m, HapticFeedbackService, "Quorim.HapticFeedback.HapticFeedbackService") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
     RT_CLASS(m, AudioService::FrameRunner, "Quorim.Audio.AudioService+FrameRunner") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, AudioClipsCategoryLoader, "Quorim.Audio.AudioClipsCategoryLoader")
         RT_BASE(engine::Behaviour) RT_FIELD(categoriesToLoad) RT_FIELD(loadOnEnable) RT_FIELD(unloadOnDisable)

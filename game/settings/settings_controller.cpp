@@ -1,5 +1,7 @@
 #include "game/settings/settings_controller.h"
 
+#include "game/neighbours/haptics.h"
+#include "game/neighbours/neighbour.h"
 #include "data/local/data_cache_local.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/audio_source.h"
@@ -44,7 +46,10 @@ void SettingsController::ToggleSound() {
     ApplySound();
 }
 
-void SettingsController::ToggleHaptic() { FlipFlag(hapticEnabledKey); }
+void SettingsController::ToggleHaptic() {
+    FlipFlag(hapticEnabledKey);
+    if (auto* haptics = FindNeighbourService<IHapticFeedback>()) haptics->SetHapticEnabled(IsHapticEnabled());
+}
 
 bool SettingsController::IsSoundEnabled() { return ReadFlag(soundEnabledKey); }
 

@@ -1,0 +1,148 @@
+#include "presentation/notifications/local_notifications_service.h"
+
+#include "analytics/center/analytics_service.h"
+#include "data/local/data_cache_local.h"
+#include "data/online/online_date_service.h"
+#include "foundation/tasks_extensions.h"
+#include "game/neighbours/neighbour.h"
+#include "platform/runtime/type_info.h"
+#include "services/core/services_manager.h"
+#include "services/logging/drav_log.h"
+#include "services/main_thread/main_thread_executor.h"
+
+namespace Quorim::Notifications {
+
+namespace {
+
+std::function<void(const std::string&, const Analytics::ParamDict&)> AnalyticsSink() {
+    return [](const std::string& name, const Analytics::ParamDict& parameters) {
+        if (auto* hub = ServicesManager::Instance().GetService<Analytics::AnalyticsService>())
+            hub->SendEvent(name, 1.0f, &parameters);
+    };
+}
+
+}  // namespace
+
+// ---- AnalyticsNotificationService ----
+
+std::vector<const rt::TypeInfo*> AnalyticsNotificationService::GetDependencyClasses() {
+    return {&rt::TypeOf<Analytics::AnalyticsService>(), &rt::TypeOf<MainThreadExecutor>()};
+}
+
+rt::Task<ServiceInitializationResponse::Ptr> AnalyticsNotificationService::AsyncInit() {
+    events_ = std::make_unique<AnalyticsNotificationEvents>(AnalyticsSink());
+    if (auto* executor = ServicesManager::Instance().GetService<MainThreadExecutor>())
+        executor->ExecuteOnEachFocusChange([this](bool focus) {
+            if (focus) events_->HandleNotification(false);
+        });
+    events_->HandleNotification(true);
+    return rt::FromResult(ServiceInitializationResponse::Success());
+}
+
+// ---- LocalNotificationsService ----
+
+std::vector<const rt::TypeInfo*> LocalNotificationsService::GetDependencyClasses() {
+    // The remote settings and the consent manager are reached through neighbours, not listed.
+    return {&rt::TypeOf<Analytics::AnalyticsService>(), &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>(),
+            &rt::TypeOf<MainThreadExecutor>(), &rt::TypeOf<OnlineDateService>(),
+            &rt::TypeOf<AnalyticsNotificationService>()};
+}
+
+rt::Task<ServiceInitializationResponse::Ptr> LocalNotificationsService::AsyncInit() {
+    ServicesManager& registry = ServicesManager::Instance();
+    auto* executor = registry.GetService<MainThreadExecutor>();
+    auto* dates = registry.GetService<OnlineDateService>();
+    NotificationsContext context;
+    context.sendEvent = AnalyticsSink();
+    context.store = registry.GetService<DataCacheLocalNS::DataCacheLocal>();
+    if (dates) context.now = [dates] { return dates->Now(); };
+
+    _remote = std::make_unique<LocalNotificationsRemoteController>();
+    _remote->InitFromRemoteSettings();
+    context.remote = _remote.get();
+    _controller = ControllerFactory ? ControllerFactory(std::move(context))
+                                    : std::make_unique<AndroidNotificationsController>(std::move(context));
+    _forwarding = true;
+    _controller->OnNotificationsSettingsChanged = [this](bool accepted) {
+        if (!_forwarding) return;
+        for (auto& handler : OnNotificationsSettingsChanged) handler(accepted);
+        if (auto& event = LocalNotificationsSettings::Instance()->OnNotificationsSettingsChanged) event(accepted);
+    };
+    _controller->OnAppLaunchedFromNotification = [this](const std::string& data) {
+        if (!_forwarding) return;
+        for (auto& handler : OnAppLaunchedFromNotification) handler(data);
+        if (auto& event = LocalNotificationsSettings::Instance()->OnAppLaunchedFromNotification) event(data);
+    };
+
+    if (LocalNotificationsSettings::Instance()->AskForPermissionOnStartup) {
+        if (auto* gate = FindNeighbourService<INotificationsConsentGate>()) co_await gate->WaitUntilConsentSettled();
+        _onStart.Invoke();
+        co_await _controller->AskForNotificationsAsync(std::string("startup"));
+        _onEnd.Invoke();
+    }
+    if (executor) executor->ExecuteOnEachFocusChange([this](bool focus) { HandleFocusChange(focus); });
+    PerformResumeActions();
+    co_return ServiceInitializationResponse::Success();
+}
+
+void LocalNotificationsService::ResetService() { _forwarding = false; }
+
+void LocalNotificationsService::AddNotificationScheduler(ANotificationsController::Scheduler scheduler) {
+    if (_controller) _controller->AddNotificationScheduler(std::move(scheduler));
+}
+
+void LocalNotificationsService::AddNotificationScheduler(ILocalNotificationsService::Scheduler scheduler) {
+    AddNotificationScheduler([scheduler = std::move(scheduler)](std::vector<Notif>& list) {
+        std::vector<Quorim::Notif> notices;
+        scheduler(notices);
+        for (Quorim::Notif& n : notices) {
+            Notif& added = list.emplace_back(n.date, std::move(n.title), std::move(n.message), std::move(n.callbackData));
+            added.smallIcon = std::move(n.smallIcon);
+            added.largeIcon = std::move(n.largeIcon);
+            added.color = n.color;
+        }
+    });
+}
+
+void LocalNotificationsService::SendLocalNotifications() {
+    if (_controller) _controller->ScheduleLocalNotifications();
+}
+
+std::vector<Notif> LocalNotificationsService::GetNotificationToSchedule() {
+    if (!_controller) return {};
+    auto* dates = ServicesManager::Instance().GetService<OnlineDateService>();
+    return _controller->GetNotificationsToSchedule(dates ? dates->Now() : rt::DateTime::Now());
+}
+
+rt::Task<void> LocalNotificationsService::AskForNotificationsAsync(std::optional<std::string> locationOfAsk) {
+    if (!_controller) co_return;
+    co_await _controller->AskForNotificationsAsync(std::move(locationOfAsk));
+}
+
+void LocalNotificationsService::AskForNotifications(std::optional<std::string> locationOfAsk) {
+    TasksExtensions::HandleBackgroundException(AskForNotificationsAsync(std::move(locationOfAsk)));
+}
+
+void LocalNotificationsService::ResetAllActionsOnApplicationClose() {
+    if (_controller) _controller->ResetActions();
+}
+
+std::string LocalNotificationsService::ShowNotifs() { return _controller ? _controller->GetNotificationsInfoString() : ""; }
+
+void LocalNotificationsService::HandleFocusChange(bool focus) {
+    if (!focus) {
+        SendLocalNotifications();
+        _hasPerformedResumeActions = false;
+    } else {
+        PerformResumeActions();
+    }
+}
+
+void LocalNotificationsService::PerformResumeActions() {
+    if (_hasPerformedResumeActions || !_controller) return;
+    _hasPerformedResumeActions = true;
+    _controller->CheckAppResumedFromNotification();
+    _controller->CancelAllLocalNotifications();
+}
+
+}  // namespace Quorim::Notifications
