@@ -10,6 +10,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/world.h"
+#include "platform/runtime/json_reader.h"
 #include "platform/runtime/json_utility.h"
 #include "platform/runtime/type_registry.h"
 
@@ -320,9 +321,10 @@ nlohmann::json ReadJsonFile(const std::string& file) {
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-        return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        throw LoadError(file + ": bad JSON: " + e.what());
+        return rt::ReadJson(ss.str());
+    } catch (const rt::JsonReadError& e) {
+        // Malformed text and numbers out of range alike: "<file>: <field>: <what>".
+        throw LoadError(file + ": " + (e.field().empty() ? "" : e.field() + ": ") + "bad JSON: " + e.reason());
     }
 }
 
