@@ -19,6 +19,7 @@
 
 #include "app/daily_driver.h"
 #include "app/race_driver.h"
+#include "app/run_checks.h"
 #include "app/type_registration.h"
 #include "backend/connectivity/ping_proxy_service.h"
 #include "game/clock/clock.h"
@@ -187,6 +188,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.daily && !options.racesGiven) options.races = 0;
+    const std::vector<engine::SceneEntry> scenes = {
+        Quorim::StartupSceneEntry(),
+        {"Game", "Scenes/Game", nullptr},
+    };
+    if (const auto missing = app::MissingResources(options.resources, scenes); !missing.empty()) {
+        for (const std::string& line : missing) std::fprintf(stderr, "quorim_racer: %s\n", line.c_str());
+        return 2;
+    }
+    std::vector<std::string> essential;
+    for (const auto& [file, what] : app::EssentialResources(scenes)) essential.push_back(options.resources + "/" + file);
     engine::Debug::SetConsoleOutput(options.verbose);
     rt::SetUnhandledExceptionHandler([](std::exception_ptr e) { engine::Debug::LogException(e); });
 
@@ -211,10 +222,7 @@ int main(int argc, char** argv) {
     }
 
     engine::World world;
-    engine::SceneManager::SetBuildList({
-        Quorim::StartupSceneEntry(),
-        {"Game", "Scenes/Game", nullptr},
-    });
+    engine::SceneManager::SetBuildList(scenes);
     engine::SceneManager::LoadScene(0);
 
     std::printf("quorim_racer: start-up, data folder %s\n", engine::Application::persistentDataPath().c_str());
@@ -232,6 +240,9 @@ int main(int argc, char** argv) {
     // race's) step the game through this too.
     const double frame = 1.0 / 60.0;
     auto nextFrame = std::chrono::steady_clock::now();
+    // Load faults are shown as they are met; one of the game scene's or of an essential file leaves
+    // nothing to run.
+    bool sceneFailed = false;
     // One frame on the frame clock (or paced to real time), with `input` queued before it.
     auto runFrame = [&](const std::function<void()>& input, const std::function<void()>& after) {
         if (options.fast) {
@@ -242,6 +253,7 @@ int main(int argc, char** argv) {
         }
         if (input) input();
         world.Step();
+        if (app::ReportLoadFaults(stderr, kGameSceneIndex, essential)) sceneFailed = true;
         if (after) after();
     };
     auto stepFrame = [&] { runFrame([&] { driver.BeforeFrame(); }, [&] { driver.AfterFrame(); }); };
@@ -250,6 +262,7 @@ int main(int argc, char** argv) {
     bool reached = false;
     for (; frames < maxFrames && !engine::Application::quitRequested(); ++frames) {
         stepFrame();
+        if (sceneFailed) break;
         if (!reached && engine::SceneManager::GetActiveScene().buildIndex == kGameSceneIndex) {
             reached = true;
             auto& services = Quorim::ServicesManager::Instance();
@@ -261,17 +274,20 @@ int main(int argc, char** argv) {
             if (reached) break;
         }
     }
-    if (!reached) std::printf("quorim_racer: start-up did not finish\n");
+    if (sceneFailed)
+        std::fprintf(stderr, "quorim_racer: the game cannot run without the data above\n");
+    else if (!reached)
+        std::printf("quorim_racer: start-up did not finish\n");
     // The daily race drives its own tries (its play button, its steering).
     int dailyTries = 0;
-    if (options.daily && reached && !driver.Failed()) {
+    if (options.daily && reached && !sceneFailed && !driver.Failed()) {
         Quorim::DailyDriverOptions dailyOptions;
         dailyOptions.retry = options.dailyRetry;
         dailyTries = Quorim::RunDailyRace([&] { runFrame(nullptr, nullptr); }, dailyOptions, std::cout);
         std::cout.flush();
     }
     if (driver.Failed()) std::printf("quorim_racer: %s\n", driver.FailureReason().c_str());
-    if (reached && !driver.Done() && options.races > 0 && !driver.Failed())
+    if (reached && !sceneFailed && !driver.Done() && options.races > 0 && !driver.Failed())
         std::printf("quorim_racer: stopped after %ld frames with %zu of %d races run\n", frames,
                     driver.Results().size(), options.races);
 
@@ -291,5 +307,5 @@ int main(int argc, char** argv) {
     world.Quit();
     const bool allRaces = static_cast<int>(driver.Results().size()) >= options.races;
     if (options.daily && dailyTries == 0) return 1;
-    return reached && allRaces && !driver.Failed() && written ? 0 : 1;
+    return reached && !sceneFailed && allRaces && !driver.Failed() && written ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/load_faults.h"
 #include "platform/engine/load_validation.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/resources.h"
@@ -186,6 +187,9 @@ void ApplyFields(const json& fields, const rt::TypeInfo& type, rt::Object& targe
     }
 }
 
+// The inner fault an outer message carries: " (<file>: <field>: <what>)".
+std::string Because(const std::string& inner) { return inner.empty() ? "" : " (" + inner + ")"; }
+
 std::shared_ptr<rt::Object> Resolve(const json& desc, const rt::TypeInfo& declared, const BuildContext* ctx,
                                     const std::string& file, const std::string& where) {
     if (desc.is_null()) return nullptr;
@@ -196,12 +200,12 @@ std::shared_ptr<rt::Object> Resolve(const json& desc, const rt::TypeInfo& declar
     };
     if (key == "resource") {
         auto o = Resources::Load(path, declared);
-        if (!o) return fault("no settings object \"" + path + "\" of type " + declared.FullName());
+        if (!o) return fault("no settings object \"" + path + "\" of type " + declared.FullName() + Because(Resources::LastError()));
         return o;
     }
     if (key == "template") {
         auto p = Resources::LoadPrefab(path);
-        if (!p) return fault("no template \"" + path + "\"");
+        if (!p) return fault("no template \"" + path + "\"" + Because(Resources::LastError()));
         return p;
     }
     if (!ctx) return fault("a settings object cannot refer to scene objects");
@@ -234,9 +238,20 @@ void ResolveAll(std::vector<PendingRef>& refs, const BuildContext* ctx, const st
         if (s.kind == rt::StorageKind::Reference) {
             value = rt::Value(Resolve(r.desc, s.type(), ctx, file, r.where));
         } else {
+            const bool leaveOut = r.field->GetAttribute<LeaveOutFaultyEntries>() != nullptr;
             rt::Value::List list;
-            for (size_t i = 0; i < r.desc.size(); ++i)
-                list.push_back(rt::Value(Resolve(r.desc[i], s.element().type(), ctx, file, r.where + "[" + std::to_string(i) + "]")));
+            for (size_t i = 0; i < r.desc.size(); ++i) {
+                const std::string where = r.where + "[" + std::to_string(i) + "]";
+                if (!leaveOut) {
+                    list.push_back(rt::Value(Resolve(r.desc[i], s.element().type(), ctx, file, where)));
+                    continue;
+                }
+                try {
+                    list.push_back(rt::Value(Resolve(r.desc[i], s.element().type(), ctx, file, where)));
+                } catch (const LoadError& e) {
+                    LoadFaults::Report(file, std::string(e.what()) + "; left out", false);
+                }
+            }
             value = rt::Value(std::move(list));
         }
         try {
@@ -302,9 +317,11 @@ GameObject* BuildNode(World& world, const json& node, Transform* parent, BuildCo
     GameObject* g = nullptr;
     if (node.contains("template")) {
         auto prefab = Resources::LoadPrefab(node["template"].get<std::string>());
-        if (!prefab) Fail(ctx.file, "no template \"" + node["template"].get<std::string>() + "\"");
+        if (!prefab) Fail(ctx.file, "no template \"" + node["template"].get<std::string>() + "\"" + Because(Resources::LastError()));
         g = prefab->Instantiate(parent);
-        if (!g) Fail(ctx.file, "the template \"" + node["template"].get<std::string>() + "\" failed to build");
+        if (!g)
+            Fail(ctx.file, "the template \"" + node["template"].get<std::string>() + "\" failed to build" +
+                               Because(LoadFaults::Last()));
     } else {
         g = world.CreateGameObject(node.value("name", std::string("New Game Object")), parent);
     }
@@ -426,13 +443,18 @@ GameObject* Prefab::Instantiate(Transform* parent) const {
     ctx.file = file_;
     world.BeginActivationBatch();
     GameObject* top = nullptr;
+    std::string fault;
     try {
+        LoadFaults::Scope loading;
         top = loader::BuildNode(world, root_, nullptr, ctx);
         if (parent) top->transform()->SetParent(parent, false);
         loader::ResolveAll(ctx.refs, &ctx, file_);
         loader::ValidateAll(ctx);
     } catch (const LoadError& e) {
-        Debug::LogError(e.what());
+        fault = e.what();
+    }
+    if (!fault.empty()) {
+        LoadFaults::Report(file_, fault, true);
         if (top) world.DestroyImmediate(top);
         top = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "platform/engine/scene_manager.h"
 
 #include "platform/engine/debug_log.h"
+#include "platform/engine/load_faults.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_state.h"
 #include "platform/engine/world.h"
@@ -26,20 +27,25 @@ void Apply(World& w, int index) {
     s.activeName = entry.name;
     s.activePath = entry.path;
     w.BeginActivationBatch();
+    const std::string file = entry.path.empty() ? entry.name : Resources::Root() + "/" + entry.path + ".json";
+    std::string fault;
     try {
+        LoadFaults::Scope loading;
         if (entry.build) {
             entry.build(w);
         } else if (!entry.path.empty()) {
-            const std::string file = Resources::Root() + "/" + entry.path + ".json";
             nlohmann::json data = loader::ReadJsonFile(file);
             loader::CheckScene(data, file);
             loader::BuildScene(w, data, file);
         }
     } catch (const LoadError& e) {
-        Debug::LogError(e.what());
+        fault = e.what();
+    } catch (const std::exception& e) {
+        fault = file + ": " + e.what();
     } catch (...) {
-        Debug::LogException(std::current_exception());
+        fault = file + ": an unknown error";
     }
+    if (!fault.empty()) LoadFaults::Report(file, fault, true);
     w.EndActivationBatch();
 }
 
