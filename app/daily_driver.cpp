@@ -10,6 +10,7 @@
 #include "game/race/controller/race_autopilot.h"
 #include "game/wallet/coins_controller.h"
 #include "platform/engine/debug_log.h"
+#include "platform/engine/ui/selectable.h"
 #include "platform/runtime/number_format.h"
 
 namespace Quorim {
@@ -106,6 +107,13 @@ int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions
     const std::string name = "daily race " + std::to_string(daily->GetCurrentDailyRaceIndex()) + " (" +
                              TownName(daily->GetCurrentDailyRace()->TownType) + ")";
     StepUntil(stepFrame, kSetupFrames, [&] { return game->IsInMenu(); });
+    // The player can only enter the daily race through the menu's button, which the menu keeps
+    // locked at the first stages.
+    if (engine::Button* button = daily->_dailyRaceButton; button && !button->IsInteractable()) {
+        out << name << ": locked at stage " << game->GetCurrentStage() + 1 << " (the menu's daily race button is locked)"
+            << std::endl;
+        return 0;
+    }
     if (!game->IsDailyModeActive()) daily->ClickOnDailyRaces();
 
     TruePourcentListener truePourcent;

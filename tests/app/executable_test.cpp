@@ -126,4 +126,19 @@ TEST_F(ExecutableTest, DamagedSavedRecordsFallBackToTheirDefaults) {
     EXPECT_NE(r.out.find("race 1:"), std::string::npos) << r.out;
 }
 
+// The built-in player enters the daily race through the menu's button, so only once the menu
+// unlocks it (the fifth stage).
+TEST_F(ExecutableTest, DailyRaceFollowsTheMenusLock) {
+    const RunResult locked = Racer("--daily");
+    EXPECT_EQ(locked.exit, 1);
+    EXPECT_NE(locked.out.find("locked at stage 1"), std::string::npos) << locked.out;
+    EXPECT_EQ(locked.out.find(": try 1"), std::string::npos) << locked.out;
+
+    ASSERT_EQ(Racer("--races 5 --seed 3").exit, 0);  // four wins: the fifth stage
+    const RunResult open = Racer("--daily");
+    ASSERT_NE(open.out.find("summary: races=0 wins=0 stage=4"), std::string::npos) << open.out;
+    EXPECT_EQ(open.exit, 0) << open.out << open.err;
+    EXPECT_NE(open.out.find(": try 1 true="), std::string::npos) << open.out;
+}
+
 }  // namespace
