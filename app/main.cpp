@@ -1,6 +1,7 @@
 // The game executable, headless. Frames run at 60 per second of real time, so network time-outs and
 // the game's timers mean what they say; --fast steps a frame clock 1/60 s per frame as fast as the
-// frames compute (wall-clock dates stay the device's own), for simulation runs without the network.
+// frames compute (wall-clock dates stay the device's own), each frame waiting for the requests in
+// flight, so that a run replays the same with or without a server.
 // After start-up the game scene loads and the built-in player (Quorim::RaceAutopilot) runs races:
 // one line per race on stdout, then a summary line (and a JSON summary with --json).
 #include <chrono>
@@ -33,6 +34,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
+#include "platform/engine/web_request_transport.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/executor.h"
@@ -64,6 +66,9 @@ struct Options {
     bool dailyRetry = false;
     bool racesGiven = false;
 };
+
+// Longer than any request's own time-out: the frame clock waits this long at most for answers.
+constexpr double kLongestRequestSeconds = 60;
 
 // The scene of the race game, after the start-up scene.
 constexpr int kGameSceneIndex = 1;
@@ -246,6 +251,9 @@ int main(int argc, char** argv) {
     // One frame on the frame clock (or paced to real time), with `input` queued before it.
     auto runFrame = [&](const std::function<void()>& input, const std::function<void()>& after) {
         if (options.fast) {
+            // Requests and the frame clock agree: an answer lands in the frame after its request
+            // however long the network took, so a run replays the same with or without a server.
+            engine::WebTransport::WaitUntilIdle(kLongestRequestSeconds);
             frameClock.Advance(frame);
         } else {
             nextFrame += std::chrono::microseconds(16667);

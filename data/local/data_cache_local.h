@@ -271,7 +271,7 @@ private:
         try {
             if (wrap) return rt::JsonUtility::FromJson<Cache<T>>(text).value;
             return rt::JsonUtility::FromJson<T>(text);
-        } catch (const std::exception& e) {  // damaged stored text: the caller's default
+        } catch (const rt::ArgumentException& e) {
             LogParseError(text, e.what());
             return std::nullopt;
         }

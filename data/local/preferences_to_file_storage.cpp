@@ -1,12 +1,10 @@
 #include "data/local/preferences_to_file_storage.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "data/local/cache_wrappers.h"
 #include "data/local/file_storage.h"
-#include "platform/engine/debug_log.h"
 #include "platform/engine/preferences.h"
 #include "platform/runtime/json_utility.h"
 
@@ -19,12 +17,7 @@ void PreferencesToFileStorage::Patch(FileStorage& fileStorage) {
     if (Preferences::HasKey(OLD_REGISTRY_KEY)) {
         const std::string text = Preferences::GetString(OLD_REGISTRY_KEY, "");
         if (!text.empty()) {
-            std::vector<std::string> keys;
-            try {
-                keys = rt::JsonUtility::FromJson<Cache<std::vector<std::string>>>(text).value;
-            } catch (const std::exception& e) {  // a damaged key list copies nothing
-                engine::Debug::LogWarning(std::string("The old key list could not be read: ") + e.what());
-            }
+            const auto keys = rt::JsonUtility::FromJson<Cache<std::vector<std::string>>>(text).value;
             for (const std::string& key : keys) {
                 if (!Preferences::HasKey(key) || fileStorage.HasKey(key)) continue;
                 const std::string value = Preferences::GetString(key, "");

@@ -54,7 +54,9 @@ protected:
     RaceWholeTest() {
         engine::Input::Reset();
         previousRoot_ = engine::Resources::Root();
-        engine::Resources::SetRoot((std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources").string());
+        // The tests run in the project's folder (as the other resources tests do); the source
+        // file's own path may be relative to the build folder.
+        engine::Resources::SetRoot("resources");
         engine::SceneManager::SetBuildList({{"Game", "Scenes/Game", nullptr}});
     }
     ~RaceWholeTest() override {
