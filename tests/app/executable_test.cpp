@@ -141,4 +141,20 @@ TEST_F(ExecutableTest, DailyRaceFollowsTheMenusLock) {
     EXPECT_NE(open.out.find(": try 1 true="), std::string::npos) << open.out;
 }
 
+// On the frame clock a run replays exactly: the answers of requests (here: refused connections) land
+// in the frame after their request however long the network takes.
+TEST_F(ExecutableTest, FastRunsReplayTheSameStartUp) {
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        fs::remove_all(saved_);
+        fs::create_directories(saved_);
+        const RunResult r = Racer("--races 1");
+        ASSERT_EQ(r.exit, 0) << r.out << r.err;
+        const std::string replay = r.out.substr(r.out.find('\n') + 1);  // past the data folder's line
+        if (run == 0) first = replay;
+        EXPECT_EQ(replay, first);
+    }
+    EXPECT_NE(first.find("services INITIALIZED after "), std::string::npos) << first;
+}
+
 }  // namespace
