@@ -2,7 +2,6 @@
 // scene builds cleanly, a whole classic race with all eleven runners replays identically from a
 // seed, and the tutorial race ends in a win.
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
