@@ -241,14 +241,11 @@ void ResolveAll(std::vector<PendingRef>& refs, const BuildContext* ctx, const st
             const bool leaveOut = r.field->GetAttribute<LeaveOutFaultyEntries>() != nullptr;
             rt::Value::List list;
             for (size_t i = 0; i < r.desc.size(); ++i) {
-                const std::string where = r.where + "[" + std::to_string(i) + "]";
-                if (!leaveOut) {
-                    list.push_back(rt::Value(Resolve(r.desc[i], s.element().type(), ctx, file, where)));
-                    continue;
-                }
                 try {
-                    list.push_back(rt::Value(Resolve(r.desc[i], s.element().type(), ctx, file, where)));
+                    list.push_back(rt::Value(
+                        Resolve(r.desc[i], s.element().type(), ctx, file, r.where + "[" + std::to_string(i) + "]")));
                 } catch (const LoadError& e) {
+                    if (!leaveOut) throw;
                     LoadFaults::Report(file, std::string(e.what()) + "; left out", false);
                 }
             }

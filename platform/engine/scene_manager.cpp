@@ -30,10 +30,11 @@ void Apply(World& w, int index) {
     const std::string file = entry.path.empty() ? entry.name : Resources::Root() + "/" + entry.path + ".json";
     std::string fault;
     try {
-        LoadFaults::Scope loading;
         if (entry.build) {
             entry.build(w);
         } else if (!entry.path.empty()) {
+            // A fault of what the file names fails the file: it is reported once, as the scene's.
+            LoadFaults::Scope loading;
             nlohmann::json data = loader::ReadJsonFile(file);
             loader::CheckScene(data, file);
             loader::BuildScene(w, data, file);
