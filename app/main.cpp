@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
     }
     app::RegisterAllTypes();
     app::InstallServiceHooks();
+    app::InstallPlatformStandIns();
     engine::Resources::SetRoot(options.resources);
     if (options.seed) {
         engine::Random::InitState(*options.seed);
@@ -329,6 +330,7 @@ int main(int argc, char** argv) {
         if (!written) std::fprintf(stderr, "quorim_racer: could not write %s\n", options.json.c_str());
     }
     world.Quit();
+    for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());
     // The quit saved the preferences; a second try tells whether the progress reached the disk.
     const bool saved = engine::Preferences::Save();
     showNotices();

@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string kShippedResources = std::string(QR_SOURCE_DIR) + "/resources";
+
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
@@ -45,7 +47,7 @@ struct RunResult {
 class ExecutableTest : public ::testing::Test {
 protected:
     ExecutableTest() : resources_(fs::path(data_.path()) / "resources"), saved_(fs::path(data_.path()) / "saved") {
-        fs::copy(QR_RESOURCES_DIR, resources_, fs::copy_options::recursive);
+        fs::copy(kShippedResources, resources_, fs::copy_options::recursive);
         fs::create_directories(saved_);
     }
 
@@ -105,7 +107,7 @@ TEST_F(ExecutableTest, FaultyDataIsShownWithoutVerboseAndNeverSpins) {
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(resources_);
-        fs::copy(QR_RESOURCES_DIR, resources_, fs::copy_options::recursive);
+        fs::copy(kShippedResources, resources_, fs::copy_options::recursive);
         c.damage(resources_);
         const RunResult r = Racer("--races 1 " + Resources());
         EXPECT_EQ(r.exit, c.exit) << r.out << r.err;

@@ -2,6 +2,7 @@
 // scene builds cleanly, a whole classic race with all eleven runners replays identically from a
 // seed, and the tutorial race ends in a win.
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,9 +54,7 @@ protected:
     RaceWholeTest() {
         engine::Input::Reset();
         previousRoot_ = engine::Resources::Root();
-        // The tests run in the project's folder (as the other resources tests do); the source
-        // file's own path may be relative to the build folder.
-        engine::Resources::SetRoot("resources");
+        engine::Resources::SetRoot((std::filesystem::path(QR_SOURCE_DIR) / "resources").string());
         engine::SceneManager::SetBuildList({{"Game", "Scenes/Game", nullptr}});
     }
     ~RaceWholeTest() override {
