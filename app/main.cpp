@@ -85,7 +85,7 @@ void Usage() {
         "  --seed S               seeds every random generator, for a reproducible run\n"
         "  --json FILE            writes a JSON summary of the races to FILE\n"
         "  --daily                after the classic races (none unless --races is given), plays\n"
-        "                         today's daily race (once the menu unlocks it, at stage 5)\n"
+        "                         today's daily race (open from stage 4 on)\n"
         "  --daily-retry          as --daily, then buys the paid retry and plays it\n"
         "  --max-frames N         stop after N frames (default: 1 minute of frames for start-up\n"
         "                         and 5 minutes per race)\n"

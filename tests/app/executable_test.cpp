@@ -133,7 +133,7 @@ TEST_F(ExecutableTest, DamagedSavedRecordsFallBackToTheirDefaults) {
 TEST_F(ExecutableTest, DailyRaceFollowsTheMenusLock) {
     const RunResult locked = Racer("--daily");
     EXPECT_EQ(locked.exit, 1);
-    EXPECT_NE(locked.out.find("locked at stage 1"), std::string::npos) << locked.out;
+    EXPECT_NE(locked.out.find("the daily race button is locked at stage 0"), std::string::npos) << locked.out;
     EXPECT_EQ(locked.out.find(": try 1"), std::string::npos) << locked.out;
 
     ASSERT_EQ(Racer("--races 5 --seed 3").exit, 0);  // four wins: the fifth stage
