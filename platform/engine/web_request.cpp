@@ -1,5 +1,7 @@
 #include "platform/engine/web_request.h"
 
+#include <atomic>
+
 #include <cctype>
 #include <curl/curl.h>
 #include <mutex>
@@ -226,6 +228,8 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     });
     return op;
 }
+
+int WebRequest::TransfersInFlight() { return WebTransport::InFlight(); }
 
 rt::Task<std::shared_ptr<WebRequest>> WebRequest::SendAsync() {
     rt::TaskCompletionSource<std::shared_ptr<WebRequest>> tcs;
