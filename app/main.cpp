@@ -1,6 +1,7 @@
 // The game executable, headless. Frames run at 60 per second of real time, so network time-outs and
 // the game's timers mean what they say; --fast steps a frame clock 1/60 s per frame as fast as the
-// frames compute (wall-clock dates stay the device's own), for simulation runs without the network.
+// frames compute (wall-clock dates stay the device's own), each frame waiting for the requests in
+// flight, so that a run replays the same with or without a server.
 // After start-up the game scene loads and the built-in player (Quorim::RaceAutopilot) runs races:
 // one line per race on stdout, then a summary line (and a JSON summary with --json).
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "app/daily_driver.h"
 #include "app/notifications_host.h"
 #include "app/race_driver.h"
+#include "app/run_checks.h"
 #include "app/type_registration.h"
 #include "backend/connectivity/ping_proxy_service.h"
 #include "backend/geo_location/geo_location_service.h"
@@ -40,8 +42,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
-#include "platform/engine/web_request.h"
-#include "platform/runtime/main_thread_queue.h"
+#include "platform/engine/web_request_transport.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/executor.h"
@@ -78,6 +79,9 @@ struct Options {
     std::optional<std::string> launchNotification;
 };
 
+// Longer than any request's own time-out: the frame clock waits this long at most for answers.
+constexpr double kLongestRequestSeconds = 60;
+
 // The scene of the race game, after the start-up scene.
 constexpr int kGameSceneIndex = 1;
 
@@ -91,7 +95,7 @@ void Usage() {
         "  --seed S               seeds every random generator, for a reproducible run\n"
         "  --json FILE            writes a JSON summary of the races to FILE\n"
         "  --daily                after the classic races (none unless --races is given), plays\n"
-        "                         today's daily race\n"
+        "                         today's daily race (open from stage 4 on)\n"
         "  --daily-retry          as --daily, then buys the paid retry and plays it\n"
         "  --max-frames N         stop after N frames (default: 1 minute of frames for start-up\n"
         "                         and 5 minutes per race)\n"
@@ -218,6 +222,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.daily && !options.racesGiven) options.races = 0;
+    const std::vector<engine::SceneEntry> scenes = {
+        Quorim::StartupSceneEntry(),
+        {"Game", "Scenes/Game", nullptr},
+    };
+    if (const auto missing = app::MissingResources(options.resources, scenes); !missing.empty()) {
+        for (const std::string& line : missing) std::fprintf(stderr, "quorim_racer: %s\n", line.c_str());
+        return 2;
+    }
+    std::vector<std::string> essential;
+    for (const auto& [file, what] : app::EssentialResources(scenes)) essential.push_back(options.resources + "/" + file);
     // A run whose progress cannot be saved is refused before it starts.
     if (const auto unwritable = engine::AtomicFile::CheckWritableFolder(engine::Application::persistentDataPath())) {
         std::fprintf(stderr, "quorim_racer: --data-dir: %s\n", unwritable->c_str());
@@ -277,10 +291,7 @@ int main(int argc, char** argv) {
     showNotices();
 
     engine::World world;
-    engine::SceneManager::SetBuildList({
-        Quorim::StartupSceneEntry(),
-        {"Game", "Scenes/Game", nullptr},
-    });
+    engine::SceneManager::SetBuildList(scenes);
     engine::SceneManager::LoadScene(0);
 
     std::printf("quorim_racer: start-up, data folder %s\n", engine::Application::persistentDataPath().c_str());
@@ -298,16 +309,15 @@ int main(int argc, char** argv) {
     // race's) step the game through this too.
     const double frame = 1.0 / 60.0;
     auto nextFrame = std::chrono::steady_clock::now();
+    // Load faults are shown as they are met; one of the game scene's or of an essential file leaves
+    // nothing to run.
+    bool sceneFailed = false;
     // One frame on the frame clock (or paced to real time), with `input` queued before it.
     auto runFrame = [&](const std::function<void()>& input, const std::function<void()>& after) {
         if (options.fast) {
-            // The frame clock waits for the network: a frame does not start while a transfer is
-            // under way and its answer has not been queued, so time-outs mean what they would in
-            // real time (up to a real minute per wait).
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (engine::WebRequest::TransfersInFlight() > 0 && rt::MainQueue().PendingCount() == 0 &&
-                   std::chrono::steady_clock::now() < giveUp)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Requests and the frame clock agree: an answer lands in the frame after its request
+            // however long the network took, so a run replays the same with or without a server.
+            engine::WebTransport::WaitUntilIdle(kLongestRequestSeconds);
             frameClock.Advance(frame);
         } else {
             nextFrame += std::chrono::microseconds(16667);
@@ -315,6 +325,7 @@ int main(int argc, char** argv) {
         }
         if (input) input();
         world.Step();
+        if (app::ReportLoadFaults(stderr, kGameSceneIndex, essential)) sceneFailed = true;
         if (after) after();
     };
     auto stepFrame = [&] { runFrame([&] { driver.BeforeFrame(); }, [&] { driver.AfterFrame(); }); };
@@ -323,6 +334,7 @@ int main(int argc, char** argv) {
     bool reached = false;
     for (; frames < maxFrames && !engine::Application::quitRequested(); ++frames) {
         stepFrame();
+        if (sceneFailed) break;
         if (!reached && engine::SceneManager::GetActiveScene().buildIndex == kGameSceneIndex) {
             reached = true;
             auto& services = Quorim::ServicesManager::Instance();
@@ -346,17 +358,20 @@ int main(int argc, char** argv) {
             if (reached) break;
         }
     }
-    if (!reached) std::printf("quorim_racer: start-up did not finish\n");
+    if (sceneFailed)
+        std::fprintf(stderr, "quorim_racer: the game cannot run without the data above\n");
+    else if (!reached)
+        std::printf("quorim_racer: start-up did not finish\n");
     // The daily race drives its own tries (its play button, its steering).
     int dailyTries = 0;
-    if (options.daily && reached && !driver.Failed()) {
+    if (options.daily && reached && !sceneFailed && !driver.Failed()) {
         Quorim::DailyDriverOptions dailyOptions;
         dailyOptions.retry = options.dailyRetry;
         dailyTries = Quorim::RunDailyRace([&] { runFrame(nullptr, nullptr); }, dailyOptions, std::cout);
         std::cout.flush();
     }
     if (driver.Failed()) std::printf("quorim_racer: %s\n", driver.FailureReason().c_str());
-    if (reached && !driver.Done() && options.races > 0 && !driver.Failed())
+    if (reached && !sceneFailed && !driver.Done() && options.races > 0 && !driver.Failed())
         std::printf("quorim_racer: stopped after %ld frames with %zu of %d races run\n", frames,
                     driver.Results().size(), options.races);
 
@@ -391,5 +406,5 @@ int main(int argc, char** argv) {
     if (!saved) std::fprintf(stderr, "quorim_racer: the progress of this run could not be saved\n");
     const bool allRaces = static_cast<int>(driver.Results().size()) >= options.races;
     if (options.daily && dailyTries == 0) return 1;
-    return reached && allRaces && !driver.Failed() && written && saved ? 0 : 1;
+    return reached && !sceneFailed && allRaces && !driver.Failed() && written && saved ? 0 : 1;
 }

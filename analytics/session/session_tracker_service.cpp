@@ -64,20 +64,6 @@ void SessionTrackerService::TakeDependencies() {
 
 rt::Task<ServiceInitializationResponse::Ptr> SessionTrackerService::AsyncInit() {
     TakeDependencies();
-    if (auto* hub = deps_.analytics) {
-        hub->AddEventContextSetter(CONTEXT_SETTER_KEY, [this](AnalyticsObject& r) {
-            UpdatePlayTime();
-            Add(r, "session_play_time", static_cast<int>(_currentSessionTime));
-            Add(r, "total_play_time", static_cast<int>(_playerActivity->totalPlaytime));
-            Add(r, "session_id", _sessionId);
-            Add(r, "session_number", _playerActivity->nbSessions);
-            Add(r, "install_date", Sortable(GetInstallDateUtc()) + "Z");
-            Add(r, "install_version", GetPlayerStaticData()->InstallVersion());
-        });
-        hub->AddUserPropertyContextSetter(CONTEXT_SETTER_KEY, [this](AnalyticsObject& r) {
-            Add(r, "session_number", _playerActivity->nbSessions);
-        });
-    }
     MigrateLegacyActivity();
     TransferStaticData();
     if (!GetPlayerActivity()) {
@@ -88,6 +74,23 @@ rt::Task<ServiceInitializationResponse::Ptr> SessionTrackerService::AsyncInit() 
     if (!GetPlayerStaticData()) _playerStaticData = std::make_shared<PlayerStaticData>();
     UpdateVersionHistory();
     _totalPlayTimeOnVirtualSessionStart = _playerActivity->totalPlaytime;
+    // Only once the records exist: a start-up that failed before this point leaves the hub nothing
+    // of ours to call.
+    if (auto* hub = deps_.analytics) {
+        hub->AddEventContextSetter(CONTEXT_SETTER_KEY, [this](AnalyticsObject& r) {
+            if (!_playerActivity || !_playerStaticData) return;
+            UpdatePlayTime();
+            Add(r, "session_play_time", static_cast<int>(_currentSessionTime));
+            Add(r, "total_play_time", static_cast<int>(_playerActivity->totalPlaytime));
+            Add(r, "session_id", _sessionId);
+            Add(r, "session_number", _playerActivity->nbSessions);
+            Add(r, "install_date", Sortable(GetInstallDateUtc()) + "Z");
+            Add(r, "install_version", _playerStaticData->InstallVersion());
+        });
+        hub->AddUserPropertyContextSetter(CONTEXT_SETTER_KEY, [this](AnalyticsObject& r) {
+            if (_playerActivity) Add(r, "session_number", _playerActivity->nbSessions);
+        });
+    }
     Subscribe(true);
     UpdateSessionData();
     SetUserProperty("install_date", Sortable(GetInstallDateUtc()));
@@ -184,6 +187,7 @@ void SessionTrackerService::UpdateSessionData() {
 }
 
 void SessionTrackerService::UpdatePlayTime() {
+    if (!_playerActivity) return;  // not started
     const float played = deps_.gameTimer ? deps_.gameTimer->GetPlaytimeSinceReset() : 0.0f;
     _currentSessionTime = played - _timeOfPreviousVirtualSessions;
     _playerActivity->totalPlaytime = _currentSessionTime + _totalPlayTimeOnVirtualSessionStart;
@@ -207,6 +211,7 @@ void SessionTrackerService::OnAppFocusChanged(bool focusIsOn) {
 }
 
 void SessionTrackerService::ResetSessionData(const std::string& reason) {
+    if (!_playerActivity) return;  // not started
     _timeOfPreviousVirtualSessions = deps_.gameTimer ? deps_.gameTimer->GetPlaytimeSinceReset() : 0.0f;
     _totalPlayTimeOnVirtualSessionStart = _playerActivity->totalPlaytime;
     UpdateSessionData();
@@ -222,7 +227,7 @@ int SessionTrackerService::GetSessionPlayTime() {
 
 int SessionTrackerService::GetTotalPlayTime() {
     UpdatePlayTime();
-    return static_cast<int>(_playerActivity->totalPlaytime);
+    return _playerActivity ? static_cast<int>(_playerActivity->totalPlaytime) : 0;
 }
 
 // ---- Records ----

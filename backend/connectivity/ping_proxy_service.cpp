@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "foundation/cancellation_token_extensions.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/web_request.h"
+#include "platform/runtime/main_thread_queue.h"
 
 namespace Quorim {
 namespace {
@@ -31,6 +33,10 @@ std::string PingProxyService::UriToPing() { return UriSlot(); }
 void PingProxyService::SetUriToPing(std::string uri) { UriSlot() = std::move(uri); }
 
 PingProxyService::PingProxyService() {
+    // Its pings run on the main queue and read the service there, so one made (and freed) on
+    // another thread would be read after it is gone: refused.
+    if (!rt::MainQueue().IsMainThread())
+        throw std::logic_error("PingProxyService must be made on the main thread (it was made on another thread)");
     // The registry is still creating services: the ping goes out once the main queue turns.
     EarlyPing(alive_);
 }
@@ -106,6 +112,8 @@ rt::Task<PingResponse::Ptr> PingProxyService::PingAsyncInternal(int timeLimitSec
     RequestDisposer guard;
     try {
         guard.request = engine::WebRequest::Head(UriToPing());
+        // The same limit on the transfer (real time), for a host whose frame clock waits for it.
+        guard.request->SetTimeout(timeLimitSeconds);
         guard.request->SendWebRequest();
     } catch (const std::exception& e) {  // a malformed address: an answer like any other failure
         co_return PingResponse::Make(PingResult::Error, std::string(e.what()));

@@ -3,7 +3,8 @@
 // the last answer, response headers included (the online date reads its "Date" header). One ping
 // is in flight at a time; callers may accept the last answer instead of a new ping.
 //
-// Threading: main thread only; the request's transfer runs on the transport's thread and is seen
+// Threading: main thread only (made elsewhere, the constructor throws std::logic_error); the
+// request's transfer runs on the transport's thread and is seen
 // through its completion on the main queue. The service must outlive the pings it started (services
 // live for the whole process; tests reset it and let its pings end before dropping it).
 #include <memory>

@@ -1,5 +1,8 @@
 #include "data/progression/a_game_progression.h"
 
+#include <exception>
+
+#include "platform/engine/debug_log.h"
 #include "platform/runtime/json_utility.h"
 
 namespace Quorim {
@@ -18,7 +21,15 @@ void AGameProgression::Load(const std::string& data) {
         dirty = true;
         savesLocked = false;
     } else {
-        LoadData(data);
+        try {
+            LoadData(data);
+        } catch (const std::exception& e) {
+            // A damaged stored record reads as the default one (kept unsaved, so the stored text
+            // stays until the record changes).
+            engine::Debug::LogWarning("Progression record " + SaveName() + " could not be read (" + e.what() +
+                                      "); it starts from its defaults.");
+            ResetData();
+        }
     }
 }
 

@@ -33,15 +33,25 @@ std::string HeadersText(const engine::WebHeaders& headers) {
 
 engine::Routine GetHeaders(std::string url, rt::TaskCompletionSource<engine::WebHeaders> source) {
     std::shared_ptr<engine::WebRequest> request;
-    std::shared_ptr<engine::AsyncOperation> operation;
     try {
         request = engine::WebRequest::Get(url);
-        operation = request->SendWebRequest();
+        // A page that takes the connection and never answers must not keep the clock unsettled:
+        // the limit is counted by the transfer (real time) and here on the game's clock.
+        request->SetTimeout(Clock::REQUEST_TIMEOUT_SECONDS);
+        request->SendWebRequest();
     } catch (const std::exception& e) {
         source.TrySetException(std::make_exception_ptr(std::runtime_error(e.what())));
         co_return;
     }
-    co_await operation;
+    const double deadline = engine::Time::realtimeSinceStartupAsDouble() + Clock::REQUEST_TIMEOUT_SECONDS;
+    while (!request->isDone()) {
+        if (engine::Time::realtimeSinceStartupAsDouble() >= deadline) {
+            request->Dispose();
+            source.TrySetException(std::make_exception_ptr(std::runtime_error(engine::web_errors::kTimeout)));
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
     if (request->result() != engine::WebRequestResult::Success || !request->error().empty())
         source.TrySetException(std::make_exception_ptr(std::runtime_error(request->error())));
     else if (request->downloadText().empty())

@@ -2,7 +2,8 @@
 // Clock: the race game's own time. At start-up it reads the time once from the "Date" header of a
 // web page (the address is a setting: empty means no fetch); from then on "now" is that time
 // advanced by the real time elapsed since it was read, so changing the device clock while the game
-// runs has no effect. When the page cannot be read, the device clock is the base time instead.
+// runs has no effect. When the page cannot be read (or gives no answer within
+// REQUEST_TIMEOUT_SECONDS), the device clock is the base time instead.
 //
 // Times are *timestamps*: whole seconds from 1970-01-01 00:00 of the device's local wall clock
 // (a time given in another zone is converted to local time first), so turning one back into a
@@ -33,6 +34,9 @@ public:
     static constexpr const char* FIRST_LOGIN_TIMESTAMP_KEY = "FirstLoginTime";
     static constexpr const char* LAST_TIME_STAMP = "LastTimeStamp";
     static constexpr double SECONDS_PER_DAY = 86400;
+    // The time page's request gives up after this long (then the device clock is the base time),
+    // well within the registry's start-up limit.
+    static constexpr int REQUEST_TIMEOUT_SECONDS = 5;
 
     Clock();
 

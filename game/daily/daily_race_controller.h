@@ -13,7 +13,8 @@
 // runs with or without registered banners, so a run across midnight always gets the new race.
 //
 // What the game scene sets (editor data; every reference may be missing, which skips its use):
-//   _listDailyRaces        list of {"resource": "Game/DailyRaces/DailyRace<n>"} (n = 0..4)
+//   _listDailyRaces        list of {"resource": "Game/DailyRaces/DailyRace<n>"} (n = 0..4); a race
+//                          file that fails to load is left out (reported), the rest play
 //   _coinReward            coins per tier 0..2 paid when the tier's item is already owned
 //   _logoTowns, _flagTowns, _flagTownsIngame   sprites indexed by TownType - 2 (NewYork first)
 //   _coinSprite            the coin picture of the banners' coin slots

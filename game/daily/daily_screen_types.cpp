@@ -15,6 +15,7 @@
 #include "game/race/patterns/pattern_controller.h"
 #include "game/race/ui/ui_controller.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/load_validation.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/slider.h"
@@ -44,7 +45,7 @@ void RegisterDailyScreenTypes() {
         RT_FIELD(raceEndsSoonText) RT_END();
     RT_CLASS(m, DailyRaceController, "Quorim.DailyRaceController")
     RT_BASE(engine::Behaviour)
-    RT_FIELD(_listDailyRaces)
+    RT_FIELD(_listDailyRaces) RT_ATTRIBUTE(std::make_shared<engine::LeaveOutFaultyEntries>())
     RT_FIELD(_coinReward) RT_FIELD(_logoTowns) RT_FIELD(_flagTowns) RT_FIELD(_flagTownsIngame) RT_FIELD(
         _coinSprite) RT_FIELD(_initSpawnPoint) RT_FIELD(_dailyParentTransf) RT_FIELD(_dailyRaceButton)
         RT_FIELD(_shopButton) RT_FIELD(_textRemainingTimeMain) RT_FIELD(_imgFlagDailyRace)

@@ -5,9 +5,17 @@
 // tree's behaviours wake, passing the file being built, so a fault can be reported as
 // "<file>: <field>: <what>". Throwing engine::LoadError fails the build like any other load fault;
 // a component that can run on with a fallback logs instead. Main thread only.
+//
+// engine::LeaveOutFaultyEntries: an attribute on a list field of references (RT_ATTRIBUTE after its
+// RT_FIELD) whose entries that fail to load are left out of the list, each reported as a load
+// fault that is not fatal (load_faults.h), instead of failing the whole file.
 #include <string>
 
+#include "platform/runtime/type_info.h"
+
 namespace engine {
+
+class LeaveOutFaultyEntries : public rt::Attribute {};
 
 class ILoadValidated {
 public:

@@ -6,11 +6,13 @@
 
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/load_faults.h"
 #include "platform/engine/load_validation.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/stored_calls.h"
 #include "platform/engine/world.h"
+#include "platform/runtime/json_reader.h"
 #include "platform/runtime/json_utility.h"
 #include "platform/runtime/type_registry.h"
 
@@ -222,6 +224,9 @@ void ApplyFields(const json& fields, const rt::TypeInfo& type, rt::Object& targe
     }
 }
 
+// The inner fault an outer message carries: " (<file>: <field>: <what>)".
+std::string Because(const std::string& inner) { return inner.empty() ? "" : " (" + inner + ")"; }
+
 // The object at a reference path of the file being built; null when there is none.
 GameObject* FindAtPath(const BuildContext& ctx, const std::string& path) {
     if (ctx.scene) {
@@ -250,12 +255,12 @@ std::shared_ptr<rt::Object> Resolve(const json& desc, const rt::TypeInfo& declar
     };
     if (key == "resource") {
         auto o = Resources::Load(path, declared);
-        if (!o) return fault("no settings object \"" + path + "\" of type " + declared.FullName());
+        if (!o) return fault("no settings object \"" + path + "\" of type " + declared.FullName() + Because(Resources::LastError()));
         return o;
     }
     if (key == "template") {
         auto p = Resources::LoadPrefab(path);
-        if (!p) return fault("no template \"" + path + "\"");
+        if (!p) return fault("no template \"" + path + "\"" + Because(Resources::LastError()));
         return p;
     }
     if (!ctx) return fault("a settings object cannot refer to scene objects");
@@ -274,9 +279,17 @@ void ResolveAll(std::vector<PendingRef>& refs, const BuildContext* ctx, const st
         if (s.kind == rt::StorageKind::Reference) {
             value = rt::Value(Resolve(r.desc, s.type(), ctx, file, r.where));
         } else {
+            const bool leaveOut = r.field->GetAttribute<LeaveOutFaultyEntries>() != nullptr;
             rt::Value::List list;
-            for (size_t i = 0; i < r.desc.size(); ++i)
-                list.push_back(rt::Value(Resolve(r.desc[i], s.element().type(), ctx, file, r.where + "[" + std::to_string(i) + "]")));
+            for (size_t i = 0; i < r.desc.size(); ++i) {
+                try {
+                    list.push_back(rt::Value(
+                        Resolve(r.desc[i], s.element().type(), ctx, file, r.where + "[" + std::to_string(i) + "]")));
+                } catch (const LoadError& e) {
+                    if (!leaveOut) throw;
+                    LoadFaults::Report(file, std::string(e.what()) + "; left out", false);
+                }
+            }
             value = rt::Value(std::move(list));
         }
         try {
@@ -372,9 +385,11 @@ GameObject* BuildNode(World& world, const json& node, Transform* parent, BuildCo
     GameObject* g = nullptr;
     if (node.contains("template")) {
         auto prefab = Resources::LoadPrefab(node["template"].get<std::string>());
-        if (!prefab) Fail(ctx.file, "no template \"" + node["template"].get<std::string>() + "\"");
+        if (!prefab) Fail(ctx.file, "no template \"" + node["template"].get<std::string>() + "\"" + Because(Resources::LastError()));
         g = prefab->Instantiate(parent);
-        if (!g) Fail(ctx.file, "the template \"" + node["template"].get<std::string>() + "\" failed to build");
+        if (!g)
+            Fail(ctx.file, "the template \"" + node["template"].get<std::string>() + "\" failed to build" +
+                               Because(LoadFaults::Last()));
     } else {
         g = world.CreateGameObject(node.value("name", std::string("New Game Object")), parent);
     }
@@ -391,9 +406,10 @@ nlohmann::json ReadJsonFile(const std::string& file) {
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-        return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        throw LoadError(file + ": bad JSON: " + e.what());
+        return rt::ReadJson(ss.str());
+    } catch (const rt::JsonReadError& e) {
+        // Malformed text and numbers out of range alike: "<file>: <field>: <what>".
+        throw LoadError(file + ": " + (e.field().empty() ? "" : e.field() + ": ") + "bad JSON: " + e.reason());
     }
 }
 
@@ -498,14 +514,19 @@ GameObject* Prefab::Instantiate(Transform* parent) const {
     ctx.file = file_;
     world.BeginActivationBatch();
     GameObject* top = nullptr;
+    std::string fault;
     try {
+        LoadFaults::Scope loading;
         top = loader::BuildNode(world, root_, nullptr, ctx);
         if (parent) top->transform()->SetParent(parent, false);
         loader::ResolveAll(ctx.refs, &ctx, file_);
         loader::BindAllCalls(ctx);
         loader::ValidateAll(ctx);
     } catch (const LoadError& e) {
-        Debug::LogError(e.what());
+        fault = e.what();
+    }
+    if (!fault.empty()) {
+        LoadFaults::Report(file_, fault, true);
         if (top) world.DestroyImmediate(top);
         top = nullptr;
     }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/engine/debug_log.h"
+#include "platform/engine/load_faults.h"
 
 namespace engine {
 namespace {
@@ -30,9 +30,9 @@ std::shared_ptr<Object> Remember(const std::string& path, std::shared_ptr<Object
     return o;
 }
 
-std::shared_ptr<Object> Refuse(const std::string& why, bool log) {
+std::shared_ptr<Object> Refuse(const std::string& file, const std::string& why, bool log) {
     State().lastError = why;
-    if (log) Debug::LogError(why);
+    if (log) LoadFaults::Report(file, why, true);
     return nullptr;
 }
 
@@ -71,23 +71,24 @@ std::shared_ptr<Object> Resources::Load(const std::string& path, const rt::TypeI
     Cache& c = State();
     if (auto it = c.byPath.find(path); it != c.byPath.end()) {
         if (it->second->IsAlive() && type.IsAssignableFrom(it->second->GetType())) return it->second;
-        if (it->second->IsAlive()) return Refuse(FileOf(path) + ": holds a " + it->second->GetType().FullName() + ", not a " + type.FullName(), false);
+        if (it->second->IsAlive()) return Refuse(FileOf(path), FileOf(path) + ": holds a " + it->second->GetType().FullName() + ", not a " + type.FullName(), false);
         c.byPath.erase(it);
     }
     const std::string file = FileOf(path);
-    if (!std::filesystem::exists(file)) return Refuse(file + ": file not found", false);
+    if (!std::filesystem::exists(file)) return Refuse(file, file + ": file not found", false);
     if (std::find(c.loading.begin(), c.loading.end(), path) != c.loading.end())
-        return Refuse(file + ": refers to itself through its references", true);
+        return Refuse(file, file + ": refers to itself through its references", true);
     c.loading.push_back(path);
     std::shared_ptr<Object> made;
     std::string error;
     try {
+        LoadFaults::Scope loading;
         made = ReadSettings(path, type, file);
     } catch (const LoadError& e) {
         error = e.what();
     }
     c.loading.pop_back();
-    return made ? Remember(path, made) : Refuse(error, true);
+    return made ? Remember(path, made) : Refuse(file, error, true);
 }
 
 std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path) {
@@ -95,8 +96,10 @@ std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path) {
     if (auto it = c.byPath.find(path); it != c.byPath.end())
         if (auto p = std::dynamic_pointer_cast<Prefab>(it->second)) return p;
     const std::string file = FileOf(path);
-    if (!std::filesystem::exists(file)) return std::static_pointer_cast<Prefab>(Refuse(file + ": file not found", false));
+    if (!std::filesystem::exists(file)) return std::static_pointer_cast<Prefab>(Refuse(file, file + ": file not found", false));
+    std::string error;
     try {
+        LoadFaults::Scope loading;
         nlohmann::json root = loader::ReadJsonFile(file);
         loader::CheckNode(root, file, "");
         auto p = std::make_shared<Prefab>(file, std::move(root));
@@ -104,9 +107,10 @@ std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path) {
         Remember(path, p);
         return p;
     } catch (const LoadError& e) {
-        Refuse(e.what(), true);
-        return nullptr;
+        error = e.what();
     }
+    Refuse(file, error, true);
+    return nullptr;
 }
 
 void Resources::UnloadAll() {

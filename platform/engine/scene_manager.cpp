@@ -4,6 +4,7 @@
 
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/load_faults.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_state.h"
 #include "platform/engine/world.h"
@@ -21,20 +22,26 @@ std::vector<SceneEntry>& List() {
 
 void Build(World& w, const SceneEntry& entry) {
     w.BeginActivationBatch();
+    const std::string file = entry.path.empty() ? entry.name : Resources::Root() + "/" + entry.path + ".json";
+    std::string fault;
     try {
         if (entry.build) {
             entry.build(w);
         } else if (!entry.path.empty()) {
-            const std::string file = Resources::Root() + "/" + entry.path + ".json";
+            // A fault of what the file names fails the file: it is reported once, as the scene's.
+            LoadFaults::Scope loading;
             nlohmann::json data = loader::ReadJsonFile(file);
             loader::CheckScene(data, file);
             loader::BuildScene(w, data, file);
         }
     } catch (const LoadError& e) {
-        Debug::LogError(e.what());
+        fault = e.what();
+    } catch (const std::exception& e) {
+        fault = file + ": " + e.what();
     } catch (...) {
-        Debug::LogException(std::current_exception());
+        fault = file + ": an unknown error";
     }
+    if (!fault.empty()) LoadFaults::Report(file, fault, true);
     w.EndActivationBatch();
 }
 

@@ -1,6 +1,8 @@
 #include "platform/engine/web_request_transport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <condition_variable>
 #include <curl/curl.h>
@@ -149,6 +151,18 @@ void Classify(Handle& h, CURLcode rc) {
     out.result = WebRequestResult::ConnectionError;
 }
 
+// Transfers in flight, kept apart from the worker so that asking never starts it.
+struct InFlightCount {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int count = 0;
+};
+
+InFlightCount& Counted() {
+    static InFlightCount c;
+    return c;
+}
+
 class Worker {
 public:
     Worker() {
@@ -186,6 +200,12 @@ private:
         Classify(*h, rc);
         auto done = std::move(h->done);
         if (done) done(std::move(h->out));
+        InFlightCount& c = Counted();
+        {
+            std::lock_guard lock(c.mutex);
+            --c.count;
+        }
+        c.idle.notify_all();
     }
 
     void Loop() {
@@ -258,8 +278,25 @@ std::shared_ptr<WebTransport::Handle> WebTransport::Start(TransferRequest reques
     auto h = std::make_shared<Handle>();
     h->request = std::move(request);
     h->done = std::move(done);
+    {
+        InFlightCount& c = Counted();
+        std::lock_guard lock(c.mutex);
+        ++c.count;
+    }
     TheWorker().Add(h);
     return h;
+}
+
+int WebTransport::InFlight() {
+    InFlightCount& c = Counted();
+    std::lock_guard lock(c.mutex);
+    return c.count;
+}
+
+bool WebTransport::WaitUntilIdle(double maxSeconds) {
+    InFlightCount& c = Counted();
+    std::unique_lock lock(c.mutex);
+    return c.idle.wait_for(lock, std::chrono::duration<double>(std::clamp(maxSeconds, 0.0, 86400.0)), [&] { return c.count == 0; });
 }
 
 void WebTransport::Abort(const std::shared_ptr<Handle>& handle) {

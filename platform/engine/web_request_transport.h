@@ -53,6 +53,14 @@ public:
     // still running when the process exits are dropped without a call.
     static std::shared_ptr<Handle> Start(TransferRequest request, Completion done);
     static void Abort(const std::shared_ptr<Handle>& handle);
+
+    // Transfers started whose completion call has not returned yet. Thread-safe.
+    static int InFlight();
+    // Blocks until no transfer is in flight or `maxSeconds` of real time have passed; whether none
+    // is. A host stepping a frame clock calls it before each frame, so that every answer lands in
+    // the frame after its request whatever the network's real delay (time-outs of the transfers
+    // themselves count real time).
+    static bool WaitUntilIdle(double maxSeconds);
 };
 
 }  // namespace engine

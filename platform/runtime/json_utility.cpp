@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/json_reader.h"
+
 namespace rt {
 
 namespace {
@@ -302,8 +304,9 @@ void JsonUtility::FromJsonOverwrite(std::string_view text, const TypeInfo& type,
     if (IsBlank(text)) return;
     Json j;
     try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+        j = ReadJson(text);
+    } catch (const JsonReadError& e) {
+        // A number out of range is malformed data like any other.
         throw ArgumentException(std::string("JSON parse error: ") + e.what());
     }
     if (!j.is_object()) throw ArgumentException("JSON must represent an object type.");

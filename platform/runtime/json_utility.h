@@ -14,7 +14,8 @@
 // (FromJsonOverwrite), a member of the wrong JSON kind or out of the field's range is skipped.
 // Lists are replaced by the JSON array's elements. ISerializationCallbacks::OnBeforeSerialize runs
 // before an object is written and OnAfterDeserialize after it (and each nested object) is read.
-// Malformed text, or JSON that is not an object, raises rt::ArgumentException with the reason.
+// Malformed text (a number beyond a double's range included), or JSON that is not an object,
+// raises rt::ArgumentException with the reason and the member being read.
 // Empty (or blank) text reads as "nothing": FromJson gives a default value, FromJsonOverwrite
 // changes nothing.
 //

@@ -1,6 +1,7 @@
 // Session tracking: records, sessions restarted after 600 s out of focus, play time.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "analytics/session/session_tracker_service.h"
@@ -110,6 +111,38 @@ TEST_F(SessionTest, ForcedNewSessionRestartsWithItsCause) {
     ServicesManagerEvents::InvokeOnServicesReset(true);
     EXPECT_EQ(reason, "reset_services");
     EXPECT_EQ(t.SessionNumber(), 2);
+}
+
+// A stored record that cannot be read (a number beyond a double's range, cut short) must not end
+// the start-up: the tracker starts a fresh record and every event still carries its figures.
+TEST_F(SessionTest, DamagedStoredActivityStartsAfresh) {
+    const char* damaged[] = {R"({"value": 1e400})", R"({"value":{"nbSessions":1e400,"totalPlaytime":3}})",
+                             R"({"value":{"nbSess)"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        StartTracker();
+        time_.Advance(3);
+        ASSERT_NE(StoredText(PlayerActivity::KEY), "");
+        tracker_.reset();
+        timer_.reset();
+        {
+            std::ofstream out(folder_.File(std::string("DataCacheLocal/") + PlayerActivity::KEY),
+                              std::ios::binary | std::ios::trunc);
+            out << text;
+        }
+        Restart();
+        log_.Clear();
+        auto& t = StartTracker();
+        EXPECT_TRUE(log_.Contains("Failed to parse json string")) << text;
+        EXPECT_EQ(t.SessionNumber(), 1);
+        hub_->SendEvent("tick");
+        ASSERT_FALSE(events_.empty());
+        EXPECT_EQ(Param(*events_.back(), "session_id"), t.SessionId());
+        EXPECT_EQ(Param(*events_.back(), "session_number"), "1");
+        tracker_.reset();
+        timer_.reset();
+        Restart();
+    }
 }
 
 TEST(FullVersionTest, OrdersNumerically) {

@@ -129,6 +129,21 @@ TEST_F(ProgressionTest, RecordsAreMigratedOnceWhenTheVersionChanges) {
     EXPECT_EQ(probe->migrations, 0);
 }
 
+// A stored record that cannot be read starts from its defaults (with a warning) instead of failing
+// the service at every start; its text stays until the record changes.
+TEST_F(ProgressionTest, DamagedStoredRecordStartsFromItsDefaults) {
+    for (const char* text : {R"({"level": 1e400})", R"({"level": 3)", "[1, 2]"}) {
+        SCOPED_TRACE(text);
+        probe->level = 4;
+        local.SetStringInFile("probe", text);
+        env.log().Clear();
+        Start();
+        EXPECT_EQ(probe->level, 0);
+        EXPECT_TRUE(env.log().Contains("Progression record probe could not be read"));
+        EXPECT_EQ(Stored("probe"), text);
+    }
+}
+
 TEST_F(ProgressionTest, DirtyRecordsAreSavedOnceASecond) {
     inventory->AddToken("coin", 5);
     env.clock().Advance(0.9);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/load_validation.h"
 #include "platform/engine/math.h"
 #include "platform/engine/scriptable_object.h"
 #include "platform/runtime/type_registry.h"
@@ -44,6 +45,13 @@ public:
     int ExecutionOrder() const override { return -10; }
 };
 
+// Lists of settings objects: entries of `picks` that fail to load are left out, `strict` fails.
+class Roster : public engine::Behaviour {
+public:
+    std::vector<std::shared_ptr<GameSettings>> picks;
+    std::vector<std::shared_ptr<GameSettings>> strict;
+};
+
 inline void RegisterTestTypes() {
     engine::RegisterEngineTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Engine.Tests");
@@ -56,6 +64,10 @@ inline void RegisterTestTypes() {
         RT_BASE(engine::Behaviour) RT_FIELD(speed) RT_FIELD(target) RT_FIELD(others) RT_FIELD(settings)
     RT_END();
     RT_CLASS(m, EarlySpinner, "Tests.EarlySpinner") RT_BASE(Spinner) RT_END();
+    RT_CLASS(m, Roster, "Tests.Roster")
+        RT_BASE(engine::Behaviour) RT_FIELD(picks) RT_ATTRIBUTE(std::make_shared<engine::LeaveOutFaultyEntries>())
+        RT_FIELD(strict)
+    RT_END();
 }
 
 }  // namespace enginetest

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_test_types.h"
+#include "platform/engine/load_faults.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
 #include "services/temp_resources.h"
 #include "support/engine_world.h"
 
@@ -116,6 +118,11 @@ TEST_F(ResourcesTest, FaultyFilesGiveNullAndAnErrorNamingFileAndField) {
          "{\"name\": \"T\", \"components\": [{\"type\": \"Tests.Spinner\", \"fields\": {\"speed\": \"fast\"}}]}",
          "field \"speed\" (System.Single) expects a number, found a text"},
         {"bad position", true, "{\"name\": \"T\", \"position\": [1, 2]}", "\"T.position\" expects an array of 3 numbers"},
+        // Numbers beyond a double's range: reported like any other fault, with the member's place.
+        {"overflowing number", false, "{\"speed\": 1e400}", "speed: bad JSON: number overflow"},
+        {"overflowing component field", true,
+         "{\"name\": \"T\", \"components\": [{\"type\": \"Tests.Spinner\", \"fields\": {\"speed\": -1e400}}]}",
+         "components[0].fields.speed: bad JSON: number overflow"},
     };
     for (const auto& k : cases) {
         TempResources res;
@@ -127,6 +134,58 @@ TEST_F(ResourcesTest, FaultyFilesGiveNullAndAnErrorNamingFileAndField) {
         EXPECT_TRUE(log.Contains("Bad.json")) << k.what;
         EXPECT_TRUE(log.Contains(k.fragment)) << k.what << ": " << engine::Resources::LastError();
     }
+}
+
+// Each fault is kept once, by the outermost load, naming the inner file and field; an entry of a
+// list marked to leave out faulty entries is left out and kept as not fatal.
+TEST_F(ResourcesTest, LoadFaultsAreKeptOnceByTheOutermostLoad) {
+    TempResources res;
+    res.Write("Settings/Good", R"({"lives": 2})");
+    res.Write("Settings/Bad", R"({"lives": "x"})");
+    res.Write("Prefabs/Broken", R"({"name": "B", "components": [{"type": "Tests.Spinner", "fields": {"speed": "fast"}}]})");
+    const std::string list = R"([{"resource": "Settings/Good"}, {"resource": "Settings/Bad"}, {"resource": "Settings/Good"}])";
+    res.Write("Scenes/Picks", R"({"objects": [{"name": "R", "components": [{"type": "Tests.Roster", "fields": {"picks": )" +
+                                  list + "}}]}]}");
+    res.Write("Scenes/Strict", R"({"objects": [{"name": "R", "components": [{"type": "Tests.Roster", "fields": {"strict": )" +
+                                   list + "}}]}]}");
+    res.Write("Scenes/Template", R"({"objects": [{"name": "T", "template": "Prefabs/Broken"}]})");
+    engine::SceneManager::SetBuildList({{"Picks", "Scenes/Picks", nullptr},
+                                        {"Strict", "Scenes/Strict", nullptr},
+                                        {"Template", "Scenes/Template", nullptr}});
+    engine::LoadFaults::Take();
+    struct Case {
+        int scene;
+        bool fatal;
+        std::vector<std::string> fragments;
+    };
+    const Case cases[] = {
+        {0, false, {"Picks.json: field \"R/Roster.picks[1]\"", "Bad.json: field \"lives\"", "left out"}},
+        {1, true, {"Strict.json: field \"R/Roster.strict[1]\"", "Bad.json: field \"lives\""}},
+        {2, true, {"Template.json: no template \"Prefabs/Broken\"", "Broken.json: field \"speed\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::SceneManager::LoadScene(c.scene);
+        const auto faults = engine::LoadFaults::Take();
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].fatal, c.fatal);
+        EXPECT_EQ(faults[0].sceneBuildIndex, c.scene);
+        EXPECT_EQ(faults[0].file, engine::Resources::Root() + "/" + engine::SceneManager::BuildList()[c.scene].path + ".json");
+        for (const std::string& f : c.fragments) EXPECT_NE(faults[0].message.find(f), std::string::npos) << faults[0].message;
+        if (c.scene == 0) {
+            auto rosters = env.world().FindObjectsOfType<enginetest::Roster>(true);
+            ASSERT_EQ(rosters.size(), 1u);
+            ASSERT_EQ(rosters[0]->picks.size(), 2u);
+            EXPECT_EQ(rosters[0]->picks[0]->lives, 2);
+        }
+    }
+    // A load of the game's own (not inside another) keeps its fault.
+    EXPECT_EQ(engine::Resources::Load<GameSettings>("Settings/Bad"), nullptr);
+    const auto faults = engine::LoadFaults::Take();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_TRUE(faults[0].fatal);
+    EXPECT_EQ(faults[0].file, engine::Resources::Root() + "/Settings/Bad.json");
+    engine::SceneManager::SetBuildList({});
 }
 
 TEST_F(ResourcesTest, UnresolvableTemplateReferenceFailsTheInstantiation) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/engine/web_request.h"
+#include "platform/engine/web_request_transport.h"
 #include "platform/runtime/main_thread_queue.h"
 #include "platform/runtime/task.h"
 #include "support/http_test_server.h"
@@ -167,6 +168,35 @@ TEST_F(WebRequestTest, ConnectionFailures) {
     EXPECT_EQ(slow->error(), "Request timeout");
     EXPECT_EQ(slow->downloadText(), "");
     server_.Stop();  // releases the held answer
+}
+
+// A host stepping a frame clock waits for the transfers in flight: once idle, every completion is
+// already on the main queue, so the next frame sees it whatever the network's delay.
+TEST_F(WebRequestTest, WaitingUntilIdleLeavesEveryCompletionQueued) {
+    server_.Route("GET", "/late", ScriptedResponse(200, "late").Delay(0.05));
+    server_.Route("GET", "/hang", ScriptedResponse().WithFault(test_support::ServerFault::Hang));
+    ASSERT_TRUE(engine::WebTransport::WaitUntilIdle(30)) << "an earlier test's transfer is still running";
+    test_support::RefusingPort refusing;
+    auto late = WebRequest::Get(server_.Url("/late"));
+    late->SendWebRequest();
+    auto refused = WebRequest::Get(refusing.Url("/x"));
+    refused->SendWebRequest();
+    EXPECT_TRUE(engine::WebTransport::WaitUntilIdle(30));
+    EXPECT_EQ(engine::WebTransport::InFlight(), 0);
+    EXPECT_FALSE(late->isDone()) << "delivered on the main queue only";
+    rt::MainQueue().RunPending();
+    EXPECT_TRUE(late->isDone());
+    EXPECT_EQ(late->downloadText(), "late");
+    EXPECT_TRUE(refused->isDone());
+
+    auto hang = WebRequest::Get(server_.Url("/hang"));
+    hang->SendWebRequest();
+    EXPECT_EQ(engine::WebTransport::InFlight(), 1);
+    EXPECT_FALSE(engine::WebTransport::WaitUntilIdle(0));
+    hang->Abort();
+    EXPECT_TRUE(engine::WebTransport::WaitUntilIdle(30));
+    rt::MainQueue().RunPending();
+    EXPECT_EQ(hang->error(), "Request aborted");
 }
 
 TEST_F(WebRequestTest, CompletionIsDeliveredOnlyWhenTheMainQueueRuns) {

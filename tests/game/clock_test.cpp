@@ -60,6 +60,28 @@ TEST_F(ClockTest, FailedFetchFallsBackToTheDeviceClock) {
     }
 }
 
+// A page that takes the connection and never answers: the clock settles on the device clock once
+// the request's limit has passed on the game's clock, so the daily race still opens.
+TEST_F(ClockTest, SilentTimePageTimesOutAndFallsBackToTheDeviceClock) {
+    server_.Route("GET", "/silent", ScriptedResponse().WithFault(test_support::ServerFault::Hang));
+    Clock::SetTimeUrl(server_.Url("/silent"));
+    StartStore();
+    RegisterExecutorAndClock();
+    double waited = 0;
+    for (; waited < 4.9; waited += 0.1) {
+        time_.Advance(0.1);
+        world().Step();
+    }
+    EXPECT_FALSE(Clock::isInit());
+    for (; waited < 5.5 && !Clock::isInit(); waited += 0.1) {
+        time_.Advance(0.1);
+        world().Step();
+    }
+    EXPECT_TRUE(Clock::isInit());
+    EXPECT_TRUE(log_.Contains("[Clock] Error fetching time: Request timeout"));
+    EXPECT_NEAR(clock_->GetTimeStamp(), static_cast<double>(Clock::ConvertToUnixTimestamp(rt::DateTime::Now())), 1);
+}
+
 TEST_F(ClockTest, DayIndexCountsLocalMidnightsSinceTheFirstStart) {
     // First start at 23:30 local (21:30 UTC on a UTC+2 device).
     SetDeviceUtc(DateTime(2026, 3, 10).Add(TimeSpan(21, 30, 0)));

@@ -52,13 +52,23 @@ TEST(DevServerRouteFileErrorsTest, BadRoutesAreNamed) {
         {R"([{"path": "/a", "headers": {"X": "a\r\nY: b"}}])", "bad header"},
         {R"([{"path": "/a", "headers": {"Content-Length": "9"}}])", "set by the server"},
         {R"([{"path": "/a", "fault": "explode"}])", "\"fault\""},
+        // A wrong member type names the route and the field, not the JSON library.
+        {R"([{"path": "/a"}, {"path": "/b", "method": 5}])", "route 1: \"method\" must be a text"},
+        {R"([{"path": "/a", "status": "200"}])", "route 0 (GET /a): \"status\""},
+        {R"([{"method": "POST", "path": "/a", "delay": "2"}])", "route 0 (POST /a): \"delay\""},
+        // Out of range: a delay no wait can hold, a number beyond a double's.
+        {R"([{"path": "/slow", "delay": 1e308}])", "route 0 (GET /slow): \"delay\" must be seconds from 0 to 3600"},
+        {R"([{"path": "/slow", "delay": 1e400}])", "number overflow parsing '1e400'"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         try {
             dev_server::ParseRoutes(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not named: " << e.what();
         }
     }
     EXPECT_EQ(dev_server::ParseRoutes("[]").size(), 0u);

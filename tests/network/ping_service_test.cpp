@@ -1,5 +1,7 @@
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "ping_fixture.h"
 
@@ -35,6 +37,23 @@ TEST_F(PingServiceTest, FirstPingWaitsThenSendsHeadAndKeepsTheHeaders) {
     ASSERT_EQ(server.RequestCount(), 1u) << "the early ping joined the one in flight";
     EXPECT_EQ(server.LastRequest().method, "HEAD");
     EXPECT_EQ(ping->TryGetLastResponse().value(), r);
+}
+
+// Its pings read the service on the main thread: one made on another thread is refused outright
+// rather than read after that thread has freed it.
+TEST_F(PingServiceTest, MadeOffTheMainThreadIsRefused) {
+    RouteDate(kDate);
+    std::string error;
+    std::thread([&] {
+        try {
+            Quorim::PingProxyService made;
+        } catch (const std::logic_error& e) {
+            error = e.what();
+        }
+    }).join();
+    EXPECT_NE(error.find("must be made on the main thread"), std::string::npos) << error;
+    Advance(1);
+    EXPECT_EQ(server.RequestCount(), 0u) << "nothing was started";
 }
 
 TEST_F(PingServiceTest, StartUpSucceedsWhateverThePingAnswers) {

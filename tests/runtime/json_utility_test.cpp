@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/runtime/json_reader.h"
 #include "platform/runtime/json_utility.h"
 
 namespace Quorim::Data {
@@ -220,7 +221,9 @@ TEST_F(JsonUtilityTest, OverwriteKeepsAbsentMembersAndSkipsWhatDoesNotFit) {
 }
 
 TEST_F(JsonUtilityTest, MalformedTextRaisesArgumentError) {
-    const char* bad[] = {"{", R"({"count":})", "[1,2]", "5", "nul", R"({"a":1}x)"};
+    // Numbers beyond a double's range are malformed data too (not an escaping library error).
+    const char* bad[] = {"{", R"({"count":})", "[1,2]", "5", "nul", R"({"a":1}x)", R"({"ratio": 1e400})",
+                         R"({"items": [{"x": -1e999}]})"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         Sample s = MakeSample();
@@ -233,6 +236,33 @@ TEST_F(JsonUtilityTest, MalformedTextRaisesArgumentError) {
         EXPECT_EQ(s.count, 3);  // nothing changed
     }
     EXPECT_THROW(JsonUtility::FromJson<Sample>("{"), rt::ArgumentException);
+}
+
+TEST(JsonReaderTest, FaultsNameTheMemberBeingRead) {
+    struct Case {
+        const char* text;
+        const char* field;
+        const char* reason;  // part of the reason
+    };
+    const Case cases[] = {
+        {R"({"value": 1e400})", "value", "number overflow"},
+        {R"({"a": {"b": [1, 2, 1e400]}})", "a.b[2]", "number overflow"},
+        {R"({"list": [{"x": 1}, {"y": 1e400}]})", "list[1].y", "number overflow"},
+        {R"({"objects": [{"name": "A"}, {"name": )", "objects[1].name", "unexpected end of input"},
+        {"1e400", "", "number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            rt::ReadJson(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const rt::JsonReadError& e) {
+            EXPECT_EQ(e.field(), c.field);
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.reason();
+            EXPECT_EQ(e.reason().find("[json.exception"), std::string::npos) << e.reason();
+        }
+    }
+    EXPECT_EQ(rt::ReadJson(R"({"a": [1, {"b": 2.5}]})")["a"][1]["b"], 2.5);
 }
 
 TEST_F(JsonUtilityTest, BlankTextReadsAsNothing) {

@@ -7,8 +7,9 @@
 // Written on plain sockets so that tests see requests exactly as sent (no header trimming, no body
 // parsing) and so that misbehaviour can be scripted: a ScriptedResponse carries a status, headers,
 // a body, a delay and optionally a fault (the connection closed before answering, a hang until the
-// server stops, a reset, a body cut short). One thread accepts, one thread serves each connection;
-// every connection carries one exchange and is then closed. Routes and the record are guarded by a
+// server stops, a reset, a body cut short). One thread accepts, one thread serves each connection
+// (joined by the acceptor once it is done, so a long run holds no more threads than connections
+// open); every connection carries one exchange and is then closed. Routes and the record are guarded by a
 // mutex; Route/Requests may be called from any thread.
 //
 // TLS: TestCertificateAuthority makes a throw-away CA at run time and issues server certificates
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -288,12 +290,13 @@ public:
         char c = 0;
         [[maybe_unused]] auto n = ::write(wakePipe_[1], &c, 1);
         acceptor_.join();
-        std::vector<std::thread> workers;
+        std::map<std::uint64_t, std::thread> workers;
         {
             std::lock_guard lock(mutex_);
             workers.swap(workers_);
+            finished_.clear();
         }
-        for (auto& t : workers) t.join();
+        for (auto& [id, t] : workers) t.join();
     }
 
     int port() const { return port_; }
@@ -340,6 +343,7 @@ private:
             pollfd fds[2] = {{listen_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0) continue;
             if (fds[1].revents) return;
+            JoinFinished();
             int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
             std::lock_guard lock(mutex_);
@@ -348,8 +352,25 @@ private:
                 return;
             }
             open_.insert(fd);
-            workers_.emplace_back([this, fd] { Serve(fd); });
+            const std::uint64_t id = nextWorker_++;
+            workers_.emplace(id, std::thread([this, fd, id] { Serve(fd, id); }));
         }
+    }
+
+    // Joins the serving threads that have ended their exchange (they only return after saying so).
+    void JoinFinished() {
+        std::vector<std::thread> done;
+        {
+            std::lock_guard lock(mutex_);
+            for (std::uint64_t id : finished_) {
+                auto it = workers_.find(id);
+                if (it == workers_.end()) continue;
+                done.push_back(std::move(it->second));
+                workers_.erase(it);
+            }
+            finished_.clear();
+        }
+        for (auto& t : done) t.join();
     }
 
     static std::string Decode(const std::string& s) {
@@ -436,10 +457,11 @@ private:
         }
     }
 
-    // Waits until the server stops or `seconds` pass (forever when negative); true when stopping.
+    // Waits until the server stops or `seconds` pass (forever when negative or beyond what a timed
+    // wait can hold); true when stopping.
     bool WaitForStop(double seconds) {
         std::unique_lock lock(mutex_);
-        if (seconds < 0) {
+        if (!(seconds >= 0 && seconds <= 1e6)) {
             wake_.wait(lock, [this] { return stopping_; });
         } else {
             wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
@@ -472,7 +494,7 @@ private:
         return r.status;
     }
 
-    void Serve(int fd) {
+    void Serve(int fd, std::uint64_t id) {
         // A TLS write to a client that has gone raises SIGPIPE; here it should just fail.
         sigset_t pipe;
         sigemptyset(&pipe);
@@ -504,6 +526,7 @@ private:
         std::lock_guard lock(mutex_);
         open_.erase(fd);
         ::close(fd);
+        finished_.push_back(id);
     }
 
     std::string host_;
@@ -517,7 +540,9 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     std::set<int> open_;
-    std::vector<std::thread> workers_;
+    std::map<std::uint64_t, std::thread> workers_;  // serving threads by id
+    std::vector<std::uint64_t> finished_;           // ids of those done with their exchange
+    std::uint64_t nextWorker_ = 0;
     std::map<std::string, ScriptedResponse> routes_;
     std::vector<RecordedRequest> requests_;
 };

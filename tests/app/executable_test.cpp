@@ -1,0 +1,162 @@
+// The game executable with faulty data or folders: each fault ends with a message on stderr that
+// names the file and field (or folder) and a non-zero exit, or the run goes on with a warning.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_data_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kShippedResources = std::string(QR_SOURCE_DIR) + "/resources";
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Replaces the first `from` in the file by `to`.
+void Edit(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadAll(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+    WriteAll(file, text.replace(at, from.size(), to));
+}
+
+struct RunResult {
+    int exit = -1;
+    std::string out, err;
+};
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    ExecutableTest() : resources_(fs::path(data_.path()) / "resources"), saved_(fs::path(data_.path()) / "saved") {
+        fs::copy(kShippedResources, resources_, fs::copy_options::recursive);
+        fs::create_directories(saved_);
+    }
+
+    // Runs the game headless on the frame clock with a fixed seed.
+    RunResult Racer(const std::string& args) {
+        const fs::path out = fs::path(data_.path()) / "out.txt", err = fs::path(data_.path()) / "err.txt";
+        const std::string command = std::string("'") + QR_RACER + "' --fast --seed 7 --max-frames 20000 --data-dir '" +
+                                    saved_.string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        RunResult r;
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+    std::string Resources() const { return "--resources '" + resources_.string() + "'"; }
+
+    test_support::TempDataFolder data_;
+    fs::path resources_, saved_;
+};
+
+struct FaultCase {
+    const char* what;
+    std::function<void(const fs::path& resources)> damage;
+    int exit;
+    std::vector<std::string> err;  // fragments of stderr
+    bool racePlayed;
+};
+
+TEST_F(ExecutableTest, FaultyDataIsShownWithoutVerboseAndNeverSpins) {
+    const FaultCase cases[] = {
+        {"a wrong field kind in a runner template",
+         [](const fs::path& r) { Edit(r / "Game/Runners/Opponent.json", "\"_initSpeed\": 4,", "\"_initSpeed\": \"fast\","); },
+         1, {"Opponent.json: field \"_initSpeed\" (System.Single) expects a number, found a text", "Scenes/Game.json"}, false},
+        {"a truncated game scene",
+         [](const fs::path& r) { WriteAll(r / "Scenes/Game.json", ReadAll(r / "Scenes/Game.json").substr(0, 4000)); },
+         1, {"Scenes/Game.json: objects[", "bad JSON"}, false},
+        {"a number out of range in a template",
+         [](const fs::path& r) { Edit(r / "Game/Runners/Opponent.json", "\"_initSpeed\": 4,", "\"_initSpeed\": 1e400,"); },
+         1, {"Opponent.json: components[", "._initSpeed: bad JSON: number overflow"}, false},
+        {"a number out of range in the services list",
+         [](const fs::path& r) {
+             Edit(r / "QuorimServices/Core/ServicesManager.json", "\"serviceInitTimeout\": 10", "\"serviceInitTimeout\": 1e400");
+         },
+         1, {"ServicesManager.json: serviceInitTimeout: bad JSON: number overflow"}, false},
+        {"a bad daily race file",
+         [](const fs::path& r) { Edit(r / "Game/DailyRaces/DailyRace0.json", "\"BestRewardTime\": 20,", "\"BestRewardTime\": \"x\","); },
+         0, {"warning: ", "DailyRace0.json: field \"BestRewardTime\"", "left out"}, true},
+        {"an empty resources folder",
+         [](const fs::path& r) {
+             fs::remove_all(r);
+             fs::create_directories(r);
+         },
+         2, {"lacks QuorimServices/Core/ServicesManager.json (the services list)", "lacks Scenes/Game.json"}, false},
+        {"no resources folder", [](const fs::path& r) { fs::remove_all(r); }, 2, {"no resources folder at "}, false},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(resources_);
+        fs::copy(kShippedResources, resources_, fs::copy_options::recursive);
+        c.damage(resources_);
+        const RunResult r = Racer("--races 1 " + Resources());
+        EXPECT_EQ(r.exit, c.exit) << r.out << r.err;
+        for (const std::string& f : c.err) EXPECT_NE(r.err.find(f), std::string::npos) << f << "\n" << r.err;
+        EXPECT_EQ(r.out.find("race 1:") != std::string::npos, c.racePlayed) << r.out;
+        EXPECT_EQ(r.out.find("stopped after"), std::string::npos) << r.out;
+    }
+}
+
+// A stored record holding a number beyond a double's range used to end every start.
+TEST_F(ExecutableTest, DamagedSavedRecordsFallBackToTheirDefaults) {
+    ASSERT_EQ(Racer("--races 0").exit, 0);
+    const fs::path record = saved_ / "DataCacheLocal/SessionTrackerService.PlayerActivity";
+    ASSERT_TRUE(fs::exists(record));
+    WriteAll(record, R"({"value": 1e400})");
+    const RunResult r = Racer("--races 1");
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("race 1:"), std::string::npos) << r.out;
+}
+
+// The built-in player enters the daily race through the menu's button, so only once the menu
+// unlocks it (the fifth stage).
+TEST_F(ExecutableTest, DailyRaceFollowsTheMenusLock) {
+    const RunResult locked = Racer("--daily");
+    EXPECT_EQ(locked.exit, 1);
+    EXPECT_NE(locked.out.find("the daily race button is locked at stage 0"), std::string::npos) << locked.out;
+    EXPECT_EQ(locked.out.find(": try 1"), std::string::npos) << locked.out;
+
+    ASSERT_EQ(Racer("--races 5 --seed 3").exit, 0);  // four wins: the fifth stage
+    const RunResult open = Racer("--daily");
+    ASSERT_NE(open.out.find("summary: races=0 wins=0 stage=4"), std::string::npos) << open.out;
+    EXPECT_EQ(open.exit, 0) << open.out << open.err;
+    EXPECT_NE(open.out.find(": try 1 true="), std::string::npos) << open.out;
+}
+
+// On the frame clock a run replays exactly: the answers of requests (here: refused connections) land
+// in the frame after their request however long the network takes.
+TEST_F(ExecutableTest, FastRunsReplayTheSameStartUp) {
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        fs::remove_all(saved_);
+        fs::create_directories(saved_);
+        const RunResult r = Racer("--races 1");
+        ASSERT_EQ(r.exit, 0) << r.out << r.err;
+        const std::string replay = r.out.substr(r.out.find('\n') + 1);  // past the data folder's line
+        if (run == 0) first = replay;
+        EXPECT_EQ(replay, first);
+    }
+    EXPECT_NE(first.find("services INITIALIZED after "), std::string::npos) << first;
+}
+
+}  // namespace
