@@ -371,7 +371,8 @@ void ANotificationsController::ScheduleLocalNotifications(const std::vector<Noti
                            std::to_string(list.size()) + "!)");
             break;
         }
-        const rt::DateTime fireTime = Now().AddMilliseconds(list[i].GetTriggerDelay(base));
+        // Measured from the same reading as the delays, so a fixed date fires exactly at that date.
+        const rt::DateTime fireTime = list[i].fixedDate ? list[i].date : base.AddMilliseconds(list[i].GetTriggerDelay(base));
         const std::string id = ScheduleLocalNotification(list[i], fireTime, static_cast<int>(i));
         if (list[i].metadata) metadata[id] = nlohmann::json(list[i].metadata->context).dump();
         events.SendLocalNotificationSentEvent(list[i]);

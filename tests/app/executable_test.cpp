@@ -119,11 +119,13 @@ TEST_F(ExecutableTest, FaultyDataIsShownWithoutVerboseAndNeverSpins) {
 
 // A stored record holding a number beyond a double's range used to end every start.
 TEST_F(ExecutableTest, DamagedSavedRecordsFallBackToTheirDefaults) {
-    ASSERT_EQ(Racer("--races 0").exit, 0);
+    // Offline: with no backend at all, a first start under client authority keeps the cloud save
+    // (and the session tracker behind it) from starting.
+    ASSERT_EQ(Racer("--races 0 --offline").exit, 0);
     const fs::path record = saved_ / "DataCacheLocal/SessionTrackerService.PlayerActivity";
     ASSERT_TRUE(fs::exists(record));
     WriteAll(record, R"({"value": 1e400})");
-    const RunResult r = Racer("--races 1");
+    const RunResult r = Racer("--races 1 --offline");
     EXPECT_EQ(r.exit, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("race 1:"), std::string::npos) << r.out;
 }
