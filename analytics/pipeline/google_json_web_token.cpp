@@ -66,8 +66,11 @@ std::string GoogleJsonWebToken::KeyFilePath() {
 rt::Task<TokenMetaData> GoogleJsonWebToken::GetAccessToken(std::int64_t tsSecondsUtc, OnlineCheck onlineChecker) {
     State& state = Shared();
     if (!state.token.NeedsRefresh(tsSecondsUtc)) co_return state.token;
-    if (!onlineChecker || !co_await onlineChecker()) co_return EmptyTokenMetaData();
-    if (!co_await GetCertificate()) co_return EmptyTokenMetaData();
+    if (!onlineChecker) co_return EmptyTokenMetaData();
+    const bool online = co_await onlineChecker();
+    if (!online) co_return EmptyTokenMetaData();
+    const bool certificate = co_await GetCertificate();
+    if (!certificate) co_return EmptyTokenMetaData();
     std::string jwt = GetJwt(tsSecondsUtc);
     if (jwt.empty()) co_return EmptyTokenMetaData();
     std::string token = co_await FetchAccessToken(std::move(jwt));

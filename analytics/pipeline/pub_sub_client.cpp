@@ -122,13 +122,15 @@ rt::Task<ExpBackOff::AsyncResult> PubSubClient::RetrieveToken(int /*attemptIndex
 }
 
 rt::Task<PUB_SUB_RESPONSE> PubSubClient::PushMessage(std::string jsonData, std::string endpoint, std::size_t messageCount) {
-    co_return (co_await Push(std::move(jsonData), std::move(endpoint), messageCount)).response;
+    const PushOutcome outcome = co_await Push(std::move(jsonData), std::move(endpoint), messageCount);
+    co_return outcome.response;
 }
 
 rt::Task<PushOutcome> PubSubClient::Push(std::string jsonData, std::string endpoint, std::size_t messageCount) {
     if (!IsTokenValid()) co_return PushOutcome{};
     std::weak_ptr<bool> alive = _alive;
-    if (!co_await _onlineChecker()) co_return PushOutcome{};
+    const bool online = co_await _onlineChecker();
+    if (!online) co_return PushOutcome{};
     if (alive.expired()) co_return PushOutcome{};
     auto headers = _basicApiClient.GetRequestHeader();
     headers->Set("Authorization", "Bearer " + _tokenMetaData.AccessToken);

@@ -78,7 +78,8 @@ rt::Task<ExpBackOff::AsyncResult> DummyEventAttempt() {
         PubSubClient* client = s.client.get();
         co_await client->FetchToken();
         TasksExtensions::HandleBackgroundException(ZurorororizEventsController::SendToQuorimersTopic(s.body, 1, client));
-        switch (co_await client->PushMessage(s.body, ZurorororizEventsController::PublishEventsUrl(), 1)) {
+        const PUB_SUB_RESPONSE response = co_await client->PushMessage(s.body, ZurorororizEventsController::PublishEventsUrl(), 1);
+        switch (response) {
             case PUB_SUB_RESPONSE::SUCCESS: co_return ExpBackOff::AsyncResult::SUCCEEDED;
             case PUB_SUB_RESPONSE::LOCAL_FATAL_FAILURE: co_return ExpBackOff::AsyncResult::FAILED_DEFINITE;
             default: co_return ExpBackOff::AsyncResult::FAILED_RETRYABLE;
@@ -158,7 +159,8 @@ rt::Task<BATCH_RESPONSE> ZurorororizEventsController::ProcessEventsBatch(const B
 rt::Task<void> ZurorororizEventsController::SendToQuorimersTopic(std::string body, std::size_t messageCount,
                                                                  PubSubClient* client) {
     if (!IsQuorimUserStatic::IsQuorimUser() || !client) co_return;
-    if (co_await client->PushMessage(std::move(body), PublishQuorimEventsUrl(), messageCount) != PUB_SUB_RESPONSE::SUCCESS)
+    const PUB_SUB_RESPONSE response = co_await client->PushMessage(std::move(body), PublishQuorimEventsUrl(), messageCount);
+    if (response != PUB_SUB_RESPONSE::SUCCESS)
         Logging::DravLog::Error(LOG_EMITTER, "Failed to send event to quorimer topic");
 }
 

@@ -20,6 +20,7 @@
 #include "analytics/pipeline/zurorororiz_user_properties_controller.h"
 #include "analytics_fixture.h"
 #include "services/application_id/application_id_settings.h"
+#include "services/logging/drav_logger_settings.h"
 #include "support/pub_sub_test_backend.h"
 #include "support/test_key_file.h"
 
@@ -55,6 +56,7 @@ protected:
 
     PipelineTest() : key_(assets_.path(), kPassword), backend_(key_, kAccount, kScope) {
         engine::Application::SetStreamingAssetsPath(assets_.path());
+        Logging::DravLoggerSettings::SetInstance(std::make_shared<Logging::DravLoggerSettings>());
         auto settings = std::make_shared<zr::PubSubSettings>();
         settings->serviceAccountEmail = kAccount;
         settings->scope = kScope;
@@ -84,6 +86,7 @@ protected:
         ApplicationIdSettings::SetInstance(nullptr);
         IsQuorimUserStatic::ResetForTests();
         backend_.server.Stop();
+        Logging::DravLoggerSettings::SetInstance(nullptr);
     }
 
     static void ResetPipelineStatics() {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -68,6 +69,11 @@ public:
         std::lock_guard lock(mutex_);
         auto& q = publishScript_[topic];
         q.insert(q.end(), answers.begin(), answers.end());
+    }
+    // Runs on the server's thread as each publish request arrives, before it is answered.
+    void OnPublishReceived(std::function<void(const std::string& topic)> hook) {
+        std::lock_guard lock(mutex_);
+        onPublish_ = std::move(hook);
     }
     void SetTokenLifetime(int seconds) {
         std::lock_guard lock(mutex_);
@@ -199,6 +205,7 @@ private:
 
     void AnswerPublish(const std::string& topic, const RecordedRequest& req, ScriptedResponse& r) {
         std::lock_guard lock(mutex_);
+        if (onPublish_) onPublish_(topic);
         bool noIds = false;
         if (Scripted(publishScript_[topic], r, noIds)) return;
         const std::string auth = req.Header("Authorization");
@@ -242,6 +249,7 @@ private:
     const std::string serviceAccount_;
     const std::string scope_;
     mutable std::mutex mutex_;
+    std::function<void(const std::string&)> onPublish_;
     std::deque<Answer> tokenScript_;
     std::map<std::string, std::deque<Answer>> publishScript_;
     std::set<std::string> assertions_;

@@ -8,7 +8,6 @@
 
 #include <climits>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/runtime/crypto_error.h"
@@ -28,12 +27,17 @@ namespace {
     throw CryptoError(text);
 }
 
-// Loaded once for the process; a system without the module reads modern key files only.
+// Loaded once for the process and given back at exit; a system without the module reads modern
+// key files only.
 void LoadLegacyProvider() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!OSSL_PROVIDER_try_load(nullptr, "legacy", 1)) ERR_clear_error();
-    });
+    struct Legacy {
+        OSSL_PROVIDER* provider = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
+        ~Legacy() {
+            if (provider) OSSL_PROVIDER_unload(provider);
+        }
+    };
+    static const Legacy legacy;
+    if (!legacy.provider) ERR_clear_error();
 }
 
 using Md = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
