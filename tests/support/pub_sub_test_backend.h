@@ -21,8 +21,8 @@
 
 #include "platform/runtime/base64.h"
 #include "platform/runtime/crypto/base64url.h"
-#include "support/http_test_server.h"
-#include "support/test_key_file.h"
+#include "http_test_server.h"
+#include "test_key_file.h"
 
 namespace test_support {
 

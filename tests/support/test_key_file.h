@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/http_test_server.h"
+#include "http_test_server.h"
 
 namespace test_support {
 
