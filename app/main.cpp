@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "analytics/pipeline/pub_sub_settings.h"
 #include "app/daily_driver.h"
 #include "app/race_driver.h"
 #include "app/type_registration.h"
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
     Options options;
     bool help = false;
     try {
+        // The packaged streaming assets (the pipeline's development key) unless told otherwise.
+        engine::Application::SetStreamingAssetsPath(std::string(QR_RESOURCES_DIR) + "/StreamingAssets");
         const std::vector<std::string> rest = engine::Application::Init(argc, argv);
         if (!ParseOptions(rest, options, help)) return 2;
     } catch (const std::exception& e) {
@@ -205,6 +208,13 @@ int main(int argc, char** argv) {
     app::RegisterAllTypes();
     app::InstallServiceHooks();
     engine::Resources::SetRoot(options.resources);
+    if (!options.online) {
+        // The own analytics pipeline gets its token from, and publishes to, the development server.
+        auto pubSub = Quorim::Zurorororiz::PubSubSettings::Instance();
+        pubSub->tokenEndpoint = std::string(kLocalServer) + "oauth2/v4/token";
+        pubSub->publishEndpoint = kLocalServer;
+        Quorim::Zurorororiz::PubSubSettings::SetInstance(pubSub);
+    }
     if (options.seed) {
         engine::Random::InitState(*options.seed);
         Quorim::NameController::SeedRandom(*options.seed);

@@ -5,7 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "pipeline_fixture.h"
+#include "platform/runtime/crypto.h"
 #include "platform/runtime/crypto/base64url.h"
+#include "platform/runtime/crypto/pkcs12_key.h"
+#include "platform/runtime/crypto_error.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace Quorim::Analytics::Tests {
 namespace {
@@ -103,6 +109,19 @@ TEST_F(PipelineTokenTest, AKeyThatIsNotRsaOrAMalformedAnswerFaultsTheTask) {
     auto malformed = zr::GoogleJsonWebToken::GetAccessToken(T, Online());
     SettleUntil([&] { return malformed.IsCompleted(); });
     EXPECT_TRUE(malformed.IsFaulted());
+}
+
+TEST(PackagedKeyFile, IsAnRsaKeyOpenedByTheDefaultPassword) {
+    std::ifstream in("resources/StreamingAssets/PubSubGCP/quorim-api.p12", std::ios::binary);
+    ASSERT_TRUE(in) << "the packaged development key";
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto key = rt::Pkcs12Key::Load(rt::ByteView(bytes), zr::PubSubSettings().keyFilePassword);
+    ASSERT_TRUE(key->IsRsa());
+    const std::string input = "header.claims";
+    EXPECT_TRUE(key->VerifyRs256(rt::ByteView(input), key->SignRs256(rt::ByteView(input))));
+    EXPECT_FALSE(key->VerifyRs256(rt::ByteView(std::string("header.claimz")), key->SignRs256(rt::ByteView(input))));
+    EXPECT_THROW(rt::Pkcs12Key::Load(rt::ByteView(bytes), "wrongpassw"), rt::CryptoError);
+    EXPECT_THROW(rt::Pkcs12Key::Load(rt::ByteView(std::string("not a key file")), "x"), rt::CryptoError);
 }
 
 TEST(Base64Url, IsUnpaddedAndUrlSafe) {
