@@ -29,6 +29,8 @@
 #include "game/wallet/coins_controller.h"
 #include "platform/engine/random.h"
 #include "platform/engine/application.h"
+#include "platform/engine/atomic_file.h"
+#include "platform/engine/preferences.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
@@ -190,6 +192,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.daily && !options.racesGiven) options.races = 0;
+    // A run whose progress cannot be saved is refused before it starts.
+    if (const auto unwritable = engine::AtomicFile::CheckWritableFolder(engine::Application::persistentDataPath())) {
+        std::fprintf(stderr, "quorim_racer: --data-dir: %s\n", unwritable->c_str());
+        return 2;
+    }
     engine::Debug::SetConsoleOutput(options.verbose);
     rt::SetUnhandledExceptionHandler([](std::exception_ptr e) { engine::Debug::LogException(e); });
 
@@ -219,6 +226,15 @@ int main(int argc, char** argv) {
         engine::Random::InitState(*options.seed);
         Quorim::NameController::SeedRandom(*options.seed);
     }
+
+    // What the preferences store must tell the player (a fall-back, a file kept read-only, a failed
+    // save) goes to stderr whatever the log's verbosity.
+    auto showNotices = [] {
+        for (const std::string& notice : engine::Preferences::TakeNotices())
+            std::fprintf(stderr, "quorim_racer: warning: %s\n", notice.c_str());
+    };
+    engine::Preferences::HasKey("");  // loads the file now, so that its notices come first
+    showNotices();
 
     engine::World world;
     engine::SceneManager::SetBuildList({
@@ -299,7 +315,11 @@ int main(int argc, char** argv) {
         if (!written) std::fprintf(stderr, "quorim_racer: could not write %s\n", options.json.c_str());
     }
     world.Quit();
+    // The quit saved the preferences; a second try tells whether the progress reached the disk.
+    const bool saved = engine::Preferences::Save();
+    showNotices();
+    if (!saved) std::fprintf(stderr, "quorim_racer: the progress of this run could not be saved\n");
     const bool allRaces = static_cast<int>(driver.Results().size()) >= options.races;
     if (options.daily && dailyTries == 0) return 1;
-    return reached && allRaces && !driver.Failed() && written ? 0 : 1;
+    return reached && allRaces && !driver.Failed() && written && saved ? 0 : 1;
 }

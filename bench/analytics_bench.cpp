@@ -1,6 +1,7 @@
 // The analytics hub: one event through ten context setters with the gate open, and a burst of
 // events queued while the gate is closed and then released (cost per event at two queue sizes;
-// the queue is saved once per main-thread turn, so the cost per event should not grow with it).
+// storing and removing a record are one append each, so the cost per event should not grow with
+// it), and one event per frame with 1,000, 10,000 and 100,000 records pending (flat as well).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -107,6 +108,24 @@ void BM_QueuedThenReleased(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_QueuedThenReleased)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// N records wait in the stored queue (focus is lost); each iteration is one frame that sends one
+// more event and runs the frame's queue save. The cost per event should not grow with N.
+void BM_EventWithPending(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Bench b;
+    b.OpenGate();
+    b.hub->OnFocusChanged(false);
+    for (int i = 0; i < n; ++i) b.Send(i);
+    b.time.Pump();
+    int i = n;
+    for (auto _ : state) {
+        b.Send(++i);
+        b.time.Pump();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EventWithPending)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

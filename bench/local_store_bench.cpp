@@ -1,12 +1,19 @@
 // The local store beside SQLite doing the same work on the same keys: typed set and get, object
 // set and get (SQLite stores the same JSON text and parses it back), and a durable write of 1,000
 // keys (the store's 1,000 file strings and a flush; SQLite's 1,000 upserts in one transaction with
-// synchronous=FULL). Ratios (store / SQLite, time per iteration; lower is better) follow the run.
+// synchronous=FULL). Ratios (store / SQLite, time per iteration; lower is better) follow the run,
+// and the ratio of the same flush while another process writes beside it to the flush on a quiet
+// disk (the store's durability should cost only its own files: at most 1.5).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -194,6 +201,66 @@ void BM_Flush1000_Store(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kKeys);
 }
+// Another process writing beside the store: a child that rewrites up to 1 GB of one file in the
+// run's temporary folder until it is stopped. The file is unlinked as soon as it is open, so its
+// space goes back when the child ends however it ends; the child also dies with this process.
+class BusyWriter {
+public:
+    BusyWriter() {
+        const std::string path = Folder() + "/busy-writer.bin";
+        int ready[2];
+        if (::pipe(ready) != 0) throw std::runtime_error("cannot start the writer");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("cannot start the writer");
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0) ::_exit(1);
+            ::unlink(path.c_str());
+            static char chunk[1 << 20];
+            std::fill(std::begin(chunk), std::end(chunk), 'x');
+            for (;;) {
+                for (int mb = 0; mb < 1024; ++mb) {
+                    if (::write(fd, chunk, sizeof chunk) < 0) ::_exit(1);
+                    if (mb == 255 && ready[1] >= 0) {  // the page cache holds plenty of dirty data now
+                        (void)::write(ready[1], "r", 1);
+                        ::close(ready[1]);
+                        ready[1] = -1;
+                    }
+                }
+                if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) ::_exit(1);
+            }
+        }
+        // The timing starts once the writer is well under way.
+        ::close(ready[1]);
+        char c;
+        (void)::read(ready[0], &c, 1);
+        ::close(ready[0]);
+    }
+    ~BusyWriter() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    BusyWriter(const BusyWriter&) = delete;
+    BusyWriter& operator=(const BusyWriter&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The same flush while another process writes to the same disk.
+void BM_Flush1000_StoreBusyDisk(benchmark::State& state) {
+    DataCacheLocal& s = Store();
+    std::int64_t round = 1000000;
+    BusyWriter writer;
+    for (auto _ : state) {
+        ++round;
+        for (int i = 0; i < kKeys; ++i) s.SetStringInFile(Keys()[static_cast<std::size_t>(i)], Text(i, round));
+        s.Save();
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
 void BM_Flush1000_Sqlite(benchmark::State& state) {
     Sqlite& db = Db();
     std::int64_t round = 0;
@@ -212,12 +279,16 @@ BENCHMARK(BM_Object_Store);
 BENCHMARK(BM_Object_Sqlite);
 BENCHMARK(BM_Flush1000_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flush1000_Sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flush1000_StoreBusyDisk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const std::string name = run.benchmark_name();
+                times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -240,6 +311,11 @@ int main(int argc, char** argv) {
         if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
             std::printf("ratio %-12s %8.2f\n", name, a->second / b->second);
     }
+    const auto quiet = reporter.times.find("BM_Flush1000_Store");
+    const auto busy = reporter.times.find("BM_Flush1000_StoreBusyDisk");
+    if (quiet != reporter.times.end() && busy != reporter.times.end() && quiet->second > 0)
+        std::printf("ratio %-12s %8.2f  (flush beside a 1 GB writer / on a quiet disk; goal at most 1.5)\n", "BusyDisk",
+                    busy->second / quiet->second);
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(Folder(), ec);

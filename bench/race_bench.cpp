@@ -46,7 +46,7 @@ constexpr int kStage = 2;
 constexpr int kMaxRaceFrames = 60 * 240;
 
 std::string ResourcesFolder() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources").string();
+    return (std::filesystem::path(QR_SOURCE_DIR) / "resources").string();
 }
 
 // One process's worth of game: a data folder, the registry with the store and the executor, a

@@ -328,19 +328,10 @@ DataCacheLocal* AnalyticsService::DataCache() {
     return dataCache_;
 }
 
-void AnalyticsService::ScheduleSave() {
-    if (savePosted_) return;
-    savePosted_ = true;
-    rt::MainQueue().Post([this, life = std::weak_ptr<void>(life_)] {
-        if (!life.expired()) SavePendingQueues();
-    });
-}
-
 void AnalyticsService::SavePendingQueues() {
-    savePosted_ = false;
-    if (userEvents_) userEvents_->SaveIfDirty();
-    if (adEvents_) adEvents_->SaveIfDirty();
-    if (conversionEvents_) conversionEvents_->SaveIfDirty();
+    if (userEvents_) userEvents_->SyncQueue();
+    if (adEvents_) adEvents_->SyncQueue();
+    if (conversionEvents_) conversionEvents_->SyncQueue();
 }
 
 }  // namespace Quorim::Analytics

@@ -140,11 +140,10 @@ public:
     // The registry's local store, fetched on first need (or the one given here).
     DataCacheLocalNS::DataCacheLocal* DataCache();
     void UseDataCache(DataCacheLocalNS::DataCacheLocal* store) { dataCache_ = store; }
-    // Queue saves are gathered into one per main-thread turn; this writes the changed queues now.
+    // Makes the queue files' appends durable (each append is written at once, unsynced).
     void SavePendingQueues();
 
     // ---- For the controllers ----
-    void ScheduleSave();
     std::weak_ptr<void> LifeToken() const { return life_; }
     // Logs a delivery fault the way unawaited tasks' faults are logged.
     static void ReportBackgroundFault(std::exception_ptr error);
@@ -177,7 +176,6 @@ private:
     bool subscribed_ = false;
     std::uint64_t focusHandler_ = 0;
     std::uint64_t sessionHandler_ = 0;
-    bool savePosted_ = false;
     DataCacheLocalNS::DataCacheLocal* dataCache_ = nullptr;
     std::unique_ptr<AnalyticsDebugSubscriber> debugLog_;
 };

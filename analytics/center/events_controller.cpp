@@ -8,6 +8,8 @@
 #include "backend/staff/is_quorim_user_static.h"
 #include "data/local/data_cache_local.h"
 #include "foundation/tasks_extensions.h"
+#include "platform/engine/debug_log.h"
+#include "platform/runtime/json_utility.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/services_manager.h"
 
@@ -35,23 +37,60 @@ private:
 
 template <class T>
 AEventsController<T>::AEventsController(AnalyticsService& analytics, std::string dataCacheKey)
-    : analytics_(analytics), dataCacheKey_(std::move(dataCacheKey)) {}
+    : analytics_(analytics), dataCacheKey_(dataCacheKey), queueFile_(PendingQueueFile::PathFor(dataCacheKey)) {}
 
 template <class T>
 void AEventsController<T>::LoadAndResend() {
     std::vector<Record> stored;
-    if (auto* store = analytics_.DataCache()) stored = store->GetObject<std::vector<Record>>(dataCacheKey_, {}, true);
-    for (const Record& r : stored)
-        if (r) analyticItems_.push_back(r);
-    for (const Record& r : stored)
-        if (r) Send(r, true);
+    auto* store = analytics_.DataCache();
+    if (queueFile_.Exists()) {
+        for (const auto& [seq, json] : queueFile_.Load()) {
+            Record r;
+            try {
+                r = rt::JsonUtility::FromJson<Record>(json);
+            } catch (const std::exception& e) {
+                engine::Debug::LogError("Analytics queue " + dataCacheKey_ + ": a stored record is unreadable: " + e.what());
+            }
+            if (!r) {
+                queueFile_.Remove(seq);
+                continue;
+            }
+            stored_[r.get()] = seq;
+            stored.push_back(std::move(r));
+        }
+    } else if (store && store->HasDataKey(dataCacheKey_)) {
+        // The older form: the whole queue in the local store. Into the file, then out of the store.
+        for (Record& r : store->GetObject<std::vector<Record>>(dataCacheKey_, {}, true)) {
+            if (!r) continue;
+            Store(r);
+            stored.push_back(std::move(r));
+        }
+        queueFile_.Sync();
+    }
+    // Nothing may bring the older form back after the file took over.
+    if (store && store->HasDataKey(dataCacheKey_)) store->DeleteKey(dataCacheKey_);
+    for (const Record& r : stored) analyticItems_.push_back(r);
+    for (const Record& r : stored) Send(r, true);
+}
+
+template <class T>
+void AEventsController<T>::Store(const Record& record) {
+    std::string json;
+    try {
+        json = rt::JsonUtility::ToJson(*record);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("Analytics queue " + dataCacheKey_ + ": a record cannot be stored: " + e.what());
+        return;
+    }
+    if (auto it = stored_.find(record.get()); it != stored_.end()) queueFile_.Update(it->second, json);
+    else stored_[record.get()] = queueFile_.Add(json);
 }
 
 template <class T>
 void AEventsController<T>::Enqueue(const Record& record, bool alreadyStored) {
     if (!alreadyStored) {
         analyticItems_.push_back(record);
-        MarkDirty();
+        Store(record);
     }
     waiting_.push_back(record);
     if (!delivering_) TasksExtensions::HandleBackgroundException(DeliverWhenReady());
@@ -67,12 +106,16 @@ rt::Task<void> AEventsController<T>::DeliverWhenReady() {
         }
         Record record = std::move(waiting_.front());
         waiting_.pop_front();
-        if (!Deliver(record)) continue;
+        if (!Deliver(record)) {
+            Store(record);  // as far as it got (normalised or not), for the next start
+            continue;
+        }
         // Usually the oldest record; failed ones ahead of it stay where they are.
         auto it = std::find(analyticItems_.begin(), analyticItems_.end(), record);
-        if (it != analyticItems_.end()) {
-            analyticItems_.erase(it);
-            MarkDirty();
+        if (it != analyticItems_.end()) analyticItems_.erase(it);
+        if (auto s = stored_.find(record.get()); s != stored_.end()) {
+            queueFile_.Remove(s->second);
+            stored_.erase(s);
         }
     }
 }
@@ -87,21 +130,6 @@ bool AEventsController<T>::Deliver(const Record& record) {
         AnalyticsService::ReportBackgroundFault(std::current_exception());
         return false;
     }
-}
-
-template <class T>
-void AEventsController<T>::MarkDirty() {
-    dirty_ = true;
-    analytics_.ScheduleSave();
-}
-
-template <class T>
-void AEventsController<T>::SaveIfDirty() {
-    if (!dirty_) return;
-    auto* store = analytics_.DataCache();
-    if (!store) return;
-    dirty_ = false;
-    store->SetObject(dataCacheKey_, std::vector<Record>(analyticItems_.begin(), analyticItems_.end()), true);
 }
 
 template class AEventsController<UserEvent>;

@@ -5,9 +5,10 @@
 // and is delivered again at the next start, ahead of new records.
 //
 // Records of one queue are delivered in the order they were sent: a record never overtakes one
-// that is still waiting. The stored form is the whole queue under the kind's key, wrapped by the
-// local store ({"value":[record,...]}); saves are gathered by the hub into one per main-thread
-// turn, so a burst of records costs one save, not one per record.
+// that is still waiting. The stored form is the queue file of the kind's key (pending_queue_file.h):
+// storing a record and removing a delivered one cost one append each, whatever the queue's length.
+// A queue still kept in the older form (the whole queue under the kind's key in the local store,
+// {"value":[record,...]}) moves to its file at the first start and leaves the local store.
 //
 // The user-event queue first gives every event sent before the registry finished start-up an early
 // copy (marked "is_early_event" and "is_quorimer") on OnEarlyEvent, as soon as the hub itself has
@@ -19,9 +20,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analytics/center/analytics_records.h"
+#include "analytics/center/pending_queue_file.h"
 #include "platform/runtime/task.h"
 
 namespace Quorim::Analytics {
@@ -47,8 +50,8 @@ public:
     const std::string& DataCacheKey() const { return dataCacheKey_; }
     // Records in the stored queue (waiting or failed).
     std::size_t StoredCount() const { return analyticItems_.size(); }
-    // Writes the queue when it changed since the last save.
-    void SaveIfDirty();
+    // Makes the queue file's appends durable.
+    void SyncQueue() { queueFile_.Sync(); }
 
 protected:
     virtual void Send(const Record& record, bool alreadyStored) { Enqueue(record, alreadyStored); }
@@ -60,13 +63,14 @@ protected:
 private:
     rt::Task<void> DeliverWhenReady();
     bool Deliver(const Record& record);
-    void MarkDirty();
+    void Store(const Record& record);
 
     std::string dataCacheKey_;
+    PendingQueueFile queueFile_;
+    std::unordered_map<const T*, uint64_t> stored_;  // the queue file's number of each stored record
     std::deque<Record> analyticItems_;  // the stored queue, arrival order
     std::deque<Record> waiting_;        // not yet delivered in this run, arrival order
     bool delivering_ = false;
-    bool dirty_ = false;
 };
 
 class UserEventsController final : public AEventsController<UserEvent> {

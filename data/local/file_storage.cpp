@@ -1,16 +1,20 @@
 #include "data/local/file_storage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <regex>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "data/local/application_events_hook.h"
+#include "data/local/store_journal.h"
 #include "platform/engine/application.h"
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/record_log.h"
 #include "platform/runtime/main_thread_queue.h"
 #include "platform/runtime/thread_pool.h"
 #include "platform/runtime/timer.h"
@@ -23,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kEmitter = "DataCacheLocal";
+constexpr double kMaxRetryDelaySeconds = 60;
 
 // Serialises every write and deletion in the store's folder, across instances and the statics, so
 // that a delayed flush and a deletion or a static write of the same key cannot interleave.
@@ -47,17 +52,55 @@ void LogSaveFailure(const std::string& name, const std::string& reason) {
     Logging::DravLog::Error(kEmitter, "Failed to save key : " + name + ". Will retry later. " + reason);
 }
 
-bool SaveKeyValuePair(const std::string& folder, const std::string& name, const std::string& value) {
-    try {
-        engine::AtomicFile::Write(Join(folder, name), value);
-        return true;
-    } catch (const std::exception& e) {
-        LogSaveFailure(name, e.what());
-        return false;
+// Errors that no retry can mend (the name or the place of the file is wrong, not the disk's state).
+bool IsPermanent(const std::error_code& ec) {
+    switch (static_cast<std::errc>(ec.value())) {
+        case std::errc::filename_too_long:
+        case std::errc::invalid_argument: return true;
+        default: return false;
     }
 }
 
+struct WriteResult {
+    std::string error;  // empty on success
+    bool permanent = false;
+};
+
+// Journals the texts (one sync), then replaces each key's file. Called under the folder lock.
+std::vector<WriteResult> SaveKeyValuePairs(const std::string& folder,
+                                           const std::vector<std::pair<std::string, std::string>>& work) {
+    std::vector<WriteResult> results(work.size());
+    std::vector<StoreJournal::Change> changes;
+    changes.reserve(work.size());
+    for (const auto& [name, text] : work) changes.push_back({name, text});
+    StoreJournal& journal = StoreJournal::For(folder);
+    try {
+        journal.Record(changes);
+    } catch (const std::exception& e) {
+        for (auto& r : results) r = {e.what(), false};
+        return results;
+    }
+    for (size_t i = 0; i < work.size(); ++i) {
+        try {
+            engine::AtomicFile::Replace(Join(folder, work[i].first), work[i].second);
+        } catch (const std::system_error& e) {
+            results[i] = {e.what(), IsPermanent(e.code())};
+        } catch (const std::exception& e) {
+            results[i] = {e.what(), false};
+        }
+    }
+    return results;
+}
+
+bool SaveKeyValuePair(const std::string& folder, const std::string& name, const std::string& value) {
+    const WriteResult r = SaveKeyValuePairs(folder, {{name, value}}).front();
+    if (r.error.empty()) return true;
+    LogSaveFailure(name, r.error);
+    return false;
+}
+
 void DeleteFile(const std::string& folder, const std::string& name) {
+    StoreJournal::For(folder).Deleted(name);
     std::error_code ec;
     const fs::path path = fs::path(folder) / name;
     if (!fs::is_regular_file(path, ec)) return;
@@ -69,6 +112,12 @@ void DeleteFile(const std::string& folder, const std::string& name) {
 bool IsLeftoverTemporary(const std::string& name) {
     static const std::regex pattern(R"(.*\.tmp[0-9]+-[0-9]+)");
     return engine::AtomicFile::IsTemporaryName(name) && std::regex_match(name, pattern);
+}
+
+// Replays what a crash left in the folder's journal before anything reads the folder.
+void EnsureReplayed(const std::string& folder) {
+    std::lock_guard folderLock(FolderLock());
+    StoreJournal::For(folder);
 }
 
 std::vector<std::string> ListFiles(const std::string& folder, bool includeTemporaries) {
@@ -86,6 +135,7 @@ std::vector<std::string> ListFiles(const std::string& folder, bool includeTempor
 
 void DeleteAllFiles(const std::string& folder) {
     std::lock_guard folderLock(FolderLock());
+    StoreJournal::For(folder).Clear();
     for (const std::string& name : ListFiles(folder, true)) DeleteFile(folder, name);
 }
 
@@ -100,6 +150,12 @@ struct FileStorage::State : std::enable_shared_from_this<State> {
     std::vector<std::string> dirtyKeys;  // order of first write
     std::unordered_set<std::string> dirtySet;
     std::shared_ptr<rt::Timer> timer;  // the armed delayed flush
+    // Keys whose last write failed: the tries so far. Each key's failure is logged once; timed
+    // retries wait longer after every failing flush and end after MAX_TIMED_TRIES, with the
+    // storage, or at an error no retry mends.
+    std::unordered_map<std::string, int> failures;
+    double retryDelay = FLUSH_DELAY_MS / 1000.0;
+    bool destroyed = false;
 
     void MarkDirtyLocked(const std::string& key) {
         if (dirtySet.insert(key).second) dirtyKeys.push_back(key);
@@ -111,10 +167,10 @@ struct FileStorage::State : std::enable_shared_from_this<State> {
 
     // Restarts the wait: the flush runs on a pool thread 500 ms after the last call. The timer
     // holds this state, so a disposed storage still writes what it was given.
-    void DebouncedFlushLocked() {
+    void DebouncedFlushLocked(double seconds = FLUSH_DELAY_MS / 1000.0) {
         if (timer) timer->Cancel();
         auto self = shared_from_this();
-        timer = rt::Timer::Start(FLUSH_DELAY_MS / 1000.0, [self] { rt::Pool().Post([self] { self->Flush(); }); });
+        timer = rt::Timer::Start(seconds, [self] { rt::Pool().Post([self] { self->Flush(); }); });
     }
 
     void Flush() {
@@ -139,22 +195,37 @@ struct FileStorage::State : std::enable_shared_from_this<State> {
             dirtyKeys.clear();
             dirtySet.clear();
         }
-        // Written together: one sync for the whole set instead of two per file.
-        std::vector<engine::AtomicFile::Entry> entries;
-        entries.reserve(work.size());
-        for (const auto& [key, text] : work) entries.push_back({Join(path, key), text});
-        const std::vector<std::string> errors = engine::AtomicFile::WriteMany(entries);
-        std::vector<std::string> failed;
-        for (size_t i = 0; i < work.size(); ++i) {
-            if (errors[i].empty()) continue;
-            LogSaveFailure(work[i].first, errors[i]);
-            failed.push_back(work[i].first);
-        }
-        if (failed.empty()) return;
+        // Written together: one sync of the journal for the whole set.
+        const std::vector<WriteResult> results = SaveKeyValuePairs(path, work);
+        std::vector<std::string> retry;
+        bool timedRetry = false;
         std::lock_guard lock(mutex);
-        for (const std::string& key : failed)
+        for (size_t i = 0; i < work.size(); ++i) {
+            const std::string& key = work[i].first;
+            if (results[i].error.empty()) {
+                failures.erase(key);
+                continue;
+            }
+            if (results[i].permanent) {
+                Logging::DravLog::Error(kEmitter, "Failed to save key : " + key + ". Not retried. " + results[i].error);
+                failures.erase(key);
+                continue;
+            }
+            const int tries = ++failures[key];
+            if (tries == 1) LogSaveFailure(key, results[i].error);
+            timedRetry = timedRetry || tries < MAX_TIMED_TRIES;
+            retry.push_back(key);
+        }
+        if (retry.empty()) {
+            retryDelay = FLUSH_DELAY_MS / 1000.0;
+            return;
+        }
+        // Still pending: a later write, focus change, quit or Save tries them again.
+        for (const std::string& key : retry)
             if (memoryCache.count(key)) MarkDirtyLocked(key);
-        DebouncedFlushLocked();
+        if (!timedRetry || destroyed) return;
+        DebouncedFlushLocked(retryDelay);
+        retryDelay = std::min(retryDelay * 2, kMaxRetryDelaySeconds);
     }
 
     std::string Get(const std::string& name, const std::string& defaultValue) {
@@ -175,8 +246,9 @@ FileStorage::FileStorage(bool attachHandlers) : state_(std::make_shared<State>(S
     fs::create_directories(state_->path, ec);
     if (ec) Logging::DravLog::Error(kEmitter, "Failed to create folder " + state_->path + ". " + ec.message());
     {
-        // Temporaries of writes a crash interrupted hold nothing the files do not.
+        // Temporaries of writes a crash interrupted hold nothing the files and the journal do not.
         std::lock_guard folderLock(FolderLock());
+        StoreJournal::For(state_->path);
         for (const std::string& name : ListFiles(state_->path, true))
             if (IsLeftoverTemporary(name)) DeleteFile(state_->path, name);
     }
@@ -190,7 +262,12 @@ FileStorage::FileStorage(bool attachHandlers) : state_(std::make_shared<State>(S
     }
 }
 
-FileStorage::~FileStorage() { Dispose(); }
+FileStorage::~FileStorage() {
+    Dispose();
+    // An armed delay still writes what this storage was given, once; failures are not retried.
+    std::lock_guard lock(state_->mutex);
+    state_->destroyed = true;
+}
 
 void FileStorage::Dispose() {
     if (hook_) hook_->Detach();
@@ -256,6 +333,7 @@ std::vector<std::string> FileStorage::PendingKeysForTests() const {
 std::string FileStorage::StoragePath() { return Join(engine::Application::persistentDataPath(), FOLDER_NAME); }
 
 std::string FileStorage::GetStringStatic(const std::string& key, const std::string& defaultValue) {
+    EnsureReplayed(StoragePath());
     std::optional<std::string> text = ReadFile(StoragePath(), SanitizeKey(key));
     return text && !text->empty() ? *text : defaultValue;
 }
@@ -273,9 +351,13 @@ void FileStorage::DeleteKeyStatic(const std::string& key) {
 
 void FileStorage::DeleteAllStatic() { DeleteAllFiles(StoragePath()); }
 
-std::vector<std::string> FileStorage::GetKeys() { return ListFiles(StoragePath(), false); }
+std::vector<std::string> FileStorage::GetKeys() {
+    EnsureReplayed(StoragePath());
+    return ListFiles(StoragePath(), false);
+}
 
 std::optional<std::string> FileStorage::GetPathForKey(const std::string& key) {
+    EnsureReplayed(StoragePath());
     const std::string path = Join(StoragePath(), SanitizeKey(key));
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) return path;
@@ -295,7 +377,13 @@ std::string FileStorage::SanitizeKey(const std::string& key) {
             default: break;
         }
     }
-    return out;
+    if (out.size() <= MAX_NAME_BYTES) return out;
+    // Too long for a file name: a prefix cut at a character boundary, and a hash of the whole key.
+    size_t cut = LONG_NAME_PREFIX_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(engine::Fnv1a(key)));
+    return out.substr(0, cut) + "~" + hash;
 }
 
 }  // namespace Quorim::DataCacheLocalNS

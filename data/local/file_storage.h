@@ -4,17 +4,23 @@
 //
 // Reads come from memory copies after the first. Writes update the memory copy at once and mark the
 // key pending; pending keys are written 500 ms after the last write on a pool thread, and at once on
-// every focus change, on quit and on Flush. Each file is replaced atomically (a temporary renamed
-// over it), so a crash mid-write leaves the previous text whole. A write that fails is logged and
-// tried again 500 ms later; other keys go ahead.
+// every focus change, on quit and on Flush. A flush appends the pending texts to the store's journal
+// (store_journal.h) and syncs it once, then replaces each file (a temporary renamed over it), so a
+// crash mid-flush leaves every text recoverable. A write that fails is logged once per key and tried
+// again after a wait that doubles with each failing flush (500 ms up to a minute), at most
+// MAX_TIMED_TRIES times, then only by later flushes (a write, focus, quit, Save); an error no retry
+// mends (an invalid name) is logged and not retried, and the timer stops once the storage is
+// destroyed. Other keys go ahead.
 //
 // Keys map to file names by replacing each of / : * ? " < > | (and the backslash and NUL) with "_";
-// the names ".", ".." and "" that would point at folders map to "%2E", "%2E%2E" and "%00".
+// the names ".", ".." and "" that would point at folders map to "%2E", "%2E%2E" and "%00"; a name
+// longer than the file system allows maps to a cut name and a hash (MAX_NAME_BYTES).
 //
 // Threading: every member may be called from any thread. One mutex guards the memory copies and the
 // pending set; file writes and deletions of the folder (all instances and the static operations)
 // run one at a time under a process-wide lock, which the pending set's lock never waits on. The
 // focus and quit handlers are attached only when constructed on the main thread with a world.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +36,12 @@ public:
     static constexpr const char* FOLDER_NAME = "DataCacheLocal";
     static constexpr const char* ILLEGAL_CHARACTERS = "[/:*?\"<>|]";
     static constexpr int FLUSH_DELAY_MS = 500;
+    // The file system's limit for one name; longer keys map to LONG_NAME_PREFIX_BYTES of the name,
+    // "~" and 16 hex digits of the key's hash.
+    static constexpr size_t MAX_NAME_BYTES = 255;
+    static constexpr size_t LONG_NAME_PREFIX_BYTES = 200;
+    // Failing keys are retried on a timer this many times; after that only by the next flush.
+    static constexpr int MAX_TIMED_TRIES = 10;
 
     // Creates the folder when missing, removes temporaries left by interrupted writes; attaches the focus and quit handlers unless told not to
     // (short-lived instances of the static clean-ups).

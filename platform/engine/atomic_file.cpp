@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace engine {
@@ -23,9 +24,13 @@ AtomicFile::BeforeRenameHook& Hook() {
     static AtomicFile::BeforeRenameHook h;
     return h;
 }
+AtomicFile::FaultHook& Faults() {
+    static AtomicFile::FaultHook h;
+    return h;
+}
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-    throw std::runtime_error(what + " '" + path + "': " + std::strerror(errno));
+    throw std::system_error(errno, std::generic_category(), what + " '" + path + "'");
 }
 
 void WriteAll(int fd, const std::string& bytes, const std::string& path) {
@@ -62,13 +67,20 @@ std::filesystem::path FolderOf(const std::string& path) {
 // temporary is flushed to disk before it is closed.
 std::string WriteTemporary(const std::string& path, const std::string& bytes, bool sync) {
     namespace fs = std::filesystem;
+    AtomicFile::CheckFault(AtomicFile::Operation::Write, path);
     const fs::path folder = FolderOf(path);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw std::runtime_error("Cannot create folder '" + folder.string() + "': " + ec.message());
 
     static std::atomic<unsigned> counter{0};
-    std::string temp = path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // A name near the file system's limit is cut so that its temporary still fits.
+    const std::string suffix = kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::string name = fs::path(path).filename().string();
+    constexpr size_t kNameMax = 255;
+    std::string temp = path + suffix;
+    if (name.size() + suffix.size() > kNameMax)
+        temp = (folder / (name.substr(0, kNameMax - suffix.size()) + suffix)).string();
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) Fail("Cannot create", temp);
     try {
@@ -85,13 +97,15 @@ std::string WriteTemporary(const std::string& path, const std::string& bytes, bo
 
 // Renames the temporary over the target unless the test hook stops it there (a simulated crash).
 // Returns false when stopped.
-bool Commit(const std::string& temp, const std::string& path) {
+bool Commit(const std::string& temp, const std::string& path, const std::string& previousPath = "") {
     AtomicFile::BeforeRenameHook hook;
     {
         std::lock_guard lock(HookMutex());
         hook = Hook();
     }
     if (hook && !hook(temp)) return false;
+    // Best effort: without it the replaced bytes are simply gone, as without a previous path.
+    if (!previousPath.empty()) ::rename(path.c_str(), previousPath.c_str());
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int saved = errno;
         ::unlink(temp.c_str());
@@ -103,9 +117,13 @@ bool Commit(const std::string& temp, const std::string& path) {
 
 }  // namespace
 
-void AtomicFile::Write(const std::string& path, const std::string& bytes) {
+void AtomicFile::Write(const std::string& path, const std::string& bytes, const std::string& previousPath) {
     const std::string temp = WriteTemporary(path, bytes, true);
-    if (Commit(temp, path)) SyncFolder(FolderOf(path));
+    if (Commit(temp, path, previousPath)) SyncFolder(FolderOf(path));
+}
+
+void AtomicFile::Replace(const std::string& path, const std::string& bytes) {
+    Commit(WriteTemporary(path, bytes, false), path);
 }
 
 std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries) {
@@ -118,27 +136,16 @@ std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries
             errors[i] = e.what();
         }
     }
-    // One sync of the whole file system makes every temporary durable before any rename.
-    bool synced = false;
-    for (size_t i = 0; i < entries.size() && !synced; ++i) {
+    // Every temporary is durable before any rename.
+    for (size_t i = 0; i < entries.size(); ++i) {
         if (temps[i].empty()) continue;
         int fd = ::open(temps[i].c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            synced = ::syncfs(fd) == 0;
-            ::close(fd);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            errors[i] = "Cannot flush '" + temps[i] + "': " + std::strerror(errno);
+            ::unlink(temps[i].c_str());
+            temps[i].clear();
         }
-    }
-    if (!synced) {
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (temps[i].empty()) continue;
-            int fd = ::open(temps[i].c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0 || ::fsync(fd) != 0) {
-                errors[i] = "Cannot flush '" + temps[i] + "': " + std::strerror(errno);
-                ::unlink(temps[i].c_str());
-                temps[i].clear();
-            }
-            if (fd >= 0) ::close(fd);
-        }
+        if (fd >= 0) ::close(fd);
     }
     std::vector<std::filesystem::path> folders;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -157,6 +164,7 @@ std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
+    CheckFault(Operation::Read, path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
@@ -189,6 +197,41 @@ std::string AtomicFile::MoveAside(const std::string& path) {
 void AtomicFile::SetBeforeRenameHookForTests(BeforeRenameHook hook) {
     std::lock_guard lock(HookMutex());
     Hook() = std::move(hook);
+}
+
+void AtomicFile::SetFaultHookForTests(FaultHook hook) {
+    std::lock_guard lock(HookMutex());
+    Faults() = std::move(hook);
+}
+
+void AtomicFile::CheckFault(Operation op, const std::string& path) {
+    FaultHook hook;
+    {
+        std::lock_guard lock(HookMutex());
+        hook = Faults();
+    }
+    if (!hook) return;
+    if (const int error = hook(op, path)) {
+        errno = error;
+        Fail(op == Operation::Read ? "Cannot open" : "Cannot create", path);
+    }
+}
+
+std::optional<std::string> AtomicFile::CheckWritableFolder(const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+        return "'" + folder + "' is not a folder";
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot create the folder '" + folder + "': " + ec.message();
+    // A real write, as permissions alone do not tell (root, read-only mounts, full disks).
+    try {
+        const std::string probe = (std::filesystem::path(folder) / ".write-check").string();
+        const std::string temp = WriteTemporary(probe, "ok", false);
+        ::unlink(temp.c_str());
+    } catch (const std::exception& e) {
+        return "the folder '" + folder + "' cannot be written: " + e.what();
+    }
+    return std::nullopt;
 }
 
 bool AtomicFile::IsTemporaryName(const std::string& fileName) {

@@ -13,12 +13,16 @@ namespace engine {
 class AtomicFile {
 public:
     // Creates the parent folders as needed. Throws std::runtime_error with the path and the
-    // system's reason when the file cannot be written.
-    static void Write(const std::string& path, const std::string& bytes);
+    // system's reason when the file cannot be written. With `previousPath`, the file being replaced
+    // becomes that file once the new bytes are on disk (a second generation to fall back to).
+    static void Write(const std::string& path, const std::string& bytes, const std::string& previousPath = "");
+
+    // Replaces the file as Write does but leaves durability to the caller (a journal that holds
+    // the same bytes): nothing is synced.
+    static void Replace(const std::string& path, const std::string& bytes);
 
     // Replaces several files with the same guarantee as Write, but makes them durable together:
-    // every temporary is written, the file system is synced once, then each is renamed and each
-    // folder synced once. A crash leaves every file either old or new. Returns, per entry, an
+    // every temporary is written and synced, then each is renamed and each folder synced once. A crash leaves every file either old or new. Returns, per entry, an
     // empty text on success or the reason it failed; a failed entry does not stop the others.
     struct Entry {
         std::string path;
@@ -37,6 +41,19 @@ public:
     // the write there, as a crash would (the temporary is left in place). Process-wide.
     using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
     static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
+
+    // Test hook that makes reads or writes of chosen paths fail as the system would: it returns an
+    // errno value (EACCES, ENOSPC, ...) or 0 to let the operation run. Writes are checked before
+    // their temporary is made, reads before the file is opened. Process-wide.
+    enum class Operation { Read, Write };
+    using FaultHook = std::function<int(Operation op, const std::string& path)>;
+    static void SetFaultHookForTests(FaultHook hook);
+    // Throws as a failed system call on `path` would when the fault hook says so.
+    static void CheckFault(Operation op, const std::string& path);
+
+    // Whether files can be made in `folder` (created when missing): nothing when they can, else the
+    // reason, naming the folder.
+    static std::optional<std::string> CheckWritableFolder(const std::string& folder);
 
     // Temporaries are named "<file>.tmp<suffix>"; this tells whether a name is one of them.
     static bool IsTemporaryName(const std::string& fileName);

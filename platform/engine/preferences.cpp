@@ -3,6 +3,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/debug_log.h"
+#include "platform/engine/record_log.h"
 
 #include <bit>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -29,31 +31,15 @@ struct PrefsState {
     std::string loadedPath;
     bool loaded = false;
     bool dirty = false;
+    bool currentGood = false;   // the file on disk holds a good generation, worth keeping as the previous one
+    bool readOnly = false;      // a file exists that could not be read: never write over it
+    bool saveFailing = false;   // the last save failed; its notice is given once per failing streak
+    std::vector<std::string> notices;
 };
 
 PrefsState& State() {
     static PrefsState* s = new PrefsState();  // never destroyed: Save may run during exit
     return *s;
-}
-
-uint64_t Fnv1a(std::string_view bytes) {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-void PutU64(std::string& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-void PutBytes(std::string& out, const std::string& s) {
-    PutU32(out, static_cast<uint32_t>(s.size()));
-    out += s;
 }
 
 std::string Encode(const std::map<std::string, Value>& values) {
@@ -78,32 +64,13 @@ std::string Encode(const std::map<std::string, Value>& values) {
     return out;
 }
 
-struct Reader {
-    std::string_view data;
-    size_t pos = 0;
-    uint64_t Int(int bytes) {
-        if (data.size() - pos < static_cast<size_t>(bytes)) throw std::runtime_error("truncated");
-        uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= uint64_t(static_cast<unsigned char>(data[pos + i])) << (8 * i);
-        pos += static_cast<size_t>(bytes);
-        return v;
-    }
-    std::string Bytes() {
-        size_t n = static_cast<size_t>(Int(4));
-        if (data.size() - pos < n) throw std::runtime_error("truncated");
-        std::string s(data.substr(pos, n));
-        pos += n;
-        return s;
-    }
-};
-
 std::map<std::string, Value> Decode(std::string_view file) {
     if (file.size() < kMagic.size() + 4 + 8 || file.substr(0, kMagic.size()) != kMagic)
         throw std::runtime_error("not a preferences file");
     std::string_view body = file.substr(0, file.size() - 8);
-    Reader tail{file, file.size() - 8};
+    ByteReader tail{file, file.size() - 8};
     if (tail.Int(8) != Fnv1a(body)) throw std::runtime_error("checksum mismatch");
-    Reader r{body, kMagic.size()};
+    ByteReader r{body, kMagic.size()};
     uint32_t count = static_cast<uint32_t>(r.Int(4));
     std::map<std::string, Value> values;
     for (uint32_t n = 0; n < count; ++n) {
@@ -121,28 +88,93 @@ std::map<std::string, Value> Decode(std::string_view file) {
 }
 
 std::string CurrentPath() { return Application::persistentDataPath() + "/" + Preferences::kFileName; }
+std::string PreviousPath(const std::string& path) { return path + Preferences::kPreviousSuffix; }
 
-// Called with the state lock held.
+// What one generation's file gave.
+struct Generation {
+    enum Kind { Missing, Unreadable, Damaged, Good } kind = Missing;
+    std::map<std::string, Value> values;
+    std::string reason;
+};
+
+Generation ReadGeneration(const std::string& path) {
+    Generation g;
+    std::optional<std::string> bytes;
+    try {
+        bytes = AtomicFile::Read(path);
+    } catch (const std::exception& e) {
+        g.kind = Generation::Unreadable;
+        g.reason = e.what();
+        return g;
+    }
+    if (!bytes) return g;
+    try {
+        g.values = Decode(*bytes);
+        g.kind = Generation::Good;
+    } catch (const std::exception& e) {
+        g.kind = Generation::Damaged;
+        g.reason = e.what();
+    }
+    return g;
+}
+
+// Logs as an error and keeps the text for the host to show whatever the log's verbosity.
+void Notice(PrefsState& s, const std::string& text) {
+    Debug::LogError(text);
+    s.notices.push_back(text);
+}
+
+// Called with the state lock held. The current file, else the previous generation; a file that
+// exists but cannot be read makes the store read-only so that the player's data is never
+// written over.
 void LoadLocked(PrefsState& s, const std::string& path) {
     s.values.clear();
     s.loadedPath = path;
     s.loaded = true;
     s.dirty = false;
-    std::optional<std::string> bytes;
-    try {
-        bytes = AtomicFile::Read(path);
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Preferences could not be read: ") + e.what());
+    s.currentGood = false;
+    s.readOnly = false;
+    s.saveFailing = false;
+    Generation current = ReadGeneration(path);
+    if (current.kind == Generation::Good) {
+        s.values = std::move(current.values);
+        s.currentGood = true;
         return;
     }
-    if (!bytes) return;
-    try {
-        s.values = Decode(*bytes);
-    } catch (const std::exception& e) {
+    if (current.kind == Generation::Unreadable) {
+        s.readOnly = true;
+        Notice(s, "Preferences file '" + path + "' cannot be read (" + current.reason +
+                      "); nothing will be saved this run so that it is not written over.");
+    } else if (current.kind == Generation::Damaged) {
         // Keep the unreadable file for inspection instead of overwriting it at the next save.
         std::string aside = AtomicFile::MoveAside(path);
-        Debug::LogError("Preferences file '" + path + "' is corrupt (" + e.what() +
-                        "); it was moved to '" + aside + "' and the preferences start empty.");
+        Debug::LogWarning("Preferences file '" + path + "' is corrupt (" + current.reason + "); it was moved to '" +
+                          aside + "'.");
+    }
+    const std::string previousPath = PreviousPath(path);
+    Generation previous = ReadGeneration(previousPath);
+    switch (previous.kind) {
+        case Generation::Good:
+            s.values = std::move(previous.values);
+            // The good values go back into the current file at the next save.
+            if (!s.readOnly) s.dirty = true;
+            Debug::LogWarning("Preferences fell back to the previous generation '" + previousPath + "'.");
+            return;
+        case Generation::Unreadable:
+            if (!s.readOnly)
+                Notice(s, "Preferences file '" + previousPath + "' cannot be read (" + previous.reason +
+                              "); nothing will be saved this run so that it is not written over.");
+            s.readOnly = true;
+            return;
+        case Generation::Damaged:
+        case Generation::Missing:
+            if (current.kind == Generation::Damaged)
+                Notice(s, "Preferences file '" + path + "' is corrupt (" + current.reason + ")" +
+                              (previous.kind == Generation::Damaged ? " and so is its previous generation (" +
+                                                                          previous.reason + ")"
+                                                                    : std::string(" and there is no previous generation")) +
+                              "; the preferences start empty.");
+            return;
     }
 }
 
@@ -209,25 +241,62 @@ bool Preferences::Save() {
     auto& s = State();
     std::lock_guard saveLock(s.saveMutex);
     std::string bytes, path;
-    bool changed = WithValues([&](PrefsState& st) {
-        if (!st.dirty) return false;
+    bool keepPrevious = false;
+    bool logRefusal = false;
+    enum { Nothing, Write, Refused } todo = Nothing;
+    WithValues([&](PrefsState& st) {
+        if (!st.dirty) return;
+        if (st.readOnly) {
+            todo = Refused;
+            logRefusal = !st.saveFailing;  // said once: the notice at load already told why
+            st.saveFailing = true;
+            return;
+        }
         bytes = Encode(st.values);
         path = st.loadedPath;
+        keepPrevious = st.currentGood;
         st.dirty = false;
-        return true;
+        todo = Write;
     });
-    if (!changed) return true;
-    try {
-        AtomicFile::Write(path, bytes);
-        return true;
-    } catch (const std::exception& e) {
-        {
-            std::lock_guard lock(s.mutex);
-            if (s.loadedPath == path) s.dirty = true;
-        }
-        Debug::LogError(std::string("Preferences could not be saved: ") + e.what());
+    if (todo == Nothing) return true;
+    if (todo == Refused) {
+        if (logRefusal)
+            Debug::LogError("Preferences could not be saved: '" + CurrentPath() + "' could not be read and is kept as it is.");
         return false;
     }
+    try {
+        AtomicFile::Write(path, bytes, keepPrevious ? PreviousPath(path) : std::string());
+        std::lock_guard lock(s.mutex);
+        if (s.loadedPath == path) {
+            s.currentGood = true;
+            s.saveFailing = false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        const std::string text = std::string("Preferences could not be saved: ") + e.what();
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.loadedPath == path) {
+                s.dirty = true;
+                if (!s.saveFailing) s.notices.push_back(text);
+                s.saveFailing = true;
+            }
+        }
+        Debug::LogError(text);
+        return false;
+    }
+}
+
+bool Preferences::IsReadOnly() {
+    return WithValues([](PrefsState& s) { return s.readOnly; });
+}
+
+std::vector<std::string> Preferences::TakeNotices() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::vector<std::string> out;
+    out.swap(s.notices);
+    return out;
 }
 
 void Preferences::Reload() {
@@ -236,6 +305,7 @@ void Preferences::Reload() {
     s.loaded = false;
     s.values.clear();
     s.dirty = false;
+    s.notices.clear();
 }
 
 std::string Preferences::FilePath() { return CurrentPath(); }

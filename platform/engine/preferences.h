@@ -3,20 +3,26 @@
 // to one file in the persistent data folder ("preferences.dat") on Save. Each key holds one kind;
 // setting another kind replaces it, and reading it as another kind gives the default.
 //
-// The file is replaced atomically, so a crash during Save leaves the previous file whole. A file
-// that cannot be read back (bad header, truncated, checksum mismatch) is reported in the log, moved
-// aside as "preferences.dat.corrupt" and treated as empty.
+// The file is replaced atomically, so a crash during Save leaves the previous file whole, and the
+// file it replaces is kept as "preferences.dat.prev", the previous good generation. At load, a
+// current file that cannot be decoded (bad header, truncated, checksum mismatch) is moved aside as
+// "preferences.dat.corrupt" and the previous generation is used instead (logged); only when both
+// are damaged or missing do the preferences start empty. A file that exists but cannot be read at
+// all (a permission error, say) is never written over: the store then works in memory only and
+// every Save fails. Problems the player must hear of are kept as notices for the host to show.
 //
 // Thread-safe: every member may be called from any thread. The file is read on first use and again
 // whenever the persistent data folder has changed since (tests switch folders between cases).
 // The world calls Save() when the application quits; nothing is written before that unless asked.
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Preferences {
 public:
     static constexpr const char* kFileName = "preferences.dat";
+    static constexpr const char* kPreviousSuffix = ".prev";  // the previous generation: "preferences.dat.prev"
 
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
@@ -30,7 +36,14 @@ public:
 
     // Writes the values when they changed since the last load or save. Returns false (and logs the
     // reason) when the file could not be written; the values stay in memory and a later Save retries.
+    // The first failure of a failing streak also leaves a notice.
     static bool Save();
+
+    // True when a file exists that could not be read, so nothing is saved (loads the file first).
+    static bool IsReadOnly();
+    // The notices since the last call, oldest first: a fall-back to empty preferences, a file kept
+    // read-only, a save that failed. The host shows them whatever the log's verbosity.
+    static std::vector<std::string> TakeNotices();
 
     // Forgets the values in memory, unsaved changes included, and reads the file again: what a
     // restart of the program does.

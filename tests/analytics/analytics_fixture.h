@@ -14,6 +14,7 @@
 
 #include "analytics/analytics_types.h"
 #include "analytics/center/analytics_service.h"
+#include "analytics/center/pending_queue_file.h"
 #include "analytics/center/parameters_list_extensions.h"
 #include "analytics/session/session_events.h"
 #include "backend/staff/is_quorim_user_static.h"
@@ -127,10 +128,18 @@ protected:
         early_.clear();
         properties_.clear();
     }
+    // The stored queue of the key in the wrapped form the queues had in the local store:
+    // {"value":[record,...]}; any other key's local-store file.
     std::string StoredText(const std::string& key) {
         time_.Pump();
         store_->Save();
         rt::Pool().WaitIdle();
+        Analytics::PendingQueueFile queue(Analytics::PendingQueueFile::PathFor(key));
+        if (queue.Exists()) {
+            std::string text = "{\"value\":[";
+            for (const auto& [seq, json] : queue.Load()) text += (text.back() == '[' ? "" : ",") + json;
+            return text + "]}";
+        }
         std::ifstream in(folder_.File("DataCacheLocal/" + key), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -303,6 +304,66 @@ TEST_F(HubTest, DebugSubscriberLogsEveryDeliveredRecord) {
     EXPECT_FALSE(log_.Contains("not_logged"));
     Logging::DravLogger::SetDevelopmentBuild(false);
     Logging::DravLoggerSettings::SetInstance(nullptr);
+}
+
+}  // namespace
+}  // namespace Quorim::Analytics::Tests
+
+namespace Quorim::Analytics::Tests {
+namespace {
+
+TEST_F(HubTest, AQueueStoredInTheOlderFormMovesToItsFileAtTheFirstStart) {
+    std::vector<std::shared_ptr<UserEvent>> older;
+    for (const char* name : {"first_stored", "second_stored"}) {
+        auto e = std::make_shared<UserEvent>();
+        e->Key = name;
+        e->Id = std::string("id-") + name;
+        e->HasBeenNormalized = true;
+        older.push_back(e);
+    }
+    store_->SetObject(AnalyticsService::PENDING_USER_EVENTS_KEY, older, true);
+    store_->Save();
+    Restart();
+    StartHub();
+    EndStartup();
+    ASSERT_GE(events_.size(), 2u);
+    EXPECT_EQ(events_[0]->Key, "first_stored");
+    EXPECT_EQ(events_[0]->Id, "id-first_stored");
+    EXPECT_EQ(events_[1]->Key, "second_stored");
+    EXPECT_FALSE(store_->HasDataKey(AnalyticsService::PENDING_USER_EVENTS_KEY));
+    EXPECT_EQ(StoredText(AnalyticsService::PENDING_USER_EVENTS_KEY), "{\"value\":[]}");
+
+    Restart();  // delivered once: the older form does not come back
+    StartHub();
+    EndStartup();
+    for (const auto& e : events_) EXPECT_NE(e->Key, "first_stored");
+}
+
+// The file's growth follows the live records, not the records ever sent.
+TEST(PendingQueueFileTest, AppendsStayBoundedAndOrderedAcrossReloads) {
+    test_support::TempDataFolder folder;
+    const std::string path = PendingQueueFile::PathFor("Queue");
+    PendingQueueFile queue(path);
+    std::vector<uint64_t> seqs;
+    for (int i = 0; i < 5000; ++i) seqs.push_back(queue.Add("{\"n\":" + std::to_string(i) + "}"));
+    const auto full = std::filesystem::file_size(path);
+    for (int i = 0; i < 4000; ++i) queue.Remove(seqs[static_cast<size_t>(i)]);
+    queue.Update(seqs[4500], "{\"n\":\"updated\"}");
+    EXPECT_LT(std::filesystem::file_size(path), full / 2);  // rewritten once removed records outweighed live ones
+
+    PendingQueueFile reread(path);
+    const auto live = reread.Load();
+    ASSERT_EQ(live.size(), 1000u);
+    EXPECT_EQ(live.front().second, "{\"n\":4000}");
+    EXPECT_EQ(live[500].second, "{\"n\":\"updated\"}");
+    EXPECT_EQ(live.back().second, "{\"n\":4999}");
+    const uint64_t next = reread.Add("{\"n\":\"new\"}");
+    EXPECT_GT(next, seqs.back());  // numbers never repeat across runs
+
+    for (const auto& [seq, json] : live) reread.Remove(seq);
+    reread.Remove(next);
+    EXPECT_EQ(std::filesystem::file_size(path), 8u);  // empty: back to the header
+    EXPECT_TRUE(PendingQueueFile(path).Load().empty());
 }
 
 }  // namespace

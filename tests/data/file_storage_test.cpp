@@ -1,10 +1,15 @@
 #include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data/local/preferences_to_file_storage.h"
 #include "local_store_fixture.h"
+#include "data/local/store_journal.h"
 #include "platform/engine/atomic_file.h"
+#include "platform/runtime/clock.h"
 
 namespace Quorim::StoreTests {
 namespace {
@@ -21,7 +26,36 @@ protected:
             return !crash_.load();
         });
     }
-    ~FileStorageTest() override { AtomicFile::SetBeforeRenameHookForTests(nullptr); }
+    ~FileStorageTest() override {
+        rt::Pool().WaitIdle();
+        AtomicFile::SetBeforeRenameHookForTests(nullptr);
+        AtomicFile::SetFaultHookForTests(nullptr);
+    }
+    // Writes of the key's file fail with `error`; each try's time (seconds) is recorded.
+    void FailWrites(const std::string& name, int error) {
+        AtomicFile::SetFaultHookForTests([this, path = FilePath(name), error](AtomicFile::Operation op, const std::string& p) {
+            if (op != AtomicFile::Operation::Write || p != path) return 0;
+            std::lock_guard lock(triesMutex_);
+            tries_.push_back(rt::Clock::Current().RealtimeSinceStartup());
+            return error;
+        });
+    }
+    std::vector<double> Tries() {
+        std::lock_guard lock(triesMutex_);
+        return tries_;
+    }
+    // Steps virtual time in half-seconds, letting each delayed flush run.
+    void AdvanceMinutes(int minutes) {
+        for (int i = 0; i < minutes * 120; ++i) AdvanceMs(500);
+    }
+    size_t Logs(const std::string& fragment) const {
+        size_t n = 0;
+        for (const auto& e : log_.Entries()) n += e.message.find(fragment) != std::string::npos;
+        return n;
+    }
+
+    std::mutex triesMutex_;
+    std::vector<double> tries_;
 
     std::atomic<int> writes_{0};
     std::atomic<bool> crash_{false};
@@ -112,6 +146,132 @@ TEST_F(FileStorageTest, AFailedWriteIsRetriedAndOthersGoAhead) {
     AdvanceMs(500);
     EXPECT_EQ(FileText("blocked"), "x");
     EXPECT_TRUE(files.PendingKeysForTests().empty());
+}
+
+TEST_F(FileStorageTest, AFailingWriteIsLoggedOnceAndRetriedLessAndLessOften) {
+    Files files;
+    FailWrites("full", ENOSPC);
+    files.SetString("full", "x");
+    files.SetString("fine", "y");
+    files.Flush();
+    EXPECT_EQ(FileText("fine"), "y");
+    AdvanceMinutes(30);
+    const std::vector<double> tries = Tries();
+    ASSERT_EQ(tries.size(), static_cast<size_t>(Files::MAX_TIMED_TRIES));
+    for (size_t i = 2; i < tries.size(); ++i) {
+        const double expected = std::min(0.5 * double(1 << (i - 1)), 60.0);
+        EXPECT_NEAR(tries[i] - tries[i - 1], expected, 0.51) << i;
+    }
+    EXPECT_EQ(Logs("Failed to save key : full. Will retry later."), 1u);
+    EXPECT_EQ(files.PendingKeysForTests(), (std::vector<std::string>{"full"}));  // kept for a later flush
+
+    AtomicFile::SetFaultHookForTests(nullptr);
+    files.Flush();  // the quit's or a focus change's flush
+    EXPECT_EQ(FileText("full"), "x");
+    EXPECT_TRUE(files.PendingKeysForTests().empty());
+}
+
+TEST_F(FileStorageTest, RetriesEndWithTheStorageAndAtAnErrorNoRetryMends) {
+    {
+        Files files;
+        FailWrites("k", ENOSPC);
+        files.SetString("k", "x");
+        files.Flush();
+    }
+    AdvanceMinutes(10);
+    EXPECT_EQ(Tries().size(), 2u);  // the flush, then the delay that was armed: the last one
+
+    tries_.clear();
+    Files files;
+    FailWrites("bad", EINVAL);
+    files.SetString("bad", "x");
+    files.Flush();
+    AdvanceMinutes(10);
+    EXPECT_EQ(Tries().size(), 1u);
+    EXPECT_EQ(Logs("Failed to save key : bad. Not retried."), 1u);
+    EXPECT_TRUE(files.PendingKeysForTests().empty());
+}
+
+TEST_F(FileStorageTest, LongKeysMapToASafeNameAndKeysThatFitKeepTheirs) {
+    const std::string fits(Files::MAX_NAME_BYTES, 'k');
+    std::string accents = "a";  // so that byte 200 falls inside a character
+    while (accents.size() < 400) accents += "\xc3\xa9";  // "é", two bytes each
+    const std::vector<std::string> keys = {fits, fits + "k", fits + "z", accents};
+    Files files;
+    for (const std::string& key : keys) files.SetString(key, "value of " + key.substr(key.size() - 1));
+    files.Flush();
+    EXPECT_FALSE(Logged("Failed to save key"));
+    EXPECT_EQ(Files::SanitizeKey(fits), fits);
+    std::set<std::string> names;
+    for (const std::string& key : keys) {
+        const std::string name = Files::SanitizeKey(key);
+        names.insert(name);
+        EXPECT_LE(name.size(), Files::MAX_NAME_BYTES);
+        EXPECT_TRUE(FileExists(name)) << name;
+        if (key != fits) {
+            // Cut at a character boundary: "a" and 99 whole "é" for the accented key.
+            EXPECT_EQ(name.find('~'), key == accents ? Files::LONG_NAME_PREFIX_BYTES - 1 : Files::LONG_NAME_PREFIX_BYTES)
+                << name;
+        }
+    }
+    EXPECT_EQ(names.size(), keys.size());
+    Files restarted;
+    for (const std::string& key : keys) EXPECT_EQ(restarted.GetString(key), "value of " + key.substr(key.size() - 1));
+}
+
+TEST_F(FileStorageTest, AFlushInterruptedAfterItsJournalIsReplayedAtTheNextStart) {
+    Files::SetStringStatic("kept", "version 1");
+    Files::SetStringStatic("gone", "old");
+    {
+        Files files;
+        files.SetString("kept", "version 2");
+        files.SetString("gone", "written, then deleted");
+        crash_ = true;  // the journal is synced, no file is replaced
+        files.Flush();
+        crash_ = false;
+        files.DeleteKey("gone");
+    }
+    EXPECT_EQ(FileText("kept"), "version 1");
+    // A torn record at the end (a crash in the middle of an append) is left out.
+    std::ofstream(FilePath("").substr(0, FilePath("").size() - 1) + ".journal", std::ios::app | std::ios::binary)
+        << std::string("\x40\x00\x00\x00torn", 8);
+
+    DataCacheLocalNS::StoreJournal::ForgetForTests();  // a new process
+    {
+        Files restarted;
+        EXPECT_EQ(FileText("kept"), "version 2");
+        EXPECT_FALSE(FileExists("gone"));
+        EXPECT_EQ(Files::GetKeys(), (std::vector<std::string>{"kept"}));
+    }
+    // The replay left the journal with the latest text of each key only; a second start finds the
+    // files up to date and writes none.
+    const auto journal = std::filesystem::file_size(folder_.File("DataCacheLocal.journal"));
+    EXPECT_LT(journal, 8u + 64u);
+    writes_ = 0;
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
+    Files again;
+    EXPECT_EQ(again.GetString("kept"), "version 2");
+    EXPECT_EQ(writes_, 0);
+    EXPECT_EQ(std::filesystem::file_size(folder_.File("DataCacheLocal.journal")), journal);
+}
+
+TEST_F(FileStorageTest, TheJournalIsRewrittenWithTheLatestTextsOnceItHasGrown) {
+    Files files;
+    const std::string text(256 * 1024, 'x');
+    const auto journalSize = [&] { return std::filesystem::file_size(folder_.File("DataCacheLocal.journal")); };
+    unsigned long long largest = 0;
+    for (int round = 0; round < 48; ++round) {  // about 25 MB through the journal
+        files.SetString("a", text + std::to_string(round));
+        files.SetString("b", text);
+        files.Flush();
+        largest = std::max<unsigned long long>(largest, journalSize());
+    }
+    EXPECT_LT(largest, DataCacheLocalNS::StoreJournal::kCompactBytes + 2 * (text.size() + 64));
+    EXPECT_EQ(FileText("a"), text + "47");
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
+    Files restarted;
+    EXPECT_EQ(restarted.GetString("a"), text + "47");
+    EXPECT_LT(journalSize(), 3 * (text.size() + 64));
 }
 
 TEST_F(FileStorageTest, DeletingAPendingKeyKeepsItDeleted) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -220,7 +222,139 @@ TEST_F(PrefsTest, ConcurrentWritersAndSavesLoseNothing) {
     Preferences::Reload();
     for (int t = 0; t < kThreads; ++t)
         for (int k = 0; k < kKeys; ++k) ASSERT_EQ(Preferences::GetInt("t" + std::to_string(t) + "k" + std::to_string(k), -1), k);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{Preferences::kFileName});
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{Preferences::kFileName,
+                                                         std::string(Preferences::kFileName) + Preferences::kPreviousSuffix}));
+}
+
+// Two saved generations: the previous one holds the progress of "stage 3", the current one "stage 4".
+class PrefsGenerationsTest : public PrefsTest {
+protected:
+    void SetUp() override {
+        PrefsTest::SetUp();
+        Preferences::SetInt("stage", 3);
+        Preferences::SetInt("coins", 120);
+        Preferences::SetInt("DailyRace.CanPlay", 1);
+        ASSERT_TRUE(Preferences::Save());
+        Preferences::SetInt("stage", 4);
+        ASSERT_TRUE(Preferences::Save());
+        current_ = ReadFile(Preferences::FilePath());
+        previous_ = ReadFile(PreviousPath());
+        Preferences::Reload();
+        log_.Clear();
+    }
+    void TearDown() override {
+        engine::AtomicFile::SetFaultHookForTests(nullptr);
+        PrefsTest::TearDown();
+    }
+    static std::string PreviousPath() { return Preferences::FilePath() + Preferences::kPreviousSuffix; }
+    static std::string Damaged(const std::string& good) { return good.substr(0, good.size() / 2); }
+    static void FailFor(engine::AtomicFile::Operation which, const std::string& path, int error) {
+        engine::AtomicFile::SetFaultHookForTests([=](engine::AtomicFile::Operation op, const std::string& p) {
+            return op == which && p == path ? error : 0;
+        });
+    }
+
+    std::string current_, previous_;
+};
+
+TEST_F(PrefsGenerationsTest, ADamagedCurrentFileFallsBackToThePreviousGeneration) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"truncated", Damaged(current_)}, {"empty", ""}, {"garbage", "QRPREFS1 and then nothing sensible"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        WriteFile(Preferences::FilePath(), c.bytes);
+        WriteFile(PreviousPath(), previous_);
+        Preferences::Reload();
+
+        EXPECT_EQ(Preferences::GetInt("stage"), 3);
+        EXPECT_EQ(Preferences::GetInt("coins"), 120);
+        EXPECT_EQ(Preferences::GetInt("DailyRace.CanPlay"), 1);
+        EXPECT_TRUE(log_.Contains("fell back to the previous generation"));
+        EXPECT_EQ(ReadFile(Preferences::FilePath() + ".corrupt"), c.bytes);
+        EXPECT_TRUE(Preferences::TakeNotices().empty());  // nothing lost that a player would notice
+
+        // The good values are written back as the current file at the next save.
+        ASSERT_TRUE(Preferences::Save());
+        Preferences::Reload();
+        EXPECT_EQ(Preferences::GetInt("stage"), 3);
+        EXPECT_FALSE(log_.Contains("Preferences could not"));
+    }
+}
+
+TEST_F(PrefsGenerationsTest, AMissingCurrentFileAfterACrashUsesThePreviousGeneration) {
+    fs::remove(Preferences::FilePath());  // a crash between the two renames of a save
+    EXPECT_EQ(Preferences::GetInt("stage"), 3);
+    EXPECT_TRUE(log_.Contains("fell back"));
+}
+
+TEST_F(PrefsGenerationsTest, BothGenerationsDamagedStartEmptyWithANotice) {
+    const struct {
+        const char* name;
+        bool previousExists;
+    } cases[] = {{"previous damaged", true}, {"no previous", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Preferences::FilePath(), Damaged(current_));
+        if (c.previousExists) WriteFile(PreviousPath(), Damaged(previous_));
+        else fs::remove(PreviousPath());
+        Preferences::Reload();
+
+        EXPECT_FALSE(Preferences::HasKey("stage"));
+        const auto notices = Preferences::TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("start empty"), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(Preferences::FilePath()), std::string::npos) << notices[0];
+    }
+}
+
+TEST_F(PrefsGenerationsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const struct {
+        const char* name;
+        std::string unreadable;
+        bool currentDamaged;  // the previous generation is read only when the current one is damaged
+    } cases[] = {{"current", Preferences::FilePath(), false}, {"previous", PreviousPath(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Preferences::FilePath(), c.currentDamaged ? Damaged(current_) : current_);
+        const std::string kept = ReadFile(c.unreadable);
+        FailFor(engine::AtomicFile::Operation::Read, c.unreadable, EACCES);
+        Preferences::Reload();
+        EXPECT_TRUE(Preferences::IsReadOnly());
+        const auto notices = Preferences::TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("cannot be read"), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(c.unreadable), std::string::npos) << notices[0];
+
+        Preferences::SetInt("stage", 9);  // works on in memory
+        EXPECT_EQ(Preferences::GetInt("stage"), 9);
+        EXPECT_FALSE(Preferences::Save());
+        engine::AtomicFile::SetFaultHookForTests(nullptr);
+        EXPECT_EQ(ReadFile(c.unreadable), kept);
+        EXPECT_FALSE(fs::exists(c.unreadable + ".corrupt"));
+    }
+}
+
+TEST_F(PrefsGenerationsTest, AFullDiskGivesOneNoticePerFailingStreakAndKeepsBothGenerations) {
+    FailFor(engine::AtomicFile::Operation::Write, Preferences::FilePath(), ENOSPC);
+    Preferences::SetInt("stage", 5);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_FALSE(Preferences::Save());
+    const auto notices = Preferences::TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("could not be saved"), std::string::npos);
+    EXPECT_NE(notices[0].find(std::strerror(ENOSPC)), std::string::npos) << notices[0];
+    EXPECT_EQ(ReadFile(Preferences::FilePath()), current_);
+    EXPECT_EQ(ReadFile(PreviousPath()), previous_);
+
+    engine::AtomicFile::SetFaultHookForTests(nullptr);  // space again: the retry saves
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_TRUE(Preferences::TakeNotices().empty());
+    EXPECT_EQ(ReadFile(PreviousPath()), current_);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("stage"), 5);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ protected:
     RaceWholeTest() {
         engine::Input::Reset();
         previousRoot_ = engine::Resources::Root();
-        engine::Resources::SetRoot((std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources").string());
+        engine::Resources::SetRoot((std::filesystem::path(QR_SOURCE_DIR) / "resources").string());
         engine::SceneManager::SetBuildList({{"Game", "Scenes/Game", nullptr}});
     }
     ~RaceWholeTest() override {
