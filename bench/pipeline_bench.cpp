@@ -24,6 +24,7 @@
 #include "analytics/pipeline/zurorororiz_events_controller.h"
 #include "data/batch/batch.h"
 #include "data/local/data_cache_local.h"
+#include "data/local/store_journal.h"
 #include "platform/engine/application.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/world.h"
@@ -203,6 +204,7 @@ void BM_RestoreKeptEvents(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(folder.path());
         std::filesystem::copy(kept, folder.path(), std::filesystem::copy_options::recursive);
+        DataCacheLocalNS::StoreJournal::ForgetForTests();  // a start of a new process
         engine::Preferences::Reload();
         state.ResumeTiming();
 
@@ -236,6 +238,7 @@ public:
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
                 if (auto c = run.counters.find("s_per_event"); c != run.counters.end())
                     perEvent[run.benchmark_name()] = c->second.value;
             }
@@ -243,6 +246,7 @@ public:
     }
     std::map<std::string, double> times;
     std::map<std::string, double> perEvent;
+    std::map<std::string, double> cpu;
 };
 
 }  // namespace
@@ -266,10 +270,13 @@ int main(int argc, char** argv) {
                     kEvents / (pipeline->second / 1e3), kEvents / (anchor->second / 1e3));
         std::printf("ratio pipeline / nlohmann time %8.2f\n", pipeline->second / anchor->second);
     }
-    const auto small = reporter.perEvent.find("BM_RestoreKeptEvents/1000/iterations:3/real_time");
-    const auto large = reporter.perEvent.find("BM_RestoreKeptEvents/10000/iterations:3/real_time");
-    if (small != reporter.perEvent.end() && large != reporter.perEvent.end() && small->second > 0)
-        std::printf("Restore cost per event, 10000 / 1000: %8.2f (flat is 1)\n", large->second / small->second);
+    const std::string small = "BM_RestoreKeptEvents/1000/iterations:3/real_time";
+    const std::string large = "BM_RestoreKeptEvents/10000/iterations:3/real_time";
+    if (reporter.times.count(small) && reporter.times.count(large) && reporter.times[small] > 0 && reporter.cpu[small] > 0) {
+        // Wall time includes the store's syncs, which a busy disk stretches; processor time does not.
+        std::printf("Restore cost per event, 10000 / 1000: %8.2f wall, %8.2f processor (flat is 1)\n",
+                    reporter.times[large] / 10 / reporter.times[small], reporter.cpu[large] / 10 / reporter.cpu[small]);
+    }
     Quorim::ApplicationIdSettings::SetInstance(nullptr);
     benchmark::Shutdown();
     return 0;

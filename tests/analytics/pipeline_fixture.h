@@ -19,6 +19,7 @@
 #include "analytics/pipeline/zurorororiz_provider.h"
 #include "analytics/pipeline/zurorororiz_user_properties_controller.h"
 #include "analytics_fixture.h"
+#include "data/local/store_journal.h"
 #include "services/application_id/application_id_settings.h"
 #include "services/logging/drav_logger_settings.h"
 #include "support/pub_sub_test_backend.h"
@@ -132,6 +133,7 @@ protected:
     void RestoreDisk(const std::string& snapshot) {
         for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) std::filesystem::remove_all(entry);
         std::filesystem::copy(snapshot, folder_.path(), std::filesystem::copy_options::recursive);
+        DataCacheLocalNS::StoreJournal::ForgetForTests();  // the next store reads the disk as a new process
     }
 
     // Virtual time and the main queue move on until `done` (at most `limitSeconds` of virtual
