@@ -53,6 +53,19 @@ std::size_t AcknowledgedCount(const std::string& text) {
     }
 }
 
+// The transport's error text without the endpoint's host, which is a setting kept out of the log.
+std::string WithoutHost(std::string error, const std::string& endpoint) {
+    const auto scheme = endpoint.find("://");
+    if (scheme == std::string::npos) return error;
+    const auto start = scheme + 3;
+    const auto end = endpoint.find_first_of(":/", start);
+    const std::string host = endpoint.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (host.empty()) return error;
+    for (auto at = error.find(host); at != std::string::npos; at = error.find(host, at + 1))
+        error.replace(at, host.size(), "<host>");
+    return error;
+}
+
 }  // namespace
 
 rt::Task<ServiceInitializationResponse::Ptr> DummyDateTimeService::AsyncInit() {
@@ -137,11 +150,11 @@ rt::Task<PushOutcome> PubSubClient::Push(std::string jsonData, std::string endpo
     WebRequestPtr request;
     {
         InFlightRequests::Scope inFlight;
-        request = co_await _basicApiClient.SendPostRequest(std::move(endpoint), std::move(jsonData), std::move(headers));
+        request = co_await _basicApiClient.SendPostRequest(endpoint, std::move(jsonData), std::move(headers));
     }
     const engine::WebRequestResult result = request->result();
     const long code = request->responseCode();
-    const std::string error = request->error();
+    const std::string error = WithoutHost(request->error(), endpoint);
     const std::size_t acknowledged =
         result == engine::WebRequestResult::Success ? AcknowledgedCount(request->downloadText()) : 0;
     _basicApiClient.DisposeRequest(request);

@@ -55,7 +55,6 @@ void ZurorororizProvider::Start(Analytics::AnalyticsService& hub, DataCacheLocal
 
 void ZurorororizProvider::Subscribe() {
     Analytics::AnalyticsService& hub = *_analyticsService;
-    std::weak_ptr<bool> alive = _alive;
     // The handlers outlive nothing: ResetService removes them before the controllers go.
     _eventHandlers = {
         hub.OnEvent.Add([this](const auto& e) { _userEvents->SendUserEvent(*e); }),

@@ -168,8 +168,10 @@ protected:
     // The log, checked for every secret the run used.
     void ExpectNoSecretInLog() {
         std::vector<std::string> secrets = backend_.Secrets();
-        secrets.push_back(kPassword);
-        secrets.push_back("Bearer");
+        // The settings kept out of the log too: identity, scope and endpoints.
+        for (const std::string& setting : {std::string(kPassword), std::string(kAccount), std::string(kScope),
+                                           backend_.TokenUrl(), backend_.BaseUrl(), std::string("Bearer")})
+            secrets.push_back(setting);
         for (const auto& entry : log_.Entries())
             for (const auto& secret : secrets)
                 EXPECT_EQ(entry.message.find(secret), std::string::npos) << "secret in log: " << entry.message;
