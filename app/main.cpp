@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
     }
     app::RegisterAllTypes();
     app::InstallServiceHooks();
+    app::InstallPlatformStandIns();
     engine::Resources::SetRoot(options.resources);
     if (!options.online) {
         // The own analytics pipeline gets its token from, and publishes to, the development server.
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
         if (!written) std::fprintf(stderr, "quorim_racer: could not write %s\n", options.json.c_str());
     }
     world.Quit();
+    for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());
     // The quit saved the preferences; a second try tells whether the progress reached the disk.
     const bool saved = engine::Preferences::Save();
     showNotices();

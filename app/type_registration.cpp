@@ -1,6 +1,8 @@
 #include "app/type_registration.h"
 
 #include "analytics/analytics_types.h"
+#include "analytics/bridges/bridges_types.h"
+#include "analytics/bridges/sdk_tally.h"
 #include "analytics/center/analytics_init_reports.h"
 #include "backend/backend_types.h"
 #include "backend/connectivity/connectivity_types.h"
@@ -11,6 +13,7 @@
 #include "game/game_types.h"
 #include "platform/engine/object.h"
 #include "platform/runtime/type_registry.h"
+#include "platform/sdk/performancechecker/performance_usage_bridge.h"
 #include "services/services_types.h"
 #include "services/stored/stored_services_types.h"
 
@@ -29,11 +32,22 @@ void RegisterAllTypes() {
     Quorim::RegisterOnlineDataTypes();
     Quorim::RegisterAnalyticsTypes();
     Quorim::RegisterGameTypes();
+    Quorim::RegisterAnalyticsBridgesTypes();
 }
 
 void InstallServiceHooks() {
     // Before the initializer runs, so the fresh-install flag is read before any service writes.
     Quorim::Analytics::AnalyticsInitReports::Install();
+}
+
+void InstallPlatformStandIns() { sdk::PerformanceUsageBridgeStandIn::Install(); }
+
+std::vector<std::string> SdkLines() {
+    std::vector<std::string> lines;
+    for (const auto& line :
+         Quorim::Analytics::SdkTally::Lines({"Adjust", "Firebase", "GameAnalytics", "Facebook", "Crashlytics"}))
+        lines.push_back(Quorim::Analytics::SdkTally::Text(line));
+    return lines;
 }
 
 }  // namespace app

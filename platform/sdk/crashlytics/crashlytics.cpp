@@ -1,0 +1,59 @@
+#include "platform/sdk/crashlytics/crashlytics.h"
+
+#include <mutex>
+
+namespace sdk {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    CallRecord record;
+    std::vector<Crashlytics::Report> reports;
+    bool collection = true;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+void Crashlytics::SetReportUncaughtExceptionsAsFatal(bool value) {
+    S().record.Add("SetReportUncaughtExceptionsAsFatal", {ArgText(value)});
+}
+
+void Crashlytics::SetIsCrashlyticsCollectionEnabled(bool value) {
+    S().record.Add("SetIsCrashlyticsCollectionEnabled", {ArgText(value)});
+    std::lock_guard lock(S().mutex);
+    S().collection = value;
+}
+
+bool Crashlytics::IsCrashlyticsCollectionEnabled() {
+    std::lock_guard lock(S().mutex);
+    return S().collection;
+}
+
+void Crashlytics::LogException(const std::exception& exception) {
+    const auto* withStack = dynamic_cast<const ReportedException*>(&exception);
+    Report report{exception.what(), withStack ? withStack->StackTrace() : std::string()};
+    S().record.Add("LogException", {report.message, report.stackTrace});
+    std::lock_guard lock(S().mutex);
+    S().reports.push_back(std::move(report));
+}
+
+std::vector<Crashlytics::Report> Crashlytics::Reports() {
+    std::lock_guard lock(S().mutex);
+    return S().reports;
+}
+
+CallRecord& Crashlytics::Record() { return S().record; }
+
+void Crashlytics::ResetForTests() {
+    S().record.Clear();
+    std::lock_guard lock(S().mutex);
+    S().reports.clear();
+    S().collection = true;
+}
+
+}  // namespace sdk
