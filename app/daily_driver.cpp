@@ -8,8 +8,10 @@
 #include "game/daily/daily_race_controller.h"
 #include "game/race/controller/game_controller.h"
 #include "game/race/controller/race_autopilot.h"
+#include "game/race/ui/ui_controller.h"
 #include "game/wallet/coins_controller.h"
 #include "platform/engine/debug_log.h"
+#include "platform/engine/ui/selectable.h"
 #include "platform/runtime/number_format.h"
 
 namespace Quorim {
@@ -106,7 +108,28 @@ int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions
     const std::string name = "daily race " + std::to_string(daily->GetCurrentDailyRaceIndex()) + " (" +
                              TownName(daily->GetCurrentDailyRace()->TownType) + ")";
     StepUntil(stepFrame, kSetupFrames, [&] { return game->IsInMenu(); });
-    if (!game->IsDailyModeActive()) daily->ClickOnDailyRaces();
+    UiController* ui = game->_uiController;
+    // The menu's daily race button switches to the daily race; the game unlocks it from the
+    // fourth classic stage on.
+    const auto enterDailyMode = [&] {
+        if (game->IsDailyModeActive()) return true;
+        return WidgetTap::Tap(daily->_dailyRaceButton, stepFrame) && game->IsDailyModeActive();
+    };
+    engine::Button* dailyButton = daily->_dailyRaceButton;
+    if (!game->IsDailyModeActive() && engine::Object::IsAlive(dailyButton) && !dailyButton->IsInteractable()) {
+        out << name << ": the daily race button is locked at stage " << game->GetCurrentStage() << std::endl;
+        return 0;
+    }
+    if (!enterDailyMode()) {
+        out << name << ": the daily race button cannot be tapped" << std::endl;
+        return 0;
+    }
+    // Taps a button of the daily screens once a finger can land on it (panels may still be
+    // opening); whether it was tapped.
+    const auto tapWhenShown = [&](engine::Button* button) {
+        StepUntil(stepFrame, 600, [&] { return WidgetTap::PointOn(button).has_value(); });
+        return WidgetTap::Tap(button, stepFrame);
+    };
 
     TruePourcentListener truePourcent;
     const int tries = options.retry ? 2 : 1;
@@ -118,25 +141,31 @@ int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions
                 out << name << ": no try left today" << std::endl;
                 break;
             }
-            game->BuyDailyChance();
+            // The daily end panel's coin retry button.
+            if (!ui || !tapWhenShown(ui->_buttonCoinsRetryDailyEnd)) {
+                out << name << ": the retry button cannot be tapped" << std::endl;
+                break;
+            }
             if (!daily->CanRace()) {
                 CoinsController* wallet = CoinsController::Instance();
                 out << name << ": retry not bought (coins " << (wallet ? wallet->GetCurrentCoins() : 0)
                     << ", price " << (wallet ? wallet->GetDailyPrice() : 0) << ")" << std::endl;
                 break;
             }
-            // Back to the menu from the end panel (the panel's close animation, else directly).
-            if (!StepUntil(stepFrame, 600, [&] { return game->IsInMenu(); })) {
-                game->ReturnToMenu(false);
-                StepUntil(stepFrame, kSetupFrames, [&] { return game->IsInMenu(); });
+            // The bought retry goes back to the menu through the end panel's close animation.
+            if (!StepUntil(stepFrame, kSetupFrames, [&] { return game->IsInMenu(); }) || !enterDailyMode()) {
+                out << name << ": the menu did not come back after the retry" << std::endl;
+                break;
             }
-            if (!game->IsDailyModeActive()) daily->ClickOnDailyRaces();
         }
         const int triesBefore = race->CurrentNbTry;
         truePourcent.Reset();
-        game->LaunchGame();
-        // The menu's close animation starts the race; without one, start it here.
-        if (!StepUntil(stepFrame, 180, [&] { return game->IsInGame(); })) game->Play();
+        // The daily screen's play button; the menu's close animation starts the race.
+        if (!ui || !tapWhenShown(ui->_buttonPlayDaily) ||
+            !StepUntil(stepFrame, 180, [&] { return game->IsInGame(); })) {
+            out << name << ": try " << attempt << " did not start" << std::endl;
+            break;
+        }
         if (!StepUntil(stepFrame, options.maxFramesPerTry,
                        [&] { return race->CurrentNbTry > triesBefore; })) {
             out << name << ": try " << attempt << " did not finish" << std::endl;

@@ -22,6 +22,10 @@
 #include "app/race_driver.h"
 #include "app/type_registration.h"
 #include "backend/connectivity/ping_proxy_service.h"
+#include "backend/geo_location/geo_location_service.h"
+#include "backend/ip_address/ip_address_service.h"
+#include "backend/login/drav_login.h"
+#include "backend/login/drav_login_settings.h"
 #include "game/clock/clock.h"
 #include "game/race/controller/game_controller.h"
 #include "game/race/controller/race_autopilot.h"
@@ -35,6 +39,8 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
+#include "platform/engine/web_request.h"
+#include "platform/runtime/main_thread_queue.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/executor.h"
@@ -47,15 +53,18 @@
 
 namespace {
 
-// Without --online the game talks only to the local development server (tools/dev_server), so a
-// headless run never reaches outside hosts; with nothing listening there it simply runs offline.
-constexpr const char* kLocalServer = "http://127.0.0.1:8080/";
+// Without --online the game talks only to the development backend (tools/dev_backend, --backend),
+// so a headless run never reaches outside hosts; with nothing listening there it runs offline.
+constexpr const char* kLocalBackend = "http://127.0.0.1:8080";
 // The public page whose "Date" header the game's clock reads when --online is given.
 constexpr const char* kPublicTimePage = "https://www.google.com/";
 
 struct Options {
     std::string resources = QR_RESOURCES_DIR;
     bool online = false;
+    bool offline = false;
+    std::string backend = kLocalBackend;
+    bool backendGiven = false;
     bool fast = false;
     long maxFrames = 0;  // 0: one minute for start-up and five per race
     bool verbose = false;
@@ -84,8 +93,11 @@ void Usage() {
         "  --daily-retry          as --daily, then buys the paid retry and plays it\n"
         "  --max-frames N         stop after N frames (default: 1 minute of frames for start-up\n"
         "                         and 5 minutes per race)\n"
-        "  --online               reach the public hosts (default: the local development server\n"
-        "                         on 127.0.0.1:8080, or offline when none runs)\n"
+        "  --online               reach the public hosts (default: only the development backend,\n"
+        "                         see --backend, or offline when none runs)\n"
+        "  --backend URL          the development backend (default http://127.0.0.1:8080): login,\n"
+        "                         connectivity, time, IP echo and geolocation\n"
+        "  --offline              plays without any backend (login in offline mode)\n"
         "  --fast                 step frames as fast as they compute, on a frame clock\n"
         "  --verbose              echo the engine log to stderr\n"
         "  --help                 this text\n");
@@ -120,6 +132,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
             help = true;
         } else if (a == "--online") {
             out.online = true;
+        } else if (a == "--offline") {
+            out.offline = true;
+        } else if (a == "--backend") {
+            const std::string* v = value("--backend");
+            if (!v) return false;
+            out.backend = *v;
+            while (!out.backend.empty() && out.backend.back() == '/') out.backend.pop_back();
+            out.backendGiven = true;
         } else if (a == "--fast") {
             out.fast = true;
         } else if (a == "--verbose") {
@@ -206,22 +226,33 @@ int main(int argc, char** argv) {
     std::optional<rt::ScopedClock> useFrameClock;
     if (options.fast) useFrameClock.emplace(frameClock);
 
-    if (!options.online) {
-        Quorim::PingProxyService::SetUriToPing(kLocalServer);
-        Quorim::Clock::SetTimeUrl(kLocalServer);
-    } else {
-        Quorim::Clock::SetTimeUrl(kPublicTimePage);
-    }
     app::RegisterAllTypes();
     app::InstallServiceHooks();
     app::InstallPlatformStandIns();
     engine::Resources::SetRoot(options.resources);
-    if (!options.online) {
-        // The own analytics pipeline gets its token from, and publishes to, the development server.
-        auto pubSub = Quorim::Zurorororiz::PubSubSettings::Instance();
-        pubSub->tokenEndpoint = std::string(kLocalServer) + "oauth2/v4/token";
-        pubSub->publishEndpoint = kLocalServer;
-        Quorim::Zurorororiz::PubSubSettings::SetInstance(pubSub);
+    try {
+        if (!options.online || options.backendGiven) {
+            Quorim::PingProxyService::SetUriToPing(options.backend + "/");
+            Quorim::Clock::SetTimeUrl(options.backend + "/");
+            Quorim::IpAddressApi::SetUrl(options.backend + "/ip");
+            Quorim::GeoLocationApi::SetUrl(options.backend + "/json.gp?ip=");
+        } else {
+            Quorim::Clock::SetTimeUrl(kPublicTimePage);
+        }
+        if (!options.online || options.backendGiven) {
+            // The own analytics pipeline gets its token from, and publishes to, the backend.
+            auto pubSub = Quorim::Zurorororiz::PubSubSettings::Instance();
+            pubSub->tokenEndpoint = options.backend + "/oauth2/v4/token";
+            pubSub->publishEndpoint = options.backend;
+            Quorim::Zurorororiz::PubSubSettings::SetInstance(pubSub);
+        }
+        if (auto login = Quorim::DravLoginSettings::Instance()) {
+            if (!options.online || options.backendGiven) login->ProdUrl = options.backend;
+            if (options.offline) login->_offlineMode = true;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorim_racer: %s\n", e.what());
+        return 2;
     }
     if (options.seed) {
         engine::Random::InitState(*options.seed);
@@ -262,6 +293,13 @@ int main(int argc, char** argv) {
     // One frame on the frame clock (or paced to real time), with `input` queued before it.
     auto runFrame = [&](const std::function<void()>& input, const std::function<void()>& after) {
         if (options.fast) {
+            // The frame clock waits for the network: a frame does not start while a transfer is
+            // under way and its answer has not been queued, so time-outs mean what they would in
+            // real time (up to a real minute per wait).
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (engine::WebRequest::TransfersInFlight() > 0 && rt::MainQueue().PendingCount() == 0 &&
+                   std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             frameClock.Advance(frame);
         } else {
             nextFrame += std::chrono::microseconds(16667);
@@ -282,6 +320,13 @@ int main(int argc, char** argv) {
             auto& services = Quorim::ServicesManager::Instance();
             std::printf("quorim_racer: services %s after %ld frames (%.2f s of game time), game scene loaded\n",
                         StatusName(services.Status), frames + 1, engine::Time::timeAsDouble());
+            // The account id once (never the token).
+            Quorim::DravLogin* login = services.GetService<Quorim::DravLogin>(true);
+            if (login && login->IsAuthenticated()) {
+                std::printf("login: account %s\n", login->GetAuthID().c_str());
+            } else {
+                std::printf("login: not logged in\n");
+            }
             std::fflush(stdout);
         }
         if (driver.Done() || options.races == 0) {

@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsimdjson-dev
   libgmp-dev libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
-  libsqlite3-dev libpng-dev zlib1g-dev libicu-dev
+  libsqlite3-dev libcrypt-dev libpng-dev zlib1g-dev libicu-dev
 )
 
 missing=()

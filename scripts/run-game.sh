@@ -1,9 +1,65 @@
 #!/usr/bin/env bash
-# Builds the game and runs it headless. Extra arguments go to the game; without any, it plays three
-# races on the frame clock (--fast --races 3).
+# Builds the game and runs it headless against a development backend of its own. Extra arguments go
+# to the game; without any, it plays three races on the frame clock (--fast --races 3).
+#   --backend-db FILE  the backend's database (default: dev-backend.sqlite in the user's data
+#                      directory, beside the game's data folder, so it outlives that folder)
+#   --offline          no backend: the game plays offline
+# The backend listens on a free port of 127.0.0.1 and stops when the game ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$root/build" -DQR_BUILD_TESTS=OFF -DQR_BUILD_BENCH=OFF
-if [ $# -eq 0 ]; then set -- --fast --races 3; fi
-exec "$root/build/app/quorim_racer" "$@"
+
+data_home=${XDG_DATA_HOME:-${HOME:-.}/.local/share}
+db="$data_home/dev-backend.sqlite"
+offline=0
+game_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --offline) offline=1; game_args+=("--offline") ;;
+    --backend-db)
+      [ $# -ge 2 ] || { echo "run-game.sh: --backend-db needs a file" >&2; exit 2; }
+      db=$2; shift ;;
+    *) game_args+=("$1") ;;
+  esac
+  shift
+done
+if [ ${#game_args[@]} -eq 0 ] || { [ $offline -eq 1 ] && [ ${#game_args[@]} -eq 1 ]; }; then
+  game_args+=(--fast --races 3)
+fi
+
+if [ $offline -eq 1 ]; then
+  exec "$root/build/app/quorim_racer" "${game_args[@]}"
+fi
+
+mkdir -p "$(dirname "$db")"
+work=$(mktemp -d)
+backend_pid=""
+cleanup() {
+  if [ -n "$backend_pid" ]; then
+    kill "$backend_pid" 2>/dev/null || true
+    wait "$backend_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+"$root/build/tools/quorim_dev_backend" --port 0 --port-file "$work/port" --db "$db" --quiet >"$work/backend.log" 2>&1 &
+backend_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/port" ] && break
+  if ! kill -0 "$backend_pid" 2>/dev/null; then
+    cat "$work/backend.log" >&2
+    echo "run-game.sh: the development backend did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+[ -s "$work/port" ] || { echo "run-game.sh: the development backend did not start" >&2; exit 1; }
+port=$(cat "$work/port")
+set +e
+"$root/build/app/quorim_racer" --backend "http://127.0.0.1:$port" "${game_args[@]}"
+status=$?
+set -e
+exit $status

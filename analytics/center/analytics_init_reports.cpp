@@ -50,11 +50,21 @@ void AnalyticsServicesBridge::SetUserProperty(IService& analyticsService, const 
     if (auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService)) hub->SetUserProperty(name, value);
 }
 
-void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, const std::string& key,
-                                                    EventContextSetter setter) {
+void AnalyticsServicesBridge::SendEvent(IService& analyticsService, const std::string& name, float value,
+                                        const std::vector<std::pair<std::string, rt::Value>>& parameters) {
     auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
-    if (!hub || !setter) return;
-    hub->AddEventContextSetter(key, [setter = std::move(setter)](AnalyticsObject& record) {
+    if (!hub) return;
+    ParamDict dict;
+    for (const auto& [key, v] : parameters) dict[key] = v;
+    hub->SendEvent(name, value, parameters.empty() ? nullptr : &dict);
+}
+
+namespace {
+
+// The hub's setter over a plain setter: it sees the record's parameters as key/value texts (null
+// values already gone) and its changes replace them.
+ContextSetter PlainSetter(EventContextSetter setter) {
+    return [setter = std::move(setter)](AnalyticsObject& record) {
         ParametersListExtensions::RemoveNullValues(record.Parameters);
         AnalyticsAttributeList plain;
         plain.reserve(record.Parameters.size() + 4);
@@ -64,7 +74,23 @@ void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, 
         updated.reserve(plain.size());
         for (auto& a : plain) updated.push_back(AnalyticsAttribute{std::move(a.key), std::move(a.value), false});
         record.Parameters = std::move(updated);
-    });
+    };
+}
+
+}  // namespace
+
+void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, const std::string& key,
+                                                    EventContextSetter setter) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub || !setter) return;
+    hub->AddEventContextSetter(key, PlainSetter(std::move(setter)));
+}
+
+void AnalyticsServicesBridge::AddUserPropertyContextSetter(IService& analyticsService, const std::string& key,
+                                                           EventContextSetter setter) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub || !setter) return;
+    hub->AddUserPropertyContextSetter(key, PlainSetter(std::move(setter)));
 }
 
 }  // namespace Quorim::Analytics

@@ -32,6 +32,10 @@ public:
 class AnalyticsServicesBridge final : public IAnalyticsBridge {
 public:
     void SetUserProperty(IService& analyticsService, const std::string& name, const rt::Value& value) override;
+    void SendEvent(IService& analyticsService, const std::string& name, float value,
+                   const std::vector<std::pair<std::string, rt::Value>>& parameters) override;
+    void AddUserPropertyContextSetter(IService& analyticsService, const std::string& key,
+                                      EventContextSetter setter) override;
     // The setter sees the event's parameters as plain key/value texts (null values already gone);
     // what it leaves is the event's new parameter list.
     void AddEventContextSetter(IService& analyticsService, const std::string& key, EventContextSetter setter) override;

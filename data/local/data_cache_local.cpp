@@ -1,5 +1,7 @@
 #include "data/local/data_cache_local.h"
 
+#include "foundation/secret_masking.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -125,7 +127,8 @@ bool DataCacheLocal::StoreTextLocked(const std::string& key, const std::string& 
 }
 
 void DataCacheLocal::LogParseError(const std::string& text, const std::string& reason) {
-    LogError("Failed to parse json string " + text + ", reason : " + reason);
+    // The text may be a stored record holding a token: it is masked like every logged answer.
+    LogError("Failed to parse json string " + SecretMasking::MaskSecrets(text) + ", reason : " + SecretMasking::MaskSecrets(reason));
 }
 
 // ---- Typed values ----

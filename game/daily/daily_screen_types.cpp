@@ -30,7 +30,7 @@ void RegisterDailyScreenTypes() {
     RT_BASE(engine::Behaviour) RT_FIELD(Image) RT_FIELD(RawImage) RT_END();
     RT_CLASS(m, BanniereBehaviour, "Quorim.BanniereBehaviour")
     RT_BASE(engine::Behaviour)
-    RT_FIELD(Parent) RT_FIELD(RemainingText) RT_FIELD(Logo) RT_FIELD(PreviewRefs) RT_END();
+    RT_FIELD(Parent) RT_FIELD(RemainingText) RT_FIELD(Logo) RT_FIELD(PreviewRefs) RT_METHOD(ClickOnBanniere) RT_END();
     RT_CLASS(m, RemainingTimeText, "Quorim.RemainingTimeText") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, ShopItemDisplayer, "Quorim.ShopItemDisplayer")
     RT_BASE(engine::Behaviour) RT_FIELD(img) RT_FIELD(rawImg) RT_END();
@@ -61,7 +61,10 @@ void RegisterDailyScreenTypes() {
                                                     RT_FIELD(_patternController) RT_FIELD(_playerController)
                                                         RT_FIELD(_backgroundController)
                                                             RT_FIELD(_gameController) RT_FIELD(_endAnimSpeed)
-                                                                RT_FIELD(_skipDayPrice) RT_END();
+                                                                RT_FIELD(_skipDayPrice)
+        // What the scene's buttons call.
+        RT_METHOD(ClickOnDailyRaces) RT_METHOD(SkipDay) RT_METHOD(ReturnToMenu)
+    RT_END();
 }
 
 }  // namespace Quorim

@@ -9,6 +9,7 @@
 #include "platform/engine/load_validation.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/stored_calls.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/json_utility.h"
 #include "platform/runtime/type_registry.h"
@@ -77,7 +78,37 @@ bool IntegerFits(rt::TypeCode code, const json& v) {
     }
 }
 
+bool HoldsStoredCalls(const rt::Storage& s) {
+    return s.kind == rt::StorageKind::Inline && &s.type() == &rt::TypeOf<StoredCalls>();
+}
+
+// The shape of a stored-call list (stored_calls.h); what the calls bind to is checked at build.
+void CheckStoredCalls(const json& v, const std::string& file, const std::string& where) {
+    if (!v.is_array()) Fail(file, "field \"" + where + "\" expects an array of calls, found " + KindOf(v));
+    for (size_t i = 0; i < v.size(); ++i) {
+        const json& c = v[i];
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        if (!c.is_object()) Fail(file, "field \"" + at + "\" expects a call object, found " + KindOf(c));
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument")
+                Fail(file, "field \"" + at + "\": unknown key \"" + it.key() + "\"");
+        if (!c.contains("target") || !c["target"].is_string())
+            Fail(file, "field \"" + at + ".target\" expects an object path, found " + (c.contains("target") ? KindOf(c["target"]) : "nothing"));
+        if (!c.contains("method") || !c["method"].is_string() || c["method"].get<std::string>().empty())
+            Fail(file, "field \"" + at + ".method\" expects a method name, found " + (c.contains("method") ? KindOf(c["method"]) : "nothing"));
+        if (c.contains("component")) {
+            if (!c["component"].is_string()) Fail(file, "field \"" + at + ".component\" expects a type name, found " + KindOf(c["component"]));
+            const std::string name = c["component"].get<std::string>();
+            if (!rt::TypeRegistry::Instance().FindByFullName(name))
+                Fail(file, "field \"" + at + ".component\": unknown type \"" + name + "\"");
+        }
+        if (c.contains("argument") && !c["argument"].is_boolean() && !c["argument"].is_number() && !c["argument"].is_string())
+            Fail(file, "field \"" + at + ".argument\" expects a boolean, a number or a text, found " + KindOf(c["argument"]));
+    }
+}
+
 void CheckValue(const rt::Storage& s, const json& v, const std::string& file, const std::string& where) {
+    if (HoldsStoredCalls(s)) return CheckStoredCalls(v, file, where);
     const rt::TypeInfo& type = s.type();
     auto wrong = [&](const std::string& expected) {
         Fail(file, "field \"" + where + "\" (" + type.FullName() + ") expects " + expected + ", found " + KindOf(v));
@@ -148,6 +179,8 @@ struct BuildContext {
     bool scene = false;
     std::vector<GameObject*> tops;
     std::vector<PendingRef> refs;
+    // Stored-call lists, bound once the tree exists (same shape: the field and its data).
+    std::vector<PendingRef> calls;
     // Components that check their data once the whole tree is set (see load_validation.h).
     std::vector<std::weak_ptr<Object>> validated;
 };
@@ -163,16 +196,20 @@ void ValidateAll(BuildContext& ctx) {
     }
 }
 
-// Sets the plain fields at once and queues the reference fields.
+// Sets the plain fields at once and queues the reference fields and stored-call lists (`calls` is
+// null where no scene objects exist to call).
 void ApplyFields(const json& fields, const rt::TypeInfo& type, rt::Object& target, const std::string& file,
-                 const std::string& where, std::vector<PendingRef>& refs) {
+                 const std::string& where, std::vector<PendingRef>& refs, std::vector<PendingRef>* calls) {
     json plain = json::object();
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const rt::FieldInfo* f = FindField(type, it.key());
         if (!f) Fail(file, "unknown field \"" + Join(where, it.key()) + "\" in " + type.FullName());
-        if (HoldsReferences(f->GetStorage())) {
+        const bool isCalls = HoldsStoredCalls(f->GetStorage());
+        if (isCalls && !calls) Fail(file, "field \"" + Join(where, it.key()) + "\": a settings object cannot call scene objects");
+        if (isCalls || HoldsReferences(f->GetStorage())) {
             auto* eo = dynamic_cast<const Object*>(&target);
-            refs.push_back({eo ? eo->weak_from_this() : std::weak_ptr<const Object>{}, &target, f, *it, Join(where, it.key())});
+            (isCalls ? *calls : refs)
+                .push_back({eo ? eo->weak_from_this() : std::weak_ptr<const Object>{}, &target, f, *it, Join(where, it.key())});
         } else {
             plain[it.key()] = *it;
         }
@@ -183,6 +220,24 @@ void ApplyFields(const json& fields, const rt::TypeInfo& type, rt::Object& targe
     } catch (const std::exception& e) {
         Fail(file, "fields of " + type.FullName() + (where.empty() ? "" : " at \"" + where + "\"") + ": " + e.what());
     }
+}
+
+// The object at a reference path of the file being built; null when there is none.
+GameObject* FindAtPath(const BuildContext& ctx, const std::string& path) {
+    if (ctx.scene) {
+        const size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+        for (GameObject* g : ctx.tops)
+            if (g->name() == first) {
+                Transform* t = rest.empty() ? g->transform() : g->transform()->Find(rest);
+                return t ? t->gameObject() : nullptr;
+            }
+        return nullptr;
+    }
+    if (ctx.tops.empty()) return nullptr;
+    Transform* t = path.empty() ? ctx.tops[0]->transform() : ctx.tops[0]->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
 }
 
 std::shared_ptr<rt::Object> Resolve(const json& desc, const rt::TypeInfo& declared, const BuildContext* ctx,
@@ -204,21 +259,7 @@ std::shared_ptr<rt::Object> Resolve(const json& desc, const rt::TypeInfo& declar
         return p;
     }
     if (!ctx) return fault("a settings object cannot refer to scene objects");
-    GameObject* found = nullptr;
-    if (ctx->scene) {
-        const size_t slash = path.find('/');
-        std::string first = path.substr(0, slash);
-        std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
-        for (GameObject* g : ctx->tops)
-            if (g->name() == first) {
-                Transform* t = rest.empty() ? g->transform() : g->transform()->Find(rest);
-                found = t ? t->gameObject() : nullptr;
-                break;
-            }
-    } else if (!ctx->tops.empty()) {
-        Transform* t = path.empty() ? ctx->tops[0]->transform() : ctx->tops[0]->transform()->Find(path);
-        found = t ? t->gameObject() : nullptr;
-    }
+    GameObject* found = FindAtPath(*ctx, path);
     if (!found) return fault("no object at \"" + path + "\"");
     if (declared.IsAssignableFrom(found->GetType())) return found->shared_from_this();
     if (Component* c = found->GetComponent(declared)) return c->shared_from_this();
@@ -245,6 +286,36 @@ void ResolveAll(std::vector<PendingRef>& refs, const BuildContext* ctx, const st
         }
     }
     refs.clear();
+}
+
+rt::Value ArgumentValue(const json& v) {
+    if (v.is_boolean()) return rt::Value(v.get<bool>());
+    if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())))
+        return rt::Value(v.get<int64_t>());
+    if (v.is_number()) return rt::Value(v.get<double>());
+    if (v.is_string()) return rt::Value(v.get<std::string>());
+    return {};
+}
+
+// Binds the stored-call lists of the tree (stored_calls.h); the first binding that cannot be
+// made fails the build.
+void BindAllCalls(BuildContext& ctx) {
+    for (auto& p : ctx.calls) {
+        if (p.keep.expired()) continue;  // destroyed meanwhile
+        auto* list = static_cast<StoredCalls*>(p.field->Address(p.field->DeclaringType().FromObject(p.target)));
+        list->Clear();
+        for (size_t i = 0; i < p.desc.size(); ++i) {
+            const json& c = p.desc[i];
+            const std::string at = p.where + "[" + std::to_string(i) + "]";
+            const std::string path = c["target"].get<std::string>();
+            GameObject* target = FindAtPath(ctx, path);
+            if (!target) Fail(ctx.file, "field \"" + at + ".target\": no object at \"" + path + "\"");
+            StoredCalls::Binding binding{c.value("component", std::string()), c["method"].get<std::string>(),
+                                   c.contains("argument") ? ArgumentValue(c["argument"]) : rt::Value()};
+            if (auto fault = list->Add(binding, *target)) Fail(ctx.file, "field \"" + at + "." + fault->key + "\": " + fault->what);
+        }
+    }
+    ctx.calls.clear();
 }
 
 Vector3 ReadVector3(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
@@ -288,7 +359,7 @@ void ApplyNode(World& world, GameObject* g, const json& node, BuildContext& ctx)
             if (c.contains("enabled"))
                 if (auto* b = dynamic_cast<Behaviour*>(added)) b->set_enabled(c["enabled"].get<bool>());
             if (c.contains("fields"))
-                ApplyFields(c["fields"], added->GetType(), *added, ctx.file, g->name() + "/" + type->Name(), ctx.refs);
+                ApplyFields(c["fields"], added->GetType(), *added, ctx.file, g->name() + "/" + type->Name(), ctx.refs, &ctx.calls);
             if (dynamic_cast<ILoadValidated*>(added)) ctx.validated.push_back(added->weak_from_this());
         }
     }
@@ -403,7 +474,7 @@ void ApplySettingsFields(const json& fields, const rt::TypeInfo& type, rt::Objec
     json own = fields;
     own.erase("$type");
     std::vector<PendingRef> refs;
-    ApplyFields(own, type, target, file, "", refs);
+    ApplyFields(own, type, target, file, "", refs, nullptr);
     ResolveAll(refs, nullptr, file);
 }
 
@@ -413,6 +484,7 @@ void BuildScene(World& world, const json& scene, const std::string& file) {
     ctx.scene = true;
     for (const json& n : scene["objects"]) BuildNode(world, n, nullptr, ctx);
     ResolveAll(ctx.refs, &ctx, file);
+    BindAllCalls(ctx);
     ValidateAll(ctx);
 }
 
@@ -428,6 +500,7 @@ GameObject* Prefab::Instantiate(Transform* parent) const {
         top = loader::BuildNode(world, root_, nullptr, ctx);
         if (parent) top->transform()->SetParent(parent, false);
         loader::ResolveAll(ctx.refs, &ctx, file_);
+        loader::BindAllCalls(ctx);
         loader::ValidateAll(ctx);
     } catch (const LoadError& e) {
         Debug::LogError(e.what());

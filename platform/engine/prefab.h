@@ -15,6 +15,8 @@
 // for the root itself; in a scene file the first name is a root object's), {"resource": "path"}
 // (a settings object) or {"template": "path"}; lists take arrays of them. Component and Transform
 // fields resolve to the component of the field's type on the object at the path.
+// A stored-call field (stored_calls.h) takes a list of calls on objects of the file, bound once
+// the tree exists.
 // A scene file is { "objects": [ ...nodes... ] }.
 // Every fault (bad JSON, unknown key, type or field, wrong value kind, unresolvable reference)
 // is reported as "<file>: <what>" naming the field. Main thread only.

@@ -1,5 +1,7 @@
 #include "platform/engine/web_request.h"
 
+#include <atomic>
+
 #include <cctype>
 #include <curl/curl.h>
 #include <mutex>
@@ -116,6 +118,16 @@ WebRequest::WebRequest(std::string url, std::string method) {
     transfer_.caFile = DefaultCaFile();
 }
 
+namespace {
+
+// Transfers started and not yet handed to the main queue.
+std::atomic<int>& TransferCounter() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+}  // namespace
+
 WebRequest::~WebRequest() {
     if (handle_ && !done_) WebTransport::Abort(handle_);
 }
@@ -218,14 +230,18 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     sent_ = true;
     auto self = shared_from_this();
     auto op = std::make_shared<WebRequestAsyncOperation>(self);
+    TransferCounter().fetch_add(1);
     handle_ = WebTransport::Start(transfer_, [self, op](TransferOutcome out) {
         rt::MainQueue().Post([self, op, out = std::move(out)]() mutable {
             self->Complete(std::move(out));
             op->Complete();
         });
+        TransferCounter().fetch_sub(1);
     });
     return op;
 }
+
+int WebRequest::TransfersInFlight() { return TransferCounter().load(); }
 
 rt::Task<std::shared_ptr<WebRequest>> WebRequest::SendAsync() {
     rt::TaskCompletionSource<std::shared_ptr<WebRequest>> tcs;

@@ -97,6 +97,8 @@ public:
     // Aborts what is in flight and marks the request disposed. Idempotent.
     void Dispose();
     bool isDisposed() const { return disposed_; }
+    // Transfers started whose outcome has not reached the main queue yet (any thread).
+    static int TransfersInFlight();
 
     bool isDone() const { return done_; }
     WebRequestResult result() const { return outcome_.result; }

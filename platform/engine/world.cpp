@@ -13,9 +13,11 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/routine_runner.h"
 #include "platform/engine/scene_state.h"
+#include "platform/engine/stored_calls.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_thread_queue.h"
 #include "platform/runtime/type_info.h"
+#include "platform/runtime/type_registry.h"
 
 namespace engine {
 namespace {
@@ -625,9 +627,6 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     for (auto [sc, dc] : pairs) {
         if (auto* st = dynamic_cast<const Transform*>(sc)) {
             auto* dt = static_cast<Transform*>(dc);
-            dt->localPosition_ = st->localPosition_;
-            dt->localRotation_ = st->localRotation_;
-            dt->localScale_ = st->localScale_;
             if (auto* sr = dynamic_cast<const RectTransform*>(st)) {
                 auto* dr = static_cast<RectTransform*>(dt);
                 dr->set_anchorMin(sr->anchorMin());
@@ -636,6 +635,11 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
                 dr->set_sizeDelta(sr->sizeDelta());
                 dr->set_anchoredPosition(sr->anchoredPosition());
             }
+            // After the rectangle, which places the object from its anchors: a root canvas placed
+            // by its position keeps it.
+            dt->localPosition_ = st->localPosition_;
+            dt->localRotation_ = st->localRotation_;
+            dt->localScale_ = st->localScale_;
             continue;
         }
         const rt::TypeInfo& type = sc->GetType();
@@ -648,6 +652,12 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
                     if (it != map.end()) v = rt::Value(std::static_pointer_cast<rt::Object>(it->second->shared_from_this()));
                 }
                 f->SetValue(dc, v);
+                // Calls on objects inside the copied tree go to their copies.
+                if (&f->MemberType() == &rt::TypeOf<StoredCalls>())
+                    static_cast<StoredCalls*>(f->Address(f->DeclaringType().FromObject(dc)))->Remap([&](const Object* o) -> Object* {
+                        auto it = map.find(o);
+                        return it == map.end() ? nullptr : it->second;
+                    });
             } catch (const std::exception& e) {
                 Debug::LogWarning("Cannot copy the field \"" + f->Name() + "\" of \"" + type.FullName() + "\": " + e.what(), sc);
             }

@@ -70,7 +70,7 @@ public:
     // A new instance of a class type from its factory, read from the text.
     static std::shared_ptr<Object> FromJson(std::string_view text, const TypeInfo& type);
 
-private:
+    // Empty or only white space: what FromJson reads as "no value".
     static bool IsBlank(std::string_view text);
 };
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/value.h"
 #include "services/analytics_bridge/analytics_attribute.h"
@@ -31,6 +33,12 @@ public:
     virtual void SetUserProperty(IService& analyticsService, const std::string& name, const rt::Value& value) = 0;
     // Stores the setter under the key, replacing one stored earlier under the same key.
     virtual void AddEventContextSetter(IService& analyticsService, const std::string& key, EventContextSetter setter) = 0;
+    // The same for every user-property set (a hub without it ignores the setter).
+    virtual void AddUserPropertyContextSetter(IService& /*analyticsService*/, const std::string& /*key*/,
+                                              EventContextSetter /*setter*/) {}
+    // Sends an event with its parameters (in order); a hub without events ignores it.
+    virtual void SendEvent(IService& /*analyticsService*/, const std::string& /*name*/, float /*value*/,
+                           const std::vector<std::pair<std::string, rt::Value>>& /*parameters*/) {}
 
     // The installed bridge, or null.
     static IAnalyticsBridge* Instance();

@@ -2,22 +2,15 @@
 // scene builds cleanly, a whole classic race with all eleven runners replays identically from a
 // seed, and the tutorial race ends in a win.
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/race/controller/game_controller.h"
-#include "services/main_thread/main_thread_executor.h"
 #include "game/race/controller/player_controller.h"
 #include "game/race/controller/race_autopilot.h"
 #include "game/race/runner/player_behaviour.h"
-#include "game/runners/nicknames.h"
-#include "game_fixture.h"
-#include "platform/engine/input.h"
-#include "platform/engine/random.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/scene_manager.h"
+#include "game_scene_fixture.h"
 #include "platform/engine/time.h"
 
 namespace gametests {
@@ -45,40 +38,10 @@ struct RaceOutcome {
     }
 };
 
-class RaceWholeTest : public GameTest {
+class RaceWholeTest : public GameSceneTest {
 protected:
-    static constexpr int kSeed = 20261226;
     // Game time allowed for one race (the rubber band can hold opponents, never the player).
     static constexpr int kMaxFrames = 60 * 240;
-
-    RaceWholeTest() {
-        engine::Input::Reset();
-        previousRoot_ = engine::Resources::Root();
-        engine::Resources::SetRoot((std::filesystem::path(QR_SOURCE_DIR) / "resources").string());
-        engine::SceneManager::SetBuildList({{"Game", "Scenes/Game", nullptr}});
-    }
-    ~RaceWholeTest() override {
-        engine::Input::Reset();
-        engine::Resources::UnloadAll();
-        engine::Resources::SetRoot(previousRoot_);
-    }
-
-    std::string previousRoot_;
-
-    // A fresh world and store at that stage counter, the game scene built, the generators seeded.
-    void StartScene(int stage) {
-        Store& store = RestartStore();
-        store.SetInt(GameController::SAVE_CURRENT_STAGE_KEY, stage);
-        // The start-up scene's executor, kept across the load as the program keeps it.
-        engine::GameObject* executorObject = world().CreateGameObject("MainThreadExecutor");
-        world().DontDestroyOnLoad(executorObject);
-        testsupport::RegisterComponentService(executorObject->AddComponent<Quorim::MainThreadExecutor>());
-        engine::Random::InitState(kSeed);
-        Quorim::NameController::SeedRandom(kSeed);
-        engine::Input::Reset();
-        engine::SceneManager::LoadScene(0);
-        Frame();
-    }
 
     RaceOutcome RunOneRace(int stage) {
         StartScene(stage);
@@ -118,16 +81,6 @@ protected:
         return outcome;
     }
 
-    size_t ErrorLines() const {
-        return log_.Count(engine::LogType::Error) + log_.Count(engine::LogType::Exception) +
-               log_.Count(engine::LogType::Assert);
-    }
-    std::string ErrorText() const {
-        std::string all;
-        for (auto type : {engine::LogType::Error, engine::LogType::Exception, engine::LogType::Assert})
-            for (const auto& m : log_.Messages(type)) all += m + "\n";
-        return all;
-    }
 };
 
 TEST_F(RaceWholeTest, TheGameSceneBuildsWithNoErrorLine) {

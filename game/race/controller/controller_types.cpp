@@ -24,6 +24,9 @@ void RegisterRaceControllerTypes() {
     RT_CLASS(m, GameController, "Quorim.GameController")
         RT_BASE(engine::Behaviour) RT_FIELD(_playerController) RT_FIELD(_patternController) RT_FIELD(_uiController)
         RT_FIELD(_cameraController) RT_FIELD(_coinsController) RT_FIELD(_dailyRaceController)
+        // What the scene's buttons call.
+        RT_METHOD(LaunchGame) RT_METHOD(SetDailyMode) RT_METHOD(ApplyDailyMode) RT_METHOD(BuyDailyChance)
+        RT_METHOD(RewardedDailyChance) RT_METHOD(ReloadScene)
     RT_END();
     RT_CLASS(m, AnimatorEvents, "Quorim.AnimatorEvents") RT_BASE(engine::Behaviour) RT_FIELD(_gameController) RT_END();
     RT_CLASS(m, MyABTestController, "Quorim.MyABTestController")

@@ -13,6 +13,9 @@
 #include "platform/engine/input.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/selectable.h"
 #include "platform/engine/world.h"
 #include "services/core/services_manager.h"
 
@@ -47,6 +50,48 @@ int CurrentChestRoomKeys() {
     if (IChestRoomWrapper* chestRoom = ChestRoom()) return chestRoom->KeysCount();
     auto* store = ServicesManager::Instance().GetService<DataCacheLocalNS::DataCacheLocal>(true);
     return store ? store->GetInt(IChestRoomWrapper::CHEST_ROOM_KEYS_KEY, 0) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taps on widgets
+
+std::optional<engine::Vector2> WidgetTap::PointOn(const engine::Component* widget) {
+    if (!engine::Object::IsAlive(widget)) return std::nullopt;
+    const engine::Graphic* graphic = widget->GetComponent<engine::Graphic>();
+    if (!graphic)
+        if (auto* selectable = dynamic_cast<const engine::Selectable*>(widget)) graphic = selectable->targetGraphic;
+    if (!engine::Object::IsAlive(graphic)) return std::nullopt;
+    const auto rect = graphic->ScreenRect();
+    if (!rect) return std::nullopt;
+    const engine::Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
+    const auto hits = engine::EventSystem::RaycastAll(middle);
+    if (hits.empty() || !hits.front()->transform()->IsChildOf(widget->transform())) return std::nullopt;
+    return middle;
+}
+
+bool WidgetTap::Down(const engine::Component* widget) {
+    const auto at = PointOn(widget);
+    if (!at) return false;
+    Up();
+    at_ = *at;
+    engine::Input::QueueTouch(0, at_, engine::TouchPhase::Began);
+    down_ = true;
+    return true;
+}
+
+void WidgetTap::Up() {
+    if (!down_) return;
+    engine::Input::QueueTouch(0, at_, engine::TouchPhase::Ended);
+    down_ = false;
+}
+
+bool WidgetTap::Tap(const engine::Component* widget, const std::function<void()>& stepFrame) {
+    WidgetTap tap;
+    if (!tap.Down(widget)) return false;
+    stepFrame();
+    tap.Up();
+    stepFrame();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,8 +170,21 @@ void RaceAutopilot::BeforeFrame() {
             steering_.Step();
             break;
         case Phase::EndPanel:
+            steering_.Lift();
+            // The panel's continue button, once the panel has been shown a while.
+            if (framesInPhase_ >= options_.endPanelFrames) {
+                UiController* ui = engine::World::Require().FindObjectOfType<UiController>();
+                engine::GameObject* button = ui ? ui->_continueButtonGO : nullptr;
+                if (!tap_.Down(engine::Object::IsAlive(button) ? button->GetComponent<engine::Button>() : nullptr)) {
+                    Fail("the end panel's continue button cannot be tapped after race " + std::to_string(current_.index));
+                    break;
+                }
+                Next(Phase::Returning);
+            }
+            break;
         case Phase::Returning:
             steering_.Lift();
+            tap_.Up();
             break;
     }
 }
@@ -165,12 +223,6 @@ void RaceAutopilot::AfterFrame() {
             }
             break;
         case Phase::EndPanel:
-            if (framesInPhase_ >= options_.endPanelFrames) {
-                UiController* ui = engine::World::Require().FindObjectOfType<UiController>();
-                if (ui) ui->ClickOnReturnToMenu();
-                else game->ReturnToMenu(false);
-                Next(Phase::Returning);
-            }
             break;
         case Phase::Returning:
             if (game->IsInMenu() && !game->IsReturningToMenu()) {

@@ -2,16 +2,43 @@
 // The built-in player of headless runs (the executable, the whole-race tests, the benchmark): in
 // the menu it taps the screen through the engine's input, as a finger would; during the race it
 // keeps the finger down and drags it so that the player's runner heads for the middle of the
-// track (x = 0); after the end panel it takes the panel's continue path
-// (UiController::ClickOnReturnToMenu) and waits for the menu. One RaceResult per race.
+// track (x = 0); on the end panel it taps the continue button (which the scene wires to the way
+// back) and waits for the menu. One RaceResult per race.
 // Main thread only: call BeforeFrame before and AfterFrame after each world frame.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/math.h"
 
+namespace engine {
+class Component;
+}
+
 namespace Quorim {
+
+// A finger tap on a UI widget (a button, a toggle) as a player makes it: down on the middle of
+// the widget's rectangle for one frame, up in the next, so that the event system turns it into
+// the widget's click. Uses finger 0, like the steering.
+class WidgetTap {
+public:
+    // The middle of the widget's rectangle on screen, when a finger there lands on the widget (it
+    // is shown, its canvas is on and nothing covers it); none otherwise.
+    static std::optional<engine::Vector2> PointOn(const engine::Component* widget);
+    // Queues the finger down on the widget for the coming frame; false, with nothing queued, when
+    // a finger cannot land on it.
+    bool Down(const engine::Component* widget);
+    // Queues the lift of the finger put down (for a frame after the one that took the press).
+    void Up();
+    bool IsDown() const { return down_; }
+    // Down, a frame, up, a frame; false (no frame run) when a finger cannot land on the widget.
+    static bool Tap(const engine::Component* widget, const std::function<void()>& stepFrame);
+
+private:
+    bool down_ = false;
+    engine::Vector2 at_;
+};
 
 struct RaceResult {
     int index = 0;        // 1, 2, ...
@@ -74,6 +101,7 @@ private:
     Phase phase_ = Phase::WaitGame;
     int framesInPhase_ = 0;
     RaceSteering steering_;
+    WidgetTap tap_;
     RaceResult current_;
     std::vector<RaceResult> results_;
     bool done_ = false;

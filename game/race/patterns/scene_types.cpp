@@ -94,6 +94,7 @@ void RegisterRaceSceneTypes() {
         RT_FIELD(_chestRoomButton) RT_FIELD(_rewardedChestRoomButtonGO) RT_FIELD(_continueButtonGO)
         RT_FIELD(_dailyEndPanel) RT_FIELD(_dailyEndPanelAnimator) RT_FIELD(_goTestWithoutPoint)
         RT_FIELD(_goTestWithPoint)
+        RT_METHOD(ClickOnPlay) RT_METHOD(ClickOnReturnToMenu)
     RT_END();
 }
 

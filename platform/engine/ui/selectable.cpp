@@ -14,6 +14,7 @@ bool Selectable::AcceptsInput() const { return IsInteractable() && EventSystem::
 bool Button::Press() {
     if (!AcceptsInput()) return false;
     onClick.Invoke();
+    onClickCalls.Invoke();
     return true;
 }
 

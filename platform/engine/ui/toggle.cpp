@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/runtime/type_registry.h"
+
 namespace engine {
+
+Toggle::Toggle() : onValueChangedCalls({&rt::TypeOf<bool>()}) {}
 
 void Toggle::set_group(ToggleGroup* g) {
     if (group_ == g) return;
@@ -21,7 +25,9 @@ void Toggle::Set(bool on, bool notify) {
     if (on && group_)
         for (Toggle* t : std::vector<Toggle*>(group_->toggles_))
             if (t != this) t->Set(false, notify);
-    if (notify) onValueChanged.Invoke(on);
+    if (!notify) return;
+    onValueChanged.Invoke(on);
+    onValueChangedCalls.Invoke({rt::Value(on)});
 }
 
 bool Toggle::Press() {

@@ -3,7 +3,9 @@
 // is on. Setting isOn to a new value raises onValueChanged (SetIsOnWithoutNotify does not);
 // switching a grouped toggle on switches the others of its group off. Press() flips it when
 // the player may use it (selectable.h), except that the one toggle on in a group that does
-// not allow switching off stays on. Main thread only.
+// not allow switching off stays on. A change runs the code listeners of onValueChanged, then the
+// calls the data wires (its field "onValueChanged", stored_calls.h), which may take the new state.
+// Main thread only.
 #include <vector>
 
 #include "platform/engine/ui/selectable.h"
@@ -15,6 +17,9 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<bool> onValueChanged;
+    StoredCalls onValueChangedCalls;  // data: "onValueChanged"; calls may take the new state
+
+    Toggle();
     Graphic* graphic = nullptr;  // the check mark
 
     bool isOn() const { return isOn_; }

@@ -44,9 +44,12 @@ void RegisterUiTypes() {
     RT_CLASS(m, engine::Selectable, "Engine.Selectable") RT_BASE(engine::Behaviour)
         RT_FIELD(interactable) RT_FIELD(targetGraphic)
     RT_END();
-    RT_CLASS(m, engine::Button, "Engine.Button") RT_BASE(engine::Selectable) RT_END();
+    RT_CLASS(m, engine::StoredCalls, "Engine.StoredCalls") RT_END();
+    RT_CLASS(m, engine::Button, "Engine.Button") RT_BASE(engine::Selectable)
+        .Field<&engine::Button::onClickCalls>("onClick")
+    RT_END();
     RT_CLASS(m, engine::Toggle, "Engine.Toggle") RT_BASE(engine::Selectable)
-        RT_FIELD(graphic) RT_PROPERTY(isOn, isOn, set_isOn) RT_PROPERTY(group, group, set_group)
+        RT_FIELD(graphic) .Field<&engine::Toggle::onValueChangedCalls>("onValueChanged") RT_PROPERTY(isOn, isOn, set_isOn) RT_PROPERTY(group, group, set_group)
     RT_END();
     RT_CLASS(m, engine::ToggleGroup, "Engine.ToggleGroup") RT_BASE(engine::Behaviour) RT_FIELD(allowSwitchOff) RT_END();
     RT_CLASS(m, engine::Slider, "Engine.Slider") RT_BASE(engine::Selectable)

@@ -1,0 +1,113 @@
+#pragma once
+// DravApiV2Client: the second-generation backend client. Plain REST calls (GET, DELETE, POST, PUT,
+// PATCH) to full URLs, authorised by "Authorization: Bearer <token>" (the player's or the staff
+// member's, "Bearer " alone for public calls), with parameters in the query string (keys and
+// values escaped), a form body or a JSON body. The answer is read straight into T by the
+// plain-object serializer (T a registered type; a top-level array reads into a list type).
+//
+// A failed call faults its task with DravApiV2Error: no token (nothing sent), a request disposed
+// in flight, an error status (the body's error.message, else the transport's text), a transport
+// failure (also cancels the client's other requests), an empty or unreadable answer. A status of
+// 400 or more is never a success. Logged answers have their tokens masked.
+//
+// Threading: main thread (sends start and resume there).
+#include <stdexcept>
+#include <string>
+
+#include "backend/core/abstract_api_client.h"
+#include "platform/runtime/json_utility.h"
+
+namespace Quorim {
+
+enum class AuthenticationType : int { Member = 0, Player = 1, Public = 2 };
+const char* AuthenticationTypeName(AuthenticationType type);
+
+class DravApiV2Error : public std::runtime_error {
+public:
+    DravApiV2Error(const std::string& message, long httpStatus = 0) : std::runtime_error(message), httpStatus(httpStatus) {}
+    // The answer's status code; 0 when none arrived.
+    const long httpStatus;
+};
+
+class DravApiV2Client : public AbstractApiClient {
+public:
+    DravApiV2Client() = default;
+
+    template <class T> rt::Task<T> SendGetRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
+                                                  StringDictionaryPtr headers = nullptr, bool debug = false) {
+        return SendQueryRequest<T>("GET", auth, std::move(url), std::move(body), std::move(headers), debug);
+    }
+    template <class T> rt::Task<T> SendDeleteRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
+                                                     StringDictionaryPtr headers = nullptr, bool debug = false) {
+        return SendQueryRequest<T>("DELETE", auth, std::move(url), std::move(body), std::move(headers), debug);
+    }
+    template <class T> rt::Task<T> SendPostRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
+                                                   StringDictionaryPtr headers = nullptr, bool debug = false) {
+        return SendBodyRequest<T>("POST", auth, std::move(url), std::move(body), std::move(headers), debug);
+    }
+    template <class T> rt::Task<T> SendPutRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
+                                                  StringDictionaryPtr headers = nullptr, bool debug = false) {
+        return SendBodyRequest<T>("PUT", auth, std::move(url), std::move(body), std::move(headers), debug);
+    }
+    template <class T> rt::Task<T> SendPatchRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
+                                                    StringDictionaryPtr headers = nullptr, bool debug = false) {
+        return SendBodyRequest<T>("PATCH", auth, std::move(url), std::move(body), std::move(headers), debug);
+    }
+    template <class T> rt::Task<T> SendJsonPostRequest(AuthenticationType auth, std::string url, std::string json,
+                                                       StringDictionaryPtr headers = nullptr, bool debug = false) {
+        return SendJsonRequest<T>("POST", auth, std::move(url), std::move(json), std::move(headers), debug);
+    }
+    template <class T> rt::Task<T> SendJsonPutRequest(AuthenticationType auth, std::string url, std::string json,
+                                                      StringDictionaryPtr headers = nullptr, bool debug = false) {
+        return SendJsonRequest<T>("PUT", auth, std::move(url), std::move(json), std::move(headers), debug);
+    }
+    template <class T> rt::Task<T> SendJsonPatchRequest(AuthenticationType auth, std::string url, std::string json,
+                                                        StringDictionaryPtr headers = nullptr, bool debug = false) {
+        return SendJsonRequest<T>("PATCH", auth, std::move(url), std::move(json), std::move(headers), debug);
+    }
+
+    using AbstractApiClient::GetRequestBody;
+    using AbstractApiClient::GetRequestHeader;
+
+    // "url?k=v&k2=v2" with keys and values escaped (space as "+"); an empty body leaves "url?".
+    static std::string BuildQueryUrl(const std::string& url, const StringDictionary& body);
+
+protected:
+    template <class T> rt::Task<T> SendQueryRequest(std::string method, AuthenticationType auth, std::string url,
+                                                    StringDictionaryPtr body, StringDictionaryPtr headers, bool debug) {
+        WebRequestPtr request = CreateWebRequest(auth);
+        if (body) url = BuildQueryUrl(url, *body);
+        co_return Read<T>(co_await SendRequest(std::move(request), std::move(method), std::move(url), std::move(headers), debug));
+    }
+    template <class T> rt::Task<T> SendBodyRequest(std::string method, AuthenticationType auth, std::string url,
+                                                   StringDictionaryPtr body, StringDictionaryPtr headers, bool debug) {
+        WebRequestPtr request = CreateWebRequest(auth);
+        AttachForm(*request, body);
+        co_return Read<T>(co_await SendRequest(std::move(request), std::move(method), std::move(url), std::move(headers), debug));
+    }
+    template <class T> rt::Task<T> SendJsonRequest(std::string method, AuthenticationType auth, std::string url,
+                                                   std::string json, StringDictionaryPtr headers, bool debug) {
+        WebRequestPtr request = CreateWebRequest(auth);
+        AttachJson(*request, json, debug);
+        co_return Read<T>(co_await SendRequest(std::move(request), std::move(method), std::move(url), std::move(headers), debug));
+    }
+
+    // A request with its authorisation header; throws DravApiV2Error when the token is missing.
+    WebRequestPtr CreateWebRequest(AuthenticationType auth);
+    // Sends and checks; yields the answer text of a success.
+    rt::Task<std::string> SendRequest(WebRequestPtr request, std::string method, std::string url,
+                                      StringDictionaryPtr headers, bool debug);
+
+private:
+    static void AttachForm(engine::WebRequest& request, const StringDictionaryPtr& body);
+    static void AttachJson(engine::WebRequest& request, const std::string& json, bool debug);
+    template <class T> static T Read(const std::string& text) {
+        try {
+            return rt::JsonUtility::FromJson<T>(text);
+        } catch (const std::exception& e) {
+            throw DravApiV2Error(e.what());
+        }
+    }
+};
+
+}  // namespace Quorim

@@ -1,0 +1,147 @@
+// The login service over the registry, against the development backend: the first run logs in with
+// a signed call, a later run keeps the account without a call, offline runs, offline mode, and a
+// salt setting that cannot be used.
+#include <gtest/gtest.h>
+
+#include "backend/connectivity/online_checker_config.h"
+#include "backend/connectivity/online_checker_service.h"
+#include "backend/connectivity/ping_proxy_service.h"
+#include "backend/device_id/device_id_service.h"
+#include "backend/login/drav_login.h"
+#include "backend/login/drav_login_settings.h"
+#include "backend/login/player_session.h"
+#include "backend_fixture.h"
+#include "backend/connectivity/connectivity_types.h"
+#include "platform/engine/device_info.h"
+#include "services/core/services_manager_events.h"
+#include "support/service_registration.h"
+
+namespace backend_test {
+namespace {
+
+using Quorim::DravLogin;
+using Quorim::ServiceStatus;
+
+class DravLoginTest : public BackendFixture {
+protected:
+    DravLoginTest() {
+        Quorim::RegisterConnectivityTypes();
+        Quorim::ServicesManager::Instance().ResetForTests();
+        Quorim::ServicesManagerEvents::ClearForTests();
+        auto config = std::make_shared<Quorim::OnlineCheckerConfig>();
+        config->refreshStrategy = false;
+        config->focusStrategy = false;
+        Quorim::OnlineCheckerConfig::SetInstance(config);
+        settings = std::make_shared<Quorim::DravLoginSettings>();
+        settings->ProdUrl = Server().Url();
+        Quorim::DravLoginSettings::SetInstance(settings);
+    }
+    ~DravLoginTest() override {
+        EndRun();
+        Quorim::ServicesManagerEvents::ClearForTests();
+        Quorim::OnlineCheckerConfig::SetInstance(nullptr);
+        Quorim::DravLoginSettings::SetInstance(nullptr);
+        Quorim::PingProxyService::SetUriToPing(Quorim::PingProxyService::DefaultUriToPing);
+    }
+
+    // One launch: the store over the data folder, the connectivity services and the device id,
+    // then the login's start. `reachable`: whether the ping reaches the backend.
+    Quorim::ServiceInitializationResponse::Ptr Run(bool reachable = true) {
+        EndRun();
+        Quorim::PingProxyService::SetUriToPing(reachable ? Server().Url("/") : "http://127.0.0.1:9/");
+        sharedStore = std::make_shared<DataCacheLocal>();
+        testsupport::RegisterService(sharedStore);
+        for (auto record : {testsupport::RegisterService(std::make_shared<Quorim::PingProxyService>(), false),
+                            testsupport::RegisterService(std::make_shared<Quorim::OnlineCheckerService>(), false),
+                            testsupport::RegisterService(std::make_shared<Quorim::DeviceIdService>(), false)})
+            Settle(record->InitializeService(-1));
+        login = std::make_shared<DravLogin>();
+        auto record = testsupport::RegisterService(login, false);
+        Settle(record->InitializeService(-1));
+        return Settle(login->AsyncInit());
+    }
+    void EndRun() {
+        for (const auto& record : Quorim::ServicesManager::Instance().Services) record->instance()->ResetService();
+        if (sharedStore) sharedStore->Save();
+        SettleUntil([] { return true; });
+        Quorim::ServicesManager::Instance().ResetForTests();
+        login.reset();
+        sharedStore.reset();
+        rt::Pool().WaitIdle();
+    }
+
+    std::shared_ptr<Quorim::DravLoginSettings> settings;
+    std::shared_ptr<DataCacheLocal> sharedStore;
+    std::shared_ptr<DravLogin> login;
+};
+
+TEST_F(DravLoginTest, FirstRunLogsInAndALaterRunKeepsTheAccountWithoutACall) {
+    auto first = Run();
+    ASSERT_EQ(first->status, ServiceStatus::SUCCESS) << first->GetLogFriendlyDetails();
+    EXPECT_EQ(first->details.value_or("?"), "");
+    ASSERT_TRUE(login->IsAuthenticated());
+    const std::string account = login->GetAuthID();
+    EXPECT_EQ(account.rfind("acc-", 0), 0u);
+    EXPECT_EQ(Quorim::PlayerSession::GetToken(), login->GetAuthToken());
+    const std::string token = login->GetAuthToken();
+
+    const int before = Server().RequestCount();
+    auto second = Run();
+    EXPECT_EQ(second->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(login->GetAuthID(), account);
+    EXPECT_EQ(login->GetAuthToken(), token);
+    // Only connectivity pings reached the server: no time stamp, no login.
+    const int afterPings = Server().RequestCount();
+    EXPECT_LE(afterPings - before, 2);
+
+    // A later run offline still starts, with the offline issue.
+    auto offline = Run(false);
+    EXPECT_EQ(offline->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(offline->details.value_or(""), "Client is offline. The service will fail if no auth token found cached.");
+    for (const auto& entry : env.log().Entries()) EXPECT_EQ(entry.message.find(token), std::string::npos) << entry.message;
+}
+
+TEST_F(DravLoginTest, AFirstRunOfflineFailsWithTheDeviceIdAsAccount) {
+    auto run = Run(false);
+    EXPECT_EQ(run->status, ServiceStatus::FAILURE);
+    EXPECT_EQ(run->details.value_or(""), "Client is offline. The service will fail if no auth token found cached.");
+    EXPECT_FALSE(login->IsAuthenticated());
+    EXPECT_EQ(login->GetAuthID(), engine::DeviceInfo::deviceUniqueIdentifier());
+    EXPECT_EQ(sharedStore->GetString("QuorimAuthToken", "(absent)"), "");
+
+    settings->_offlineMode = true;
+    const int before = Server().RequestCount();
+    auto offlineMode = Run(false);
+    EXPECT_EQ(offlineMode->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(offlineMode->details.value_or("?"), "");
+    EXPECT_EQ(Server().RequestCount(), before);
+}
+
+TEST_F(DravLoginTest, ARefusedLoginFailsTheStartWithTheBackendsErrors) {
+    Server().Faults().Set("POST", "/api/signed/player/login",
+                          {401, R"({"status":4,"errors":[{"message":"INVALID_SIGNATURE"}]})", 0, false, -1});
+    auto run = Run();
+    EXPECT_EQ(run->status, ServiceStatus::FAILURE);
+    EXPECT_EQ(run->details.value_or(""), R"([{"message":"INVALID_SIGNATURE"}])");
+    EXPECT_FALSE(login->IsAuthenticated());
+}
+
+TEST_F(DravLoginTest, ASaltLibcryptWouldRewriteStopsTheStartWithoutQuotingIt) {
+    settings->signatureSalt = "$2a$10$Qu0r1mRacerDevSalt.Kjf";
+    EndRun();
+    sharedStore = std::make_shared<DataCacheLocal>();
+    testsupport::RegisterService(sharedStore);
+    login = std::make_shared<DravLogin>();
+    auto start = login->AsyncInit();
+    SettleUntil([&] { return start.IsCompleted(); });
+    ASSERT_TRUE(start.IsFaulted());
+    try {
+        start.Result();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("signatureSalt"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()).find("Qu0r1m"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace backend_test

@@ -1,0 +1,65 @@
+#pragma once
+// What every route group of the development backend shares: the options, the database, the
+// bearer tokens and the clock. Route groups live in their own files (routes_*.cpp); each one has a
+// registration function, listed in route_groups.cpp, that creates its tables and adds its routes.
+//
+// Threading: the server calls handlers on its pool threads; everything here is thread-safe.
+#include <httplib.h>
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tools/dev_backend/database.h"
+
+namespace dev_backend {
+
+class TokenStore;
+
+struct GeoAnswer {
+    std::string countryCode = "DE";
+    std::string countryName = "Germany";
+    std::string continentCode = "EU";
+    std::string continentName = "Europe";
+    std::string region = "Berlin";
+    std::string regionCode = "BE";
+    std::string city = "Berlin";
+};
+
+struct BackendOptions {
+    std::string databasePath;           // "": in memory
+    std::string bindAddress = "127.0.0.1";
+    int port = 0;                       // 0: a free port
+    std::string signatureSalt;          // "": the client's default salt
+    std::int64_t tokenLifetimeSeconds = 30LL * 24 * 3600;
+    std::int64_t timestampWindowSeconds = 300;  // how old (or early) a signed time stamp may be
+    GeoAnswer geo;
+    int threads = 16;
+    bool keepAlive = true;              // false: one request per connection (tests stop at once)
+    bool logRequests = false;           // one line per request on stdout (method, path, status)
+    std::function<std::int64_t()> nowMs;  // null: the system clock (ms since 1970 UTC)
+};
+
+struct BackendContext {
+    const BackendOptions& options;
+    Database& db;
+    TokenStore& tokens;
+    httplib::Server& server;
+
+    std::int64_t NowMs() const;
+};
+
+// A route group: creates its tables (CREATE TABLE IF NOT EXISTS) and registers its routes.
+using RouteGroup = void (*)(BackendContext& context);
+
+// ---- Answers shared by the route groups ----
+void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
+// {"error":{"message":...}}: the second generation's error body, also every group's 400 answer.
+void SendError(httplib::Response& res, int status, const std::string& message);
+// A form or query field, "" when absent.
+std::string Field(const httplib::Request& req, const char* name);
+// True for [A-Za-z0-9._-]+ without "..".
+bool IsSafeId(const std::string& text);
+
+}  // namespace dev_backend

@@ -1,0 +1,111 @@
+// quorim_dev_backend: the development backend on 127.0.0.1 (see dev_backend.h and README.md).
+// Stops on Ctrl-C or SIGTERM.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/dev_backend/dev_backend.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: quorim_dev_backend [options]\n"
+                 "  --db FILE            SQLite database file (default: in memory, gone at exit)\n"
+                 "  --port PORT          port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
+                 "  --port-file FILE     writes the port listened on to FILE once listening\n"
+                 "  --bind ADDRESS       address to listen on (default 127.0.0.1; serves anyone who can connect)\n"
+                 "  --salt SALT          bcrypt salt setting signed logins are checked with (default: the game's)\n"
+                 "  --token-lifetime S   seconds a player token lives (default 30 days)\n"
+                 "  --geo-country CODE   country code of the geolocation answer (default DE)\n"
+                 "  --fault SPEC         \"METHOD /path [status=N] [delay=S] [close] [count=N] [body=TEXT]\"; repeatable\n"
+                 "  --quiet              no line per request\n");
+    return 2;
+}
+
+bool Whole(const std::string& text, long low, long high, long& out) {
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || n < low || n > high) return false;
+    out = n;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    dev_backend::BackendOptions options;
+    options.port = 8080;
+    options.logRequests = true;
+    std::string portFile;
+    std::vector<std::string> faults;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else if (arg == "--quiet") {
+            options.logRequests = false;
+        } else if (arg == "--db" || arg == "--port-file" || arg == "--bind" || arg == "--salt" ||
+                   arg == "--geo-country" || arg == "--fault" || arg == "--port" || arg == "--token-lifetime") {
+            const char* v = value();
+            if (!v) return Usage();
+            if (arg == "--db") options.databasePath = v;
+            if (arg == "--port-file") portFile = v;
+            if (arg == "--bind") options.bindAddress = v;
+            if (arg == "--salt") options.signatureSalt = v;
+            if (arg == "--geo-country") options.geo.countryCode = v;
+            if (arg == "--fault") faults.emplace_back(v);
+            if (arg == "--port") {
+                if (!Whole(v, 0, 65535, n)) return Usage();
+                options.port = static_cast<int>(n);
+            }
+            if (arg == "--token-lifetime") {
+                if (!Whole(v, 1, 10L * 365 * 24 * 3600, n)) return Usage();
+                options.tokenLifetimeSeconds = n;
+            }
+        } else {
+            return Usage();
+        }
+    }
+
+    // Signals go to sigwait below, not to the serving threads (which inherit this mask).
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    try {
+        dev_backend::DevBackend backend(options);
+        for (const std::string& spec : faults) {
+            auto [route, fault] = dev_backend::FaultTable::Parse(spec);
+            backend.Faults().Set(route.first, route.second, fault);
+        }
+        if (!portFile.empty()) {
+            std::ofstream out(portFile + ".tmp", std::ios::trunc);
+            out << backend.port() << "\n";
+            out.close();
+            if (!out || std::rename((portFile + ".tmp").c_str(), portFile.c_str()) != 0)
+                throw std::runtime_error("cannot write " + portFile);
+        }
+        std::printf("quorim_dev_backend: listening on %s, database %s\n", backend.Url().c_str(),
+                    options.databasePath.empty() ? "in memory" : options.databasePath.c_str());
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stop, &signal);
+        std::printf("quorim_dev_backend: stopping\n");
+        std::fflush(stdout);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorim_dev_backend: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

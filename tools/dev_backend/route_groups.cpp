@@ -1,0 +1,15 @@
+#include "tools/dev_backend/route_groups.h"
+
+namespace dev_backend {
+
+const std::vector<RouteGroup>& AllRouteGroups() {
+    static const std::vector<RouteGroup> groups = {
+        &RegisterServiceRoutes,
+        &RegisterApiV1Routes,
+        &RegisterApiV2Routes,
+        &RegisterLookupRoutes,
+    };
+    return groups;
+}
+
+}  // namespace dev_backend

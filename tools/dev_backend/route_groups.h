@@ -1,0 +1,21 @@
+#pragma once
+// Every route group of the development backend, in registration order. A new group is a file of
+// its own with one registration function, declared here and listed in route_groups.cpp.
+#include <vector>
+
+#include "tools/dev_backend/backend_context.h"
+
+namespace dev_backend {
+
+// HEAD and GET "/" (the connectivity ping and its "Date" header).
+void RegisterServiceRoutes(BackendContext& context);
+// First generation: "/<entity>/<word>/<route>" form POSTs answered with the status envelope.
+void RegisterApiV1Routes(BackendContext& context);
+// Second generation: REST routes with bearer tokens.
+void RegisterApiV2Routes(BackendContext& context);
+// The public IP echo ("/ip") and the geolocation answer ("/json.gp?ip=").
+void RegisterLookupRoutes(BackendContext& context);
+
+const std::vector<RouteGroup>& AllRouteGroups();
+
+}  // namespace dev_backend
