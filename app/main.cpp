@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analytics/pipeline/pub_sub_settings.h"
+#include <nlohmann/json.hpp>
 #include "app/daily_driver.h"
 #include "app/race_driver.h"
 #include "app/type_registration.h"
@@ -195,6 +196,21 @@ const char* StatusName(Quorim::ServicesLocatorStatus s) {
 
 }  // namespace
 
+// The messages of a topic the development backend has received; nothing when it does not answer.
+static std::optional<int> PipelineMessages(const std::string& backend, const std::string& topic) {
+    auto request = engine::WebRequest::Get(backend + "/v1/projects/quorim-api/topics/" + topic + "/messages");
+    request->SetTimeout(5);
+    request->SendWebRequest();
+    while (!request->isDone()) {
+        if (rt::MainQueue().PendingCount() == 0) std::this_thread::yield();
+        rt::MainQueue().RunPending();
+    }
+    if (request->result() != engine::WebRequestResult::Success) return std::nullopt;
+    const auto answer = nlohmann::json::parse(request->downloadText(), nullptr, false);
+    if (!answer.is_object() || !answer.contains("messages") || !answer["messages"].is_array()) return std::nullopt;
+    return static_cast<int>(answer["messages"].size());
+}
+
 int main(int argc, char** argv) {
     Options options;
     bool help = false;
@@ -362,6 +378,10 @@ int main(int argc, char** argv) {
     }
     world.Quit();
     for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());
+    if (!options.online || options.backendGiven)
+        for (const char* topic : {"user_events", "user_events_quorimers", "user_properties"})
+            if (const auto count = PipelineMessages(options.backend, topic))
+                std::printf("pipeline: %s %d messages\n", topic, *count);
     // The quit saved the preferences; a second try tells whether the progress reached the disk.
     const bool saved = engine::Preferences::Save();
     showNotices();

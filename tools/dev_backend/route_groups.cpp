@@ -8,6 +8,7 @@ const std::vector<RouteGroup>& AllRouteGroups() {
         &RegisterApiV1Routes,
         &RegisterApiV2Routes,
         &RegisterLookupRoutes,
+        &RegisterPubSubRoutes,
     };
     return groups;
 }

@@ -16,6 +16,10 @@ void RegisterApiV2Routes(BackendContext& context);
 // The public IP echo ("/ip") and the geolocation answer ("/json.gp?ip=").
 void RegisterLookupRoutes(BackendContext& context);
 
+// The publish services: "/oauth2/v4/token" (JWT-bearer grant), "/v1/projects/{p}/topics/{t}:publish"
+// and the received messages read back from "/v1/projects/{p}/topics/{t}/messages".
+void RegisterPubSubRoutes(BackendContext& context);
+
 const std::vector<RouteGroup>& AllRouteGroups();
 
 }  // namespace dev_backend
