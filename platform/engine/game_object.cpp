@@ -29,6 +29,7 @@ void GameObject::SetActive(bool active) {
 }
 
 int GameObject::sceneBuildIndex() const { return transform_->root()->gameObject()->scene_; }
+int GameObject::sceneHandle() const { return transform_->root()->gameObject()->sceneHandle_; }
 
 Component* GameObject::GetComponent(const rt::TypeInfo& type) const {
     for (auto& c : components_)

@@ -38,6 +38,13 @@ public:
 
     // Build index of the scene the object belongs to (its root's); -1 when kept across loads.
     int sceneBuildIndex() const;
+    // Handle of the loaded scene the object belongs to (its root's); -1 when kept across loads.
+    int sceneHandle() const;
+    // Used by the scene manager: the root's owning scene.
+    void MoveToScene(int buildIndex, int handle) {
+        scene_ = buildIndex;
+        sceneHandle_ = handle;
+    }
 
     // Adds a component; Awake and OnEnable run at once when the object is active in the hierarchy.
     // Adding a RectTransform replaces the Transform in place (same hierarchy and local values).
@@ -103,6 +110,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     int scene_ = 0;  // build index of the owning scene (roots only); -1 kept across loads
+    int sceneHandle_ = 0;  // handle of the owning loaded scene (roots only); -1 kept across loads
     bool activeSelf_ = true;
 };
 

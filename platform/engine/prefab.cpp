@@ -476,6 +476,8 @@ void ApplySettingsFields(const json& fields, const rt::TypeInfo& type, rt::Objec
     std::vector<PendingRef> refs;
     ApplyFields(own, type, target, file, "", refs, nullptr);
     ResolveAll(refs, nullptr, file);
+    // Settings objects that build run-time state from their data (a mixer's groups) do it here.
+    if (auto* v = dynamic_cast<ILoadValidated*>(&target)) v->OnLoadValidate(file);
 }
 
 void BuildScene(World& world, const json& scene, const std::string& file) {

@@ -20,11 +20,18 @@ namespace engine {
 
 class World;
 
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+
+class GameObject;
+
 struct Scene {
     int buildIndex = -1;
     std::string name;
     std::string path;
-    bool IsValid() const { return buildIndex >= 0 || !name.empty(); }
+    int handle = -1;  // of a loaded scene; -1 for none
+    bool isLoaded = false;
+    bool IsValid() const { return handle >= 0 || buildIndex >= 0 || !name.empty(); }
+    bool operator==(const Scene& o) const { return handle == o.handle && name == o.name; }
 };
 
 struct SceneEntry {
@@ -50,6 +57,27 @@ public:
     // progress is 0.9 while activation is held back (allowSceneActivation false), and it completes
     // once the scene is built. Null, with an error log, for an index outside the build list.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+
+    // Several scenes may be loaded at once: an additive load builds a scene beside the loaded ones
+    // (its objects belong to it; the active scene stays), a single load replaces them all.
+    // By name from the build list; null, with an error log, for a name not in it.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
+    // A scene file below the resources folder, loaded under `name` (the addressable scenes); such a
+    // scene's build index is -2.
+    static std::shared_ptr<AsyncOperation> LoadSceneFileAsync(const std::string& name, const std::string& path,
+                                                              LoadSceneMode mode);
+    // Destroys the scene's objects at the end of a later frame; null when no loaded scene has that
+    // name or it is the only one.
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    static int sceneCount();
+    static Scene GetSceneAt(int index);
+    // The first loaded scene of that name; an invalid scene when none.
+    static Scene GetSceneByName(const std::string& name);
+    // False, and nothing changes, for a scene that is not loaded.
+    static bool SetActiveScene(const Scene& scene);
+    static std::vector<GameObject*> GetRootGameObjects(const Scene& scene);
+    // Moves a root object into a loaded scene.
+    static void MoveGameObjectToScene(GameObject* go, const Scene& scene);
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ void RegisterWidgetTypes() {
     RegisterUiTypes();
     RegisterRenderingTypes();
     RegisterAudioTypes();
+    RegisterAddressablesTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Engine");
     RT_ENUM(m, engine::CameraClearFlags, "Engine.CameraClearFlags")
         RT_ENUM_VALUE(Skybox) RT_ENUM_VALUE(SolidColor) RT_ENUM_VALUE(Depth) RT_ENUM_VALUE(Nothing)

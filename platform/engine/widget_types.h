@@ -6,7 +6,9 @@ namespace engine {
 void RegisterUiTypes();
 void RegisterRenderingTypes();
 void RegisterAudioTypes();
-// The three above plus the camera.
+// Asset references and sprite atlases of the addressable-asset system.
+void RegisterAddressablesTypes();
+// The four above plus the camera.
 void RegisterWidgetTypes();
 
 }  // namespace engine

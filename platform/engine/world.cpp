@@ -65,7 +65,7 @@ GameObject* World::CreateGameObject(const std::string& name, Transform* parent) 
     auto g = std::make_shared<GameObject>();
     g->world_ = this;
     g->set_name(name);
-    g->scene_ = scenes_->activeBuildIndex;
+    AssignScene(g.get());
     auto t = std::make_shared<Transform>();
     t->gameObject_ = g.get();
     g->transform_ = t.get();
@@ -76,9 +76,25 @@ GameObject* World::CreateGameObject(const std::string& name, Transform* parent) 
     return g.get();
 }
 
+void World::AssignScene(GameObject* g) const {
+    const SceneState& s = *scenes_;
+    if (const auto* building = s.buildingHandle >= 0 ? s.Find(s.buildingHandle) : nullptr) {
+        g->scene_ = building->buildIndex;
+        g->sceneHandle_ = building->handle;
+        return;
+    }
+    g->scene_ = s.activeBuildIndex;
+    g->sceneHandle_ = s.activeHandle;
+}
+
 void World::AddRoot(GameObject* g) {
-    g->scene_ = scenes_->activeBuildIndex;
+    AssignScene(g);
     roots_.push_back(g);
+}
+
+void World::DestroySceneRoots(int sceneHandle) {
+    for (GameObject* g : RootObjects(INT_MIN))
+        if (g->sceneHandle_ == sceneHandle) DestroyGameObjectNow(g);
 }
 
 void World::RemoveRoot(GameObject* g) {
@@ -134,6 +150,7 @@ void World::DontDestroyOnLoad(Object* o) {
                               g->name() + "\"",
                           g);
     root->scene_ = -1;
+    root->sceneHandle_ = -1;
 }
 
 // ---- behaviours ------------------------------------------------------------------------------
@@ -358,7 +375,7 @@ void World::ProcessDestroys() {
 
 void World::DestroySceneObjects() {
     for (GameObject* g : RootObjects(INT_MIN))
-        if (g->scene_ != -1) DestroyGameObjectNow(g);
+        if (g->sceneHandle_ != -1) DestroyGameObjectNow(g);
 }
 
 void World::Compact() {

@@ -124,6 +124,8 @@ public:
     bool IsRoutineRunning(const Behaviour* owner, Coroutine c) const;
     // Destroys every object of the scenes other than the kept one, at once.
     void DestroySceneObjects();
+    // Destroys the root objects of one loaded scene, at once.
+    void DestroySceneRoots(int sceneHandle);
     // Holds activation (Awake/OnEnable) of new objects until the matching End; the held
     // behaviours then activate together in execution order (scene and template building).
     void BeginActivationBatch();
@@ -146,6 +148,7 @@ private:
     void Disable(Behaviour* b);
     void CollectSubtree(GameObject* g, std::vector<Behaviour*>& out) const;
     void DestroyNow(Object* o);
+    void AssignScene(GameObject* g) const;
     void DestroyGameObjectNow(GameObject* g);
     void DestroyComponentNow(Component* c);
     void ProcessDestroys();

@@ -27,6 +27,11 @@ public:
 };
 
 // A call that is not valid in the object's current state (completing a task twice, for instance).
+// A missing object where one was needed (a null callback, an absent instance).
+class NullReferenceException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 class InvalidOperationException : public std::logic_error {
 public:
     using std::logic_error::logic_error;

@@ -24,8 +24,8 @@ std::optional<Fault> FaultTable::Take(const std::string& method, const std::stri
     return fault;
 }
 
-std::pair<std::pair<std::string, std::string>, Fault> FaultTable::Parse(const std::string& spec) {
-    std::istringstream in(spec);
+std::pair<std::pair<std::string, std::string>, Fault> FaultTable::Parse(const std::string& text) {
+    std::istringstream in(text);
     std::string method, path, word;
     if (!(in >> method >> path) || path.empty() || path[0] != '/')
         throw std::invalid_argument("a fault is \"METHOD /path [status=N] [delay=S] [close] [count=N] [body=TEXT]\"");

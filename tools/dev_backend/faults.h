@@ -28,7 +28,7 @@ public:
     std::optional<Fault> Take(const std::string& method, const std::string& path);
 
     // "METHOD PATH [status=N] [delay=S] [close] [count=N] [body=TEXT]"; throws std::invalid_argument.
-    static std::pair<std::pair<std::string, std::string>, Fault> Parse(const std::string& spec);
+    static std::pair<std::pair<std::string, std::string>, Fault> Parse(const std::string& text);
 
 private:
     std::mutex mutex_;

@@ -23,7 +23,7 @@ int Usage() {
                  "  --salt SALT          bcrypt salt setting signed logins are checked with (default: the game's)\n"
                  "  --token-lifetime S   seconds a player token lives (default 30 days)\n"
                  "  --geo-country CODE   country code of the geolocation answer (default DE)\n"
-                 "  --fault SPEC         \"METHOD /path [status=N] [delay=S] [close] [count=N] [body=TEXT]\"; repeatable\n"
+                 "  --fault RULE         \"METHOD /path [status=N] [delay=S] [close] [count=N] [body=TEXT]\"; repeatable\n"
                  "  --pubsub-key FILE    key file whose public key checks the publish token requests\n"
                  "                       (default: the packaged development key; its password is read from\n"
                  "                       $QR_PUBSUB_KEY_PASSWORD, else the default setting's)\n"
@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
 
     try {
         dev_backend::DevBackend backend(options);
-        for (const std::string& spec : faults) {
-            auto [route, fault] = dev_backend::FaultTable::Parse(spec);
+        for (const std::string& rule : faults) {
+            auto [route, fault] = dev_backend::FaultTable::Parse(rule);
             backend.Faults().Set(route.first, route.second, fault);
         }
         if (!portFile.empty()) {

@@ -39,3 +39,47 @@ void RegisterAnimationTypes() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<AnimationClip> AnimatorController::StateClip(const std::string& stateName) const {
+    if (clips_.size() != states.size()) {
+        clips_.clear();
+        for (auto& s : states) clips_.push_back(AnimationClip::Create(s.name, s.length));
+    }
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == stateName) return clips_[i];
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<AnimationClip>> AnimatorController::animationClips() const {
+    std::vector<std::shared_ptr<AnimationClip>> out;
+    for (auto& s : states) out.push_back(StateClip(s.name));
+    return out;
+}
+
+AnimatorOverrideController::AnimatorOverrideController(AnimatorController* base) : base_(base) {
+    if (!base) return;
+    defaultState = base->defaultState;
+    states = base->states;
+    parameters = base->parameters;
+    transitions = base->transitions;
+    for (auto& clip : base->animationClips()) overrides_.emplace_back(clip, nullptr);
+}
+
+void AnimatorOverrideController::GetOverrides(std::vector<AnimationClipPair>& overrides) const { overrides = overrides_; }
+
+void AnimatorOverrideController::ApplyOverrides(const std::vector<AnimationClipPair>& overrides) {
+    for (auto& [baseClip, clip] : overrides)
+        for (auto& own : overrides_)
+            if (own.first == baseClip) own.second = clip;
+}
+
+std::shared_ptr<AnimationClip> AnimatorOverrideController::StateClip(const std::string& stateName) const {
+    auto baseClip = base_ ? base_->StateClip(stateName) : nullptr;
+    for (auto& [b, o] : overrides_)
+        if (b == baseClip && o) return o;
+    return baseClip;
+}
+
+}  // namespace engine

@@ -141,6 +141,13 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info;
 }
 
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+    if (layer != 0 || state_ < 0 || !controllerRef_) return {};
+    auto clip = controllerRef_->StateClip(states_[static_cast<size_t>(state_)].data.name);
+    if (!clip) return {};
+    return {AnimatorClipInfo{clip, 1}};
+}
+
 // ---- parameters --------------------------------------------------------------------------------
 
 Animator::Param* Animator::FindParam(int hash, AnimatorControllerParameterType type) {

@@ -43,6 +43,11 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view name) const;
 };
 
+struct AnimatorClipInfo {
+    std::shared_ptr<AnimationClip> clip;
+    float weight = 1;
+};
+
 class Animator : public Behaviour {
 public:
     using EventHandler = std::function<void(const AnimationEvent&)>;
@@ -68,6 +73,8 @@ public:
     // Back to the default state at time 0, parameters at their defaults, triggers cleared.
     void Rebind();
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    // The clips the layer plays now (one while a state plays; the animator has one layer, 0).
+    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer = 0) const;
 
     // Parameters by name or hash; an unknown name or a parameter of another type logs a warning.
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }

@@ -12,7 +12,9 @@
 //   defaultState the state entered first and on Rebind (empty: the first state)
 // An animator reads the controller when it is assigned, enabled or rebound; later edits need a Rebind.
 // Main thread only.
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/scriptable_object.h"
@@ -59,12 +61,50 @@ struct AnimatorStateTransition {
     float exitTime = 1;
 };
 
+// The clip a state plays: by default one per state, named after it, with the state's length.
+class AnimationClip : public Object {
+public:
+    static std::shared_ptr<AnimationClip> Create(const std::string& name, float length) {
+        auto c = std::make_shared<AnimationClip>();
+        c->set_name(name);
+        c->length = length;
+        return c;
+    }
+    float length = 0;
+};
+
 class AnimatorController : public ScriptableObject {
 public:
     std::string defaultState;
     std::vector<AnimatorState> states;
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorStateTransition> transitions;
+
+    // The clip the state plays (the same object on every call); null for an unknown state.
+    virtual std::shared_ptr<AnimationClip> StateClip(const std::string& stateName) const;
+    // The controller's own clips, in state order.
+    std::vector<std::shared_ptr<AnimationClip>> animationClips() const;
+
+private:
+    mutable std::vector<std::shared_ptr<AnimationClip>> clips_;  // made on first use, by state
+};
+
+using AnimationClipPair = std::pair<std::shared_ptr<AnimationClip>, std::shared_ptr<AnimationClip>>;
+
+// A controller that plays another controller's state machine with some of its clips replaced.
+class AnimatorOverrideController : public AnimatorController {
+public:
+    explicit AnimatorOverrideController(AnimatorController* base = nullptr);
+    AnimatorController* runtimeAnimatorController() const { return base_; }
+    int overridesCount() const { return base_ ? static_cast<int>(base_->states.size()) : 0; }
+    // (base clip, override clip or null) for every clip of the base, in state order.
+    void GetOverrides(std::vector<AnimationClipPair>& overrides) const;
+    void ApplyOverrides(const std::vector<AnimationClipPair>& overrides);
+    std::shared_ptr<AnimationClip> StateClip(const std::string& stateName) const override;
+
+private:
+    AnimatorController* base_ = nullptr;
+    std::vector<AnimationClipPair> overrides_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/engine/audio/audio_mixer.h"
 
+#include "platform/engine/debug_log.h"
+
 namespace engine {
 
 AudioMixer* AudioMixerGroup::audioMixer() const { return static_cast<AudioMixer*>(mixer_.lock().get()); }
@@ -56,6 +58,46 @@ bool AudioMixer::GetFloat(const std::string& name, float& value) const {
 bool AudioMixer::ClearFloat(const std::string& name) {
     auto it = parameters_.find(name);
     return it != parameters_.end() && SetFloat(name, it->second.initial);
+}
+
+AudioMixerGroup* AudioMixer::FindGroupByPath(const std::string& path) const {
+    for (auto& g : groups_)
+        if (g->path() == path) return g.get();
+    return nullptr;
+}
+
+void AudioMixer::OnLoadValidate(const std::string& file) {
+    for (auto& path : groupPaths) {
+        if (FindGroupByPath(path)) continue;
+        auto slash = path.rfind('/');
+        AudioMixerGroup* parent = nullptr;
+        if (slash != std::string::npos) {
+            parent = FindGroupByPath(path.substr(0, slash));
+            if (!parent) Debug::LogError(file + ": groupPaths: the parent of \"" + path + "\" is not listed before it");
+        }
+        AddGroup(slash == std::string::npos ? path : path.substr(slash + 1), parent);
+    }
+    for (auto& e : exposedVolumes) {
+        AudioMixerGroup* g = FindGroupByPath(e.group);
+        if (!g) Debug::LogError(file + ": exposedVolumes: no group \"" + e.group + "\"");
+        ExposeVolume(e.name, g);
+    }
+}
+
+const AudioMixerSnapshot* AudioMixer::FindSnapshot(const std::string& name) const {
+    for (auto& s : snapshots)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void AudioMixer::TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float /*timeToReach*/) {
+    for (auto& v : snapshot.volumes) {
+        AudioMixerGroup* g = FindGroupByPath(v.group);
+        if (!g) continue;
+        g->volumeDb = v.volumeDb;
+        for (auto& [name, p] : parameters_)
+            if (p.group == g) p.value = v.volumeDb;
+    }
 }
 
 }  // namespace engine

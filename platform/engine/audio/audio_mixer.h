@@ -6,13 +6,17 @@
 // FindMatchingGroups(path) gives, in the order they were added, the groups whose path (group
 // names from the top, joined by "/": "Master/Music") contains `path` aligned on whole names: "Music"
 // matches "Master/Music" and its subgroups, "Master" matches everything below "Master".
+// A mixer is also data: a settings object file lists its groups by path ("Master",
+// "Master/Music"), the volumes it exposes by name and its snapshots (a volume per group), and the
+// groups are built once the file is read.
 // Main thread only.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/load_validation.h"
+#include "platform/engine/scriptable_object.h"
 
 namespace engine {
 
@@ -31,8 +35,33 @@ private:
     AudioMixerGroup* parent_ = nullptr;
 };
 
-class AudioMixer : public Object {
+struct AudioMixerExposedVolume {
+    std::string name;
+    std::string group;  // the group's path
+};
+struct AudioMixerGroupVolume {
+    std::string group;  // the group's path
+    float volumeDb = 0;
+};
+// A stored mix: the volume of each listed group.
+struct AudioMixerSnapshot {
+    std::string name;
+    std::vector<AudioMixerGroupVolume> volumes;
+};
+
+class AudioMixer : public ScriptableObject, public ILoadValidated {
 public:
+    // Data of a mixer file.
+    std::vector<std::string> groupPaths;
+    std::vector<AudioMixerExposedVolume> exposedVolumes;
+    std::vector<AudioMixerSnapshot> snapshots;
+    // Builds the groups and parameters the data lists (a file's mixer, once read).
+    void OnLoadValidate(const std::string& file) override;
+    const AudioMixerSnapshot* FindSnapshot(const std::string& name) const;
+    // Applies the snapshot's volumes (at once; the time to reach it is not simulated).
+    void TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float timeToReach);
+    AudioMixerGroup* FindGroupByPath(const std::string& path) const;
+
     static std::shared_ptr<AudioMixer> Create(const std::string& name);
 
     // A new group under `parent` (a top group when null).

@@ -8,7 +8,12 @@ void RegisterAudioTypes() {
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Engine");
     RT_CLASS(m, engine::AudioClip, "Engine.AudioClip") RT_BASE(engine::Object) RT_FIELD(length) RT_END();
     RT_CLASS(m, engine::AudioMixerGroup, "Engine.AudioMixerGroup") RT_BASE(engine::Object) RT_FIELD(volumeDb) RT_END();
-    RT_CLASS(m, engine::AudioMixer, "Engine.AudioMixer") RT_BASE(engine::Object) RT_END();
+    RT_RECORD(m, engine::AudioMixerExposedVolume, "Engine.AudioMixerExposedVolume") RT_FIELD(name) RT_FIELD(group) RT_END();
+    RT_RECORD(m, engine::AudioMixerGroupVolume, "Engine.AudioMixerGroupVolume") RT_FIELD(group) RT_FIELD(volumeDb) RT_END();
+    RT_RECORD(m, engine::AudioMixerSnapshot, "Engine.AudioMixerSnapshot") RT_FIELD(name) RT_FIELD(volumes) RT_END();
+    RT_CLASS(m, engine::AudioMixer, "Engine.AudioMixer")
+        RT_BASE(engine::ScriptableObject) RT_FIELD(groupPaths) RT_FIELD(exposedVolumes) RT_FIELD(snapshots)
+    RT_END();
     RT_ENUM(m, engine::AudioRolloffMode, "Engine.AudioRolloffMode")
         RT_ENUM_VALUE(Logarithmic) RT_ENUM_VALUE(Linear) RT_ENUM_VALUE(Custom)
     RT_END();

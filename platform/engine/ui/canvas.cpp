@@ -1,6 +1,7 @@
 #include "platform/engine/ui/canvas.h"
 
 #include "platform/engine/camera.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/ui/canvas_group.h"
 
 namespace engine {
@@ -55,6 +56,13 @@ float CanvasGroup::EffectiveAlpha(const GameObject& g) {
         return true;
     });
     return a;
+}
+
+Rect Canvas::pixelRect() const {
+    const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    Camera* cam = ProjectionCamera();
+    if (!cam) return screen;
+    return cam->pixelRect();
 }
 
 }  // namespace engine

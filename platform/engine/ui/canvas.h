@@ -21,6 +21,9 @@ public:
 
     // The outermost canvas this one sits in (itself when it is the outermost).
     Canvas* rootCanvas() const;
+    // The canvas's area on screen in pixels: the whole screen for an overlay canvas, the camera's
+    // pixel rectangle otherwise (the whole screen without a camera).
+    Rect pixelRect() const;
     // The camera that maps this canvas to the screen; null for screen pixels.
     Camera* ProjectionCamera() const;
 };
