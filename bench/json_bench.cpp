@@ -1,6 +1,7 @@
 // JSON document model: parse and write of a ~1 MB settings document and of a stream of small event
-// documents, beside nlohmann::json on the same texts and simdjson's DOM parse as the near-limit
-// figure. Ratios (ours / other, time per iteration; lower is better) are printed after the run.
+// documents, beside nlohmann::json (its default type, the anchor) on the same texts and simdjson's
+// DOM parse as the near-limit figure. Ratios (ours / other, time per iteration; lower is better)
+// are printed after the run. The texts are generated with members in generation order.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -115,7 +116,7 @@ void BM_Settings_Parse_Ours(benchmark::State& state) {
 }
 
 void BM_Settings_Parse_Nlohmann(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(Settings()));
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(Settings()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Settings().size()));
 }
 
@@ -126,7 +127,7 @@ void BM_Settings_Write_Ours(benchmark::State& state) {
 }
 
 void BM_Settings_Write_Nlohmann(benchmark::State& state) {
-    const auto tree = nlohmann::ordered_json::parse(Settings());
+    const auto tree = nlohmann::json::parse(Settings());
     for (auto _ : state) benchmark::DoNotOptimize(tree.dump());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Settings().size()));
 }
@@ -140,7 +141,7 @@ void BM_Events_Parse_Ours(benchmark::State& state) {
 
 void BM_Events_Parse_Nlohmann(benchmark::State& state) {
     for (auto _ : state) {
-        for (const auto& text : Events()) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+        for (const auto& text : Events()) benchmark::DoNotOptimize(nlohmann::json::parse(text));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * EventBytes()));
 }
@@ -155,8 +156,8 @@ void BM_Events_Write_Ours(benchmark::State& state) {
 }
 
 void BM_Events_Write_Nlohmann(benchmark::State& state) {
-    std::vector<nlohmann::ordered_json> trees;
-    for (const auto& text : Events()) trees.push_back(nlohmann::ordered_json::parse(text));
+    std::vector<nlohmann::json> trees;
+    for (const auto& text : Events()) trees.push_back(nlohmann::json::parse(text));
     for (auto _ : state) {
         for (const auto& tree : trees) benchmark::DoNotOptimize(tree.dump());
     }

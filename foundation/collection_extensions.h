@@ -227,9 +227,9 @@ namespace DictionaryExtensions {
 template <class Map>
 void Add(Map& dictionary, const Map& other, bool replace) {
     for (const auto& [key, value] : other) {
-        auto found = dictionary.find(key);
-        if (found == dictionary.end()) dictionary.emplace(key, value);
-        else if (replace) found->second = value;
+        // try_emplace is what every map type here has (OrderedDictionary has no emplace).
+        auto [found, added] = dictionary.try_emplace(key, value);
+        if (!added && replace) found->second = value;
     }
 }
 

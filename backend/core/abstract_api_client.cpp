@@ -37,6 +37,10 @@ rt::Task<WebRequestPtr> AbstractApiClient::SendGetRequest(std::string uri) {
     return SendRequest(engine::WebRequest::Get(std::move(uri)));
 }
 
+rt::Task<WebRequestPtr> AbstractApiClient::SendGetTextureRequest(std::string uri) {
+    return SendRequest(engine::WebRequest::GetTexture(std::move(uri)));
+}
+
 rt::Task<WebRequestPtr> AbstractApiClient::SendPostRequest(std::string uri, StringDictionaryPtr body,
                                                            StringDictionaryPtr headers) {
     std::string data;

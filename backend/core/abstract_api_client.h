@@ -54,6 +54,9 @@ protected:
 
     // A plain GET.
     rt::Task<WebRequestPtr> SendGetRequest(std::string uri);
+    // A GET of a picture: the finished request holds the decoded texture (texture()) when it
+    // succeeded; a body that is no PNG picture finishes as a data-processing error.
+    rt::Task<WebRequestPtr> SendGetTextureRequest(std::string uri);
     // Form POST: pairs with a null or empty value are dropped, the rest go out in insertion order
     // as "application/x-www-form-urlencoded" (engine::WebRequest::SerializeSimpleForm); no pair
     // left, or a null body: a POST without a body. A given body is cleared and handed back to the

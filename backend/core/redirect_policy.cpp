@@ -74,6 +74,7 @@ std::shared_ptr<engine::WebRequest> RedirectPolicy::FollowUp(const engine::WebRe
     long code = answered.responseCode();
     const std::string& method = answered.method();
     bool toGet = (code == 303 && method != "HEAD") || ((code == 301 || code == 302) && method == "POST");
+    if (answered.decodesTexture()) return engine::WebRequest::GetTexture(target);  // a picture is always a GET
     if (toGet) return engine::WebRequest::Get(target);
     auto next = engine::WebRequest::Create(target, method);
     if (answered.uploadData()) next->SetUploadData(*answered.uploadData(), answered.uploadContentType());

@@ -3,12 +3,17 @@
 // Threading: as the nodes they touch, one thread at a time.
 
 #include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
 #include "foundation/json/json_array.h"
 #include "foundation/json/json_object.h"
 #include "platform/runtime/value.h"
+
+namespace engine {
+class Texture2D;
+}
 
 namespace Quorim {
 
@@ -31,7 +36,7 @@ public:
     // A new object with one member per entry, in the dictionary's order, each value passed
     // through JSONNode::FromObject and added (null results and empty texts are left out). Takes
     // any range of (text, value) pairs whose value converts to rt::Value or is a node.
-    template <class Dictionary>
+    template <std::ranges::input_range Dictionary>
     static std::shared_ptr<JSONObject> ConvertToJson(const Dictionary& dictionary) {
         auto object = std::make_shared<JSONObject>();
         for (const auto& [key, value] : dictionary) object->Add(std::string(key), JSONNode::FromObject(value));
@@ -46,6 +51,14 @@ public:
         for (const auto& [key, value] : dictionary) AddInvariantText(*object, std::string(key), rt::Value(value));
         return object;
     }
+
+    // {"width": w, "height": h, "texture": the PNG encoding as Base64}; null for a missing
+    // texture. A texture that cannot be encoded throws ImageEncodingException (after an error log).
+    static std::shared_ptr<JSONObject> ConvertToJson(const engine::Texture2D* texture);
+    // A new texture loaded from the decoded "texture" member; it takes the picture's own size
+    // (the size the object was written with). Null, with an error log, when the object is
+    // missing or its member is not Base64 of a PNG picture.
+    static std::shared_ptr<engine::Texture2D> ConvertToTexture2D(const std::shared_ptr<JSONObject>& object);
 
 private:
     static void AddInvariantText(JSONObject& object, const std::string& key, const rt::Value& value);

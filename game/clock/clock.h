@@ -82,7 +82,7 @@ public:
 private:
     DataCacheLocalNS::DataCacheLocal& Store();
     void FinalizeInit();
-    // Parses an HTTP date (RFC 1123, culture-independent) into a local timestamp.
+    // Parses an HTTP date (IMF-fixdate, RFC 850 or asctime; culture-independent) into a local timestamp.
     static bool TryParseHeaderDate(const std::string& text, std::int64_t& timestamp);
 
     double timeStamp = -1;

@@ -9,7 +9,9 @@
 //   OnApplicationFocus/Pause(bool), OnApplicationQuit  reach every enabled, active behaviour
 //   OnDestroy    once, when an awoken behaviour is destroyed
 // Behaviours run in ascending ExecutionOrder(), then in the order they were added. Behaviours
-// marked for destruction get no further frame callbacks.
+// marked for destruction get no further frame callbacks. A class that leaves FixedUpdate, Update or
+// LateUpdate to this base is not called for it again once the base has run (an override does not
+// call the base callback).
 // Routines started here stop when the behaviour is destroyed or its object leaves the active
 // hierarchy; disabling the behaviour alone lets them run on.
 #include "platform/engine/component.h"
@@ -29,9 +31,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { emptyCallbacks_ |= kEmptyFixedUpdate; }
+    virtual void Update() { emptyCallbacks_ |= kEmptyUpdate; }
+    virtual void LateUpdate() { emptyCallbacks_ |= kEmptyLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -47,6 +49,9 @@ public:
 
 private:
     friend class World;
+    // Per-frame callbacks found to be the empty ones of this base: the world skips them.
+    static constexpr unsigned char kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4;
+    unsigned char emptyCallbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not

@@ -67,16 +67,13 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(S
 
 Camera* Camera::main() {
     World* w = World::Current();
-    if (!w) return nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
-    return nullptr;
+    return w ? w->MainCamera() : nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     if (World* w = World::Current())
-        for (Camera* c : w->FindObjectsOfType<Camera>())
+        for (Camera* c : w->Cameras())
             if (c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;

@@ -60,6 +60,7 @@ public:
     int renderCount() const { return renderCount_; }
 
     // The first enabled, active camera whose object is tagged "MainCamera"; null when none.
+    // The current world keeps it between calls (World::MainCamera).
     static Camera* main();
     // Every enabled, active camera, in draw order (depth ascending).
     static std::vector<Camera*> allCameras();

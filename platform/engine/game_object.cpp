@@ -28,6 +28,12 @@ void GameObject::SetActive(bool active) {
     if (world_ && was != activeInHierarchy()) world_->OnActiveChanged(this, !was);
 }
 
+void GameObject::set_tag(const std::string& t) {
+    if (tag_ == t) return;
+    tag_ = t;
+    if (world_) world_->ForgetMainCamera();
+}
+
 int GameObject::sceneBuildIndex() const { return transform_->root()->gameObject()->scene_; }
 int GameObject::sceneHandle() const { return transform_->root()->gameObject()->sceneHandle_; }
 

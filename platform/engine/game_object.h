@@ -33,7 +33,7 @@ public:
     int layer() const { return layer_; }
     void set_layer(int l) { layer_ = l; }
     const std::string& tag() const { return tag_; }
-    void set_tag(const std::string& t) { tag_ = t; }
+    void set_tag(const std::string& t);
     bool CompareTag(const std::string& t) const { return tag_ == t; }
 
     // Build index of the scene the object belongs to (its root's); -1 when kept across loads.

@@ -4,24 +4,52 @@
 
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics/physics_scene.h"
 #include "platform/engine/world.h"
 
 namespace engine {
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const Matrix4x4& Transform::WorldMatrix() const {
+    if (!worldKnown_) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        worldKnown_ = true;
+    }
+    return world_;
+}
+
+const Matrix4x4& Transform::WorldInverse() const {
+    if (!inverseKnown_ || !worldKnown_) {
+        worldInverse_ = WorldMatrix().inverse();
+        inverseKnown_ = true;
+    }
+    return worldInverse_;
+}
+
+void Transform::DropKnownWorld() const {
+    worldKnown_ = inverseKnown_ = rotationKnown_ = false;
+    for (const Transform* c : children_) c->DropWorld();
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::set_position(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::set_position(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Moved();
+}
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    if (!rotationKnown_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationKnown_ = true;
+    }
+    return worldRotation_;
+}
 
 void Transform::set_rotation(Quaternion q) {
     q = Quaternion::Normalize(q);
     localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
+    Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -98,15 +126,19 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Quaternion rot = rotation();
     Vector3 scale = lossyScale();
     World* w = go ? go->world() : nullptr;
+    const int shapes = staticShapes_;
     if (parent_) {
+        if (shapes > 0) parent_->CountStaticShapes(-shapes);
         auto& kids = parent_->children_;
         kids.erase(std::find(kids.begin(), kids.end(), this));
     } else if (w) {
         w->RemoveRoot(go);
     }
     parent_ = p;
+    DropWorld();
     if (p) {
         p->children_.push_back(this);
+        if (shapes > 0) p->CountStaticShapes(shapes);
     } else if (w) {
         w->AddRoot(go);
     }
@@ -116,8 +148,20 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         Vector3 ps = p ? p->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        DropWorld();
     }
+    // A new parent may bring a body that the colliders below now belong to.
+    if (shapes > 0) StaticShapesMoved(true);
     if (w && go->activeInHierarchy() != wasActive) w->OnActiveChanged(go, !wasActive);
+}
+
+void Transform::CountStaticShapes(int n) {
+    for (Transform* t = this; t; t = t->parent_) t->staticShapes_ += n;
+}
+
+void Transform::StaticShapesMoved(bool reparented) {
+    World* w = gameObject() ? gameObject()->world() : nullptr;
+    if (auto* scene = detail::PhysicsScene::Of(w, false)) scene->StaticsMoved(reparented);
 }
 
 void Transform::TakeOver(Transform& old) {
@@ -125,10 +169,15 @@ void Transform::TakeOver(Transform& old) {
     localRotation_ = old.localRotation_;
     localScale_ = old.localScale_;
     parent_ = old.parent_;
+    staticShapes_ = old.staticShapes_;
+    old.staticShapes_ = 0;
     children_ = std::move(old.children_);
     old.children_.clear();
     old.parent_ = nullptr;
-    for (Transform* c : children_) c->parent_ = this;
+    for (Transform* c : children_) {
+        c->parent_ = this;
+        c->DropWorld();  // kept under the replaced transform
+    }
     if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &old, this);
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/engine/texture/texture2d.h"
 #include "platform/runtime/main_thread_queue.h"
 
 namespace engine {
@@ -150,6 +151,12 @@ std::shared_ptr<WebRequest> WithBody(std::string url, const char* method, std::s
 }  // namespace
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return Create(std::move(url), "GET"); }
+std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
+    auto request = Get(std::move(url));
+    request->decodesTexture_ = true;
+    return request;
+}
+
 std::shared_ptr<WebRequest> WebRequest::Head(std::string url) { return Create(std::move(url), "HEAD"); }
 std::shared_ptr<WebRequest> WebRequest::Delete(std::string url) { return Create(std::move(url), "DELETE"); }
 
@@ -260,6 +267,18 @@ void WebRequest::Complete(TransferOutcome outcome) {
     for (const auto& [name, value] : outcome_.headers) {
         auto [it, inserted] = responseHeaders_.try_emplace(name, value);
         if (!inserted) it->second += ", " + value;  // repeated headers combine, as HTTP defines
+    }
+    // A redirect answer is handed back as it is (its follow-up carries the picture).
+    const bool redirect = outcome_.responseCode >= 300 && outcome_.responseCode < 400;
+    if (decodesTexture_ && outcome_.result == WebRequestResult::Success && !redirect) {
+        auto picture = Texture2D::Make(2, 2);  // the loader takes the picture's own size
+        std::string why;
+        if (picture->LoadImage(std::vector<uint8_t>(outcome_.body.begin(), outcome_.body.end()), &why)) {
+            texture_ = std::move(picture);
+        } else {
+            outcome_.result = WebRequestResult::DataProcessingError;
+            outcome_.error = "Cannot decode the picture: " + why;
+        }
     }
     done_ = true;
     handle_.reset();

@@ -24,6 +24,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 struct CaseInsensitiveLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
@@ -54,6 +56,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
     static std::shared_ptr<WebRequest> Create(std::string url, std::string method);
     static std::shared_ptr<WebRequest> Get(std::string url);
+    // A GET whose answer is a picture: a successful answer's body is decoded (PNG) by the texture
+    // loader into texture(); a body that does not decode completes as a data-processing error. A
+    // redirect answer is not decoded.
+    static std::shared_ptr<WebRequest> GetTexture(std::string url);
     static std::shared_ptr<WebRequest> Head(std::string url);
     static std::shared_ptr<WebRequest> Delete(std::string url);
     // Form body ("application/x-www-form-urlencoded", SerializeSimpleForm), every pair kept in order.
@@ -106,6 +112,9 @@ public:
     const std::string& error() const { return outcome_.error; }
     const std::string& downloadText() const { return outcome_.body; }
     const std::string& downloadData() const { return outcome_.body; }
+    // The decoded picture of a GetTexture request that succeeded; null otherwise.
+    const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+    bool decodesTexture() const { return decodesTexture_; }
     std::string GetResponseHeader(const std::string& name) const;  // empty when absent
     const WebHeaders& GetResponseHeaders() const { return responseHeaders_; }
 
@@ -127,6 +136,8 @@ private:
     std::shared_ptr<WebTransport::Handle> handle_;
     TransferOutcome outcome_;
     WebHeaders responseHeaders_;
+    std::shared_ptr<Texture2D> texture_;
+    bool decodesTexture_ = false;
     bool sent_ = false;
     bool done_ = false;
     bool disposed_ = false;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/engine/application.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
@@ -160,6 +161,36 @@ void World::RegisterBehaviour(Behaviour* b) {
     b->registered_ = true;
     b->order_seq_ = nextSeq_++;
     added_.push_back(b);
+    if (auto* c = dynamic_cast<Camera*>(b)) AddCamera(c);
+}
+
+// ---- cameras ---------------------------------------------------------------------------------
+
+void World::AddCamera(Camera* c) {
+    // Creation order of the objects, then attach order on one object: the order a scan of the
+    // world's objects would meet them in.
+    const long long id = c->gameObject()->GetInstanceID();
+    auto at = std::upper_bound(cameras_.begin(), cameras_.end(), id,
+                               [](long long v, const Camera* k) { return v < k->gameObject()->GetInstanceID(); });
+    cameras_.insert(at, c);
+    mainCameraKnown_ = false;
+}
+
+void World::DropDeadCameras() {
+    if (std::erase_if(cameras_, [](const Camera* c) { return !c->IsAlive(); }) > 0) mainCameraKnown_ = false;
+}
+
+Camera* World::MainCamera() {
+    if (!mainCameraKnown_) {
+        mainCamera_ = nullptr;
+        for (Camera* c : cameras_)
+            if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) {
+                mainCamera_ = c;
+                break;
+            }
+        mainCameraKnown_ = true;
+    }
+    return mainCamera_;
 }
 
 void World::MergeAdded() {
@@ -181,11 +212,11 @@ void World::Call(Behaviour* b, void (Behaviour::*fn)()) {
     }
 }
 
-template <class F> void World::EachBehaviour(F&& f) {
+template <class F> void World::EachBehaviour(F&& f, unsigned char skipEmpty) {
     ++iterating_;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (Runs(b)) f(b);
+        if (!(b->emptyCallbacks_ & skipEmpty) && Runs(b)) f(b);
     }
     --iterating_;
 }
@@ -236,6 +267,7 @@ void World::CollectSubtree(GameObject* g, std::vector<Behaviour*>& out) const {
 }
 
 void World::OnActiveChanged(GameObject* g, bool nowActive) {
+    mainCameraKnown_ = false;
     std::vector<Behaviour*> list;
     CollectSubtree(g, list);
     if (nowActive) {
@@ -249,6 +281,7 @@ void World::OnActiveChanged(GameObject* g, bool nowActive) {
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b) {
+    mainCameraKnown_ = false;
     if (!b->gameObject()->activeInHierarchy()) return;
     if (b->enabled_) ActivateBatch({b});
     else Disable(b);
@@ -317,6 +350,7 @@ void World::DestroyGameObjectNow(GameObject* g) {
         auto& kids = t->parent_->children_;
         kids.erase(std::find(kids.begin(), kids.end(), t));
         t->parent_ = nullptr;
+        t->DropWorld();
     } else {
         RemoveRoot(g);
     }
@@ -324,6 +358,7 @@ void World::DestroyGameObjectNow(GameObject* g) {
         for (auto& c : go->components_) c->MarkDestroyed();
         go->MarkDestroyed();
     }
+    DropDeadCameras();
     for (auto& obj : objects_)
         if (!obj->IsAlive()) released_.push_back(obj);
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& obj) { return !obj->IsAlive(); });
@@ -345,6 +380,7 @@ void World::DestroyComponentNow(Component* c) {
         }
     }
     c->MarkDestroyed();
+    DropDeadCameras();
     if (!g) return;
     auto it = std::find_if(g->components_.begin(), g->components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != g->components_.end()) {
@@ -508,9 +544,11 @@ void World::RunFixedSteps() {
         time_.fixedTime += step;
         time_.fixedUnscaledTime += time_.timeScale > 0 ? step / time_.timeScale : step;
         time_.inFixedTimeStep = true;
-        EachBehaviour([&](Behaviour* b) {
-            if (b->started_) Call(b, &Behaviour::FixedUpdate);
-        });
+        EachBehaviour(
+            [&](Behaviour* b) {
+                if (b->started_) Call(b, &Behaviour::FixedUpdate);
+            },
+            Behaviour::kEmptyFixedUpdate);
         RunPhaseCallbacks(FramePhase::PhysicsStep);
         time_.inFixedTimeStep = false;
         ++steps;
@@ -540,15 +578,19 @@ void World::Step() {
             Call(b, &Behaviour::Start);
         }
     });
-    EachBehaviour([&](Behaviour* b) {
-        if (b->started_) Call(b, &Behaviour::Update);
-    });
+    EachBehaviour(
+        [&](Behaviour* b) {
+            if (b->started_) Call(b, &Behaviour::Update);
+        },
+        Behaviour::kEmptyUpdate);
     StepRoutines(false);
     rt::MainQueue().RunPending();
     RunPhaseCallbacks(FramePhase::BeforeLateUpdate);
-    EachBehaviour([&](Behaviour* b) {
-        if (b->started_) Call(b, &Behaviour::LateUpdate);
-    });
+    EachBehaviour(
+        [&](Behaviour* b) {
+            if (b->started_) Call(b, &Behaviour::LateUpdate);
+        },
+        Behaviour::kEmptyLateUpdate);
 
     inEndOfFrame_ = true;
     StepRoutines(true);
@@ -657,6 +699,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
             dt->localPosition_ = st->localPosition_;
             dt->localRotation_ = st->localRotation_;
             dt->localScale_ = st->localScale_;
+            dt->Moved();
             continue;
         }
         const rt::TypeInfo& type = sc->GetType();
@@ -681,6 +724,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         }
         if (auto* sb = dynamic_cast<const Behaviour*>(sc)) static_cast<Behaviour*>(dc)->enabled_ = sb->enabled_;
     }
+    mainCameraKnown_ = false;  // copied enabled flags were written past set_enabled
     EndActivationBatch();
     return top;
 }

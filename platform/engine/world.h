@@ -38,6 +38,8 @@ class TypeInfo;
 
 namespace engine {
 
+class Camera;
+
 namespace detail {
 struct RoutineRunner;
 }
@@ -99,6 +101,13 @@ public:
     Component* FindObjectOfType(const rt::TypeInfo& type, bool includeInactive = false) const;
     std::vector<Component*> FindObjectsOfType(const rt::TypeInfo& type, bool includeInactive = false) const;
     GameObject* FindByName(const std::string& name) const;
+    // The first enabled, active camera tagged "MainCamera" (in object creation order), or null.
+    // Kept between calls: the world knows its cameras, and a change that can alter the answer
+    // (a camera added, enabled, disabled or destroyed, an object activated, moved in the
+    // hierarchy or retagged) drops the kept one.
+    Camera* MainCamera();
+    // Every alive camera of the world, in object creation order (enabled or not).
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
     // Root objects in order; sceneBuildIndex filters (-1 the kept ones), INT32_MIN gives all.
     std::vector<GameObject*> RootObjects(int sceneBuildIndex) const;
     size_t ObjectCount() const { return objects_.size(); }
@@ -115,6 +124,8 @@ public:
     void RemoveRoot(GameObject* g);
     int RootIndex(const GameObject* g) const;
     void OnActiveChanged(GameObject* g, bool nowActive);
+    // A tag, a parent or an active state changed: the kept main camera may no longer be it.
+    void ForgetMainCamera() { mainCameraKnown_ = false; }
     void RegisterBehaviour(Behaviour* b);
     void OnBehaviourEnabledChanged(Behaviour* b);
     void ActivateBatch(std::vector<Behaviour*> batch);
@@ -142,7 +153,8 @@ private:
     // Behaviours that take part in the frame: enabled, active, not dying.
     static bool Runs(const Behaviour* b);
     static bool Before(const Behaviour* a, const Behaviour* b);
-    template <class F> void EachBehaviour(F&& f);
+    // Each behaviour that takes part, less those whose callback in `skipEmpty` is the empty one.
+    template <class F> void EachBehaviour(F&& f, unsigned char skipEmpty = 0);
     void Call(Behaviour* b, void (Behaviour::*fn)());
     void Dispatch(void (Behaviour::*fn)(bool), bool value);
     void Disable(Behaviour* b);
@@ -157,6 +169,8 @@ private:
     void StepRoutines(bool endOfFrame);
     void RunPhaseCallbacks(FramePhase phase);
     void RunFixedSteps();
+    void AddCamera(Camera* c);
+    void DropDeadCameras();
 
     TimeState time_;
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
@@ -189,6 +203,9 @@ private:
         double at;
     };
     std::vector<Delayed> delayed_;
+    std::vector<Camera*> cameras_;  // alive ones, by (object instance id, attach order)
+    Camera* mainCamera_ = nullptr;
+    bool mainCameraKnown_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/runtime/date_time_offset.h"
 
 #include <stdexcept>
+#include <tuple>
 
 namespace rt {
 namespace {
@@ -78,30 +79,99 @@ std::string DateTimeOffset::ToString(std::string_view format, const Culture& cul
     return detail::FormatDate(clockTicks_, DateTimeKind::Unspecified, &offset_, format, culture);
 }
 
-std::optional<DateTimeOffset> DateTimeOffset::ParseHttpDate(std::string_view text) {
-    // Sun, 06 Nov 1994 08:49:37 GMT
-    // 0123456789012345678901234567890
-    text = Trim(text);
-    if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
-        text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT") {
-        return std::nullopt;
-    }
-    const Culture& inv = Culture::Invariant();
-    const int weekday = IndexOf(inv.abbreviatedDayNames, text.substr(0, 3));
-    const int month = IndexOf(inv.abbreviatedMonthNames, text.substr(8, 3)) + 1;
-    int day, yearHigh, yearLow, hour, minute, second;
-    if (weekday < 0 || month < 1 || !TwoDigits(text, 5, day) || !TwoDigits(text, 12, yearHigh) ||
-        !TwoDigits(text, 14, yearLow) || !TwoDigits(text, 17, hour) || !TwoDigits(text, 20, minute) ||
-        !TwoDigits(text, 23, second)) {
-        return std::nullopt;
-    }
+namespace {
+
+// Fields of an HTTP date as read; the weekday is checked against the date.
+struct HttpDateFields {
+    int weekday = -1, year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+std::optional<DateTimeOffset> MakeHttpDate(const HttpDateFields& f) {
+    if (f.weekday < 0 || f.month < 1) return std::nullopt;
     try {
-        const DateTime value(yearHigh * 100 + yearLow, month, day, hour, minute, second, 0, DateTimeKind::Utc);
-        if (static_cast<int>(value.DayOfWeek()) != weekday) return std::nullopt;
+        const DateTime value(f.year, f.month, f.day, f.hour, f.minute, f.second, 0, DateTimeKind::Utc);
+        if (static_cast<int>(value.DayOfWeek()) != f.weekday) return std::nullopt;
         return DateTimeOffset(value, TimeSpan());
     } catch (const std::out_of_range&) {
         return std::nullopt;
     }
+}
+
+bool MoreThan50YearsAhead(const HttpDateFields& f) {
+    const DateTime limit = DateTime::UtcNow().AddYears(50);
+    const auto fields = std::make_tuple(f.year, f.month, f.day, f.hour, f.minute, f.second);
+    return fields > std::make_tuple(limit.Year(), limit.Month(), limit.Day(), limit.Hour(), limit.Minute(), limit.Second());
+}
+
+// "08:49:37" at pos.
+bool TimeOfDay(std::string_view text, std::size_t pos, HttpDateFields& f) {
+    return text[pos + 2] == ':' && text[pos + 5] == ':' && TwoDigits(text, pos, f.hour) &&
+           TwoDigits(text, pos + 3, f.minute) && TwoDigits(text, pos + 6, f.second);
+}
+
+bool FourDigitYear(std::string_view text, std::size_t pos, int& year) {
+    int high, low;
+    if (!TwoDigits(text, pos, high) || !TwoDigits(text, pos + 2, low)) return false;
+    year = high * 100 + low;
+    return true;
+}
+
+int MonthOf(std::string_view name) { return IndexOf(Culture::Invariant().abbreviatedMonthNames, name) + 1; }
+
+// IMF-fixdate: "Sun, 06 Nov 1994 08:49:37 GMT".
+std::optional<DateTimeOffset> ParseImfFixdate(std::string_view text) {
+    if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
+        text.substr(25) != " GMT") {
+        return std::nullopt;
+    }
+    HttpDateFields f;
+    f.weekday = IndexOf(Culture::Invariant().abbreviatedDayNames, text.substr(0, 3));
+    f.month = MonthOf(text.substr(8, 3));
+    if (!TwoDigits(text, 5, f.day) || !FourDigitYear(text, 12, f.year) || !TimeOfDay(text, 17, f)) return std::nullopt;
+    return MakeHttpDate(f);
+}
+
+// RFC 850: "Sunday, 06-Nov-94 08:49:37 GMT". A two-digit year that would lie more than 50 years
+// ahead of today is the latest past year with those digits.
+std::optional<DateTimeOffset> ParseRfc850(std::string_view text) {
+    const std::size_t comma = text.find(", ");
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = text.substr(comma + 2);  // "06-Nov-94 08:49:37 GMT"
+    if (rest.size() != 22 || rest[2] != '-' || rest[6] != '-' || rest[9] != ' ' || rest.substr(18) != " GMT")
+        return std::nullopt;
+    HttpDateFields f;
+    f.weekday = IndexOf(Culture::Invariant().dayNames, text.substr(0, comma));
+    f.month = MonthOf(rest.substr(3, 3));
+    int twoDigits;
+    if (!TwoDigits(rest, 0, f.day) || !TwoDigits(rest, 7, twoDigits) || !TimeOfDay(rest, 10, f)) return std::nullopt;
+    f.year = DateTime::UtcNow().Year() / 100 * 100 + twoDigits;
+    if (MoreThan50YearsAhead(f)) f.year -= 100;
+    return MakeHttpDate(f);
+}
+
+// asctime: "Sun Nov  6 08:49:37 1994" (a one-digit day after a space).
+std::optional<DateTimeOffset> ParseAsctime(std::string_view text) {
+    if (text.size() != 24 || text[3] != ' ' || text[7] != ' ' || text[10] != ' ' || text[19] != ' ') return std::nullopt;
+    HttpDateFields f;
+    f.weekday = IndexOf(Culture::Invariant().abbreviatedDayNames, text.substr(0, 3));
+    f.month = MonthOf(text.substr(4, 3));
+    if (text[8] == ' ') {
+        if (text[9] < '0' || text[9] > '9') return std::nullopt;
+        f.day = text[9] - '0';
+    } else if (!TwoDigits(text, 8, f.day)) {
+        return std::nullopt;
+    }
+    if (!TimeOfDay(text, 11, f) || !FourDigitYear(text, 20, f.year)) return std::nullopt;
+    return MakeHttpDate(f);
+}
+
+}  // namespace
+
+std::optional<DateTimeOffset> DateTimeOffset::ParseHttpDate(std::string_view text) {
+    text = Trim(text);
+    if (auto date = ParseImfFixdate(text)) return date;
+    if (auto date = ParseRfc850(text)) return date;
+    return ParseAsctime(text);
 }
 
 std::optional<DateTimeOffset> DateTimeOffset::Parse(std::string_view text) {

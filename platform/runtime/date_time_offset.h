@@ -43,8 +43,11 @@ public:
     // Patterns as for DateTime; "u", "r" and "R" show the UTC instant.
     std::string ToString(std::string_view format, const Culture& culture = Culture::Current()) const;
 
-    // An HTTP date in the IMF-fixdate form "Sun, 06 Nov 1994 08:49:37 GMT" (surrounding white
-    // space allowed). Empty on anything else, including a weekday that does not match the date.
+    // An HTTP date in any of the three forms HTTP recipients accept: IMF-fixdate "Sun, 06 Nov 1994
+    // 08:49:37 GMT", RFC 850 "Sunday, 06-Nov-94 08:49:37 GMT" (a two-digit year more than 50 years
+    // ahead of today's date counts in the century before) and asctime "Sun Nov  6 08:49:37 1994"
+    // (surrounding white space allowed). Empty on anything else, including a weekday that does not
+    // match the date.
     static std::optional<DateTimeOffset> ParseHttpDate(std::string_view text);
     // An HTTP date, or ISO 8601 round-trip text; a text without zone counts as UTC.
     static std::optional<DateTimeOffset> Parse(std::string_view text);

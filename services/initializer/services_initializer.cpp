@@ -115,6 +115,12 @@ void ServicesInitializer::InstantiateServices() {
     registry.ResetServicesRegistry();
     const auto settings = Settings();
     if (!settings) return;
+    if (!settings->HasRegisteredServices()) {
+        DravLog::Error(
+            "There are no services in the list of registered services. Make sure that you have created the "
+            "ServicesInitializerSettings properly.");
+        return;
+    }
     const rt::TypeInfo& serviceContract = rt::TypeOf<IService>();
     for (const std::string& name : settings->registeredServices) {
         const rt::TypeInfo* type = rt::TypeRegistry::Instance().GetType(name);

@@ -17,7 +17,14 @@ public:
     bool initializeServicesOnCreate = true;
     int serviceInitTimeout = 10;  // seconds, unless the service overrides it
     bool failIfOneServiceFails = false;
-    std::vector<std::string> registeredServices;  // full type names
+    // Full type names. Until a file lists them the list holds only a placeholder, so that a file
+    // without the member is told from one with an empty list.
+    std::vector<std::string> registeredServices{kNotListed};
+
+    bool HasRegisteredServices() const { return !(registeredServices.size() == 1 && registeredServices[0] == kNotListed); }
+
+private:
+    static constexpr const char* kNotListed = "(registered services not listed)";
 };
 
 }  // namespace Quorim

@@ -103,4 +103,54 @@ TEST_F(CameraTest, MainCameraAndCullingLayers) {
     EXPECT_FALSE(other->DrawsLayer(40));
 }
 
+// The world keeps its main camera between calls; every change that can make another camera the
+// main one (or none) must be seen at the next call.
+TEST_F(CameraTest, TheKeptMainCameraFollowsEveryChange) {
+    ASSERT_EQ(Camera::main(), cam);
+    auto* holder = GameObject::Create("Holder");
+    auto* second = GameObject::Create("Second", holder->transform())->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), cam);  // untagged
+
+    second->gameObject()->set_tag("MainCamera");
+    EXPECT_EQ(Camera::main(), cam);  // the first made stays first
+    cam->set_enabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    cam->set_enabled(true);
+    EXPECT_EQ(Camera::main(), cam);
+    cam->gameObject()->set_tag("Untagged");
+    EXPECT_EQ(Camera::main(), second);
+    holder->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    cam->gameObject()->set_tag("MainCamera");
+    EXPECT_EQ(Camera::main(), cam);
+    holder->SetActive(true);
+    EXPECT_EQ(Camera::main(), cam);
+
+    // Destroyed: deferred to the end of the frame, immediate at once.
+    Object::Destroy(cam->gameObject());
+    EXPECT_EQ(Camera::main(), cam);
+    w.Frame();
+    EXPECT_EQ(Camera::main(), second);
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(Camera::main(), nullptr);
+
+    // A copy of a disabled camera stays disabled; a camera added to an older object counts as the
+    // older object's.
+    RegisterEngineTypes();  // copies go through the registry
+    auto* older = GameObject::Create("Older");
+    older->set_tag("MainCamera");
+    auto* model = GameObject::Create("Model");
+    model->set_tag("MainCamera");
+    auto* off = model->AddComponent<Camera>();
+    off->set_enabled(false);
+    GameObject* copy = w.world().Instantiate(*model);
+    ASSERT_NE(copy->GetComponent<Camera>(), nullptr);
+    EXPECT_EQ(Camera::main(), nullptr);
+    copy->GetComponent<Camera>()->set_enabled(true);
+    EXPECT_EQ(Camera::main(), copy->GetComponent<Camera>());
+    auto* first = older->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), first);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{first, copy->GetComponent<Camera>()}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // rays with and without layer masks, mirrored boxes, triggers and the layer collision matrix.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -313,6 +314,64 @@ TEST_F(RayScenes, RaycastAllOrdersHitsAndTriggersFollowTheSetting) {
     Physics::set_queriesHitTriggers(false);
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, kInf, 1 << kWall));
     EXPECT_EQ(hit.collider->name(), "Wall");
+}
+
+// The scene keeps static shapes from step to step: every change to one (or above it) must reach
+// the next query.
+TEST_F(PhysicsTest, KeptStaticShapesFollowEveryChange) {
+    constexpr int kWall = 9, kOther = 12;
+    Physics::set_queriesHitTriggers(false);
+    using Change = std::function<void(BoxCollider* wall, Transform* holder)>;
+    const struct {
+        const char* name;
+        Change change;
+        const char* hit;
+        float distance;
+    } cases[] = {
+        {"unchanged", nullptr, "Wall", 4.5f},
+        {"moved", [](BoxCollider* w, Transform*) { w->transform()->set_position({0, 1, 3}); }, "Wall", 2.5f},
+        {"holder moved", [](BoxCollider*, Transform* h) { h->set_localPosition({0, 0, -1}); }, "Wall", 3.5f},
+        {"scaled", [](BoxCollider* w, Transform*) { w->transform()->set_localScale({1, 1, 3}); }, "Wall", 3.5f},
+        {"turned", [](BoxCollider* w, Transform*) { w->transform()->set_localEulerAngles({0, 90, 0}); }, "Wall", 3.0f},
+        {"resized", [](BoxCollider* w, Transform*) { w->size = {4, 4, 3}; }, "Wall", 3.5f},
+        {"centre moved", [](BoxCollider* w, Transform*) { w->center = {0, 0, -1}; }, "Wall", 3.5f},
+        {"relayered", [](BoxCollider* w, Transform*) { w->gameObject()->set_layer(kOther); }, "FarWall", 7.5f},
+        {"made a trigger", [](BoxCollider* w, Transform*) { w->isTrigger = true; }, "FarWall", 7.5f},
+        {"disabled", [](BoxCollider* w, Transform*) { w->set_enabled(false); }, "FarWall", 7.5f},
+        {"holder deactivated", [](BoxCollider*, Transform* h) { h->gameObject()->SetActive(false); }, "FarWall", 7.5f},
+        {"destroyed", [](BoxCollider* w, Transform*) { Object::DestroyImmediate(w->gameObject()); }, "FarWall", 7.5f},
+        {"put under another parent",
+         [](BoxCollider* w, Transform*) {
+             Transform* other = GameObject::Create("Other")->transform();
+             other->set_position({0, 0, -2});
+             w->transform()->SetParent(other, false);
+         },
+         "Wall", 2.5f},
+        {"put under a body that moves",
+         [](BoxCollider* w, Transform*) {
+             GameObject* carrier = GameObject::Create("Carrier");
+             carrier->AddComponent<Rigidbody>()->isKinematic = true;
+             w->transform()->SetParent(carrier->transform(), true);
+             carrier->transform()->set_position({0, 0, -2});
+         },
+         "Wall", 2.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* holder = GameObject::Create("Holder")->transform();
+        BoxCollider* wall = Box("Wall", {0, 1, 5}, {4, 4, 1}, kWall, holder);
+        Box("FarWall", {0, 1, 8}, {4, 4, 1}, kWall);
+        Steps(2);  // the snapshot is built and kept
+        if (c.change) c.change(wall, holder);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, kInf, 1 << kWall));
+        EXPECT_EQ(hit.collider->name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        Steps(1);  // and after a step
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, kInf, 1 << kWall));
+        EXPECT_EQ(hit.collider->name(), c.hit);
+        for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
+    }
 }
 
 // ---- triggers ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The frame loop: phase order, execution order, activation, destroy, focus/pause/quit, time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace {
 
 using engine::Behaviour;
 using engine::GameObject;
+using engine::Matrix4x4;
+using engine::Quaternion;
+using engine::RectTransform;
+using engine::Transform;
 using engine::Vector3;
 
 std::vector<std::string> g_journal;
@@ -374,6 +379,58 @@ TEST_F(WorldTest, TransformWorldValues) {
     }
     Vector3 f = engine::Quaternion::Euler(0, 90, 0) * Vector3::forward();
     EXPECT_NEAR(f.x, 1, 1e-5);
+}
+
+// Transforms keep their world matrices; a change anywhere above must reach the next read, which
+// must equal the product made afresh.
+Matrix4x4 FreshMatrix(const Transform* t) {
+    Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    return t->parent() ? FreshMatrix(t->parent()) * local : local;
+}
+
+TEST_F(WorldTest, KeptWorldMatricesFollowChangesAbove) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", a->transform());
+    GameObject* c = GameObject::Create("c", b->transform());
+    GameObject* other = GameObject::Create("other");
+    other->transform()->set_position({0, 7, 0});
+    c->transform()->set_localPosition({1, 2, 3});
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a moved", [&] { a->transform()->set_position({5, 0, 0}); }},
+        {"a turned", [&] { a->transform()->set_localEulerAngles({0, 30, 0}); }},
+        {"a scaled", [&] { a->transform()->set_localScale({2, 1, -1}); }},
+        {"b moved in world space", [&] { b->transform()->set_position({0, 0, 4}); }},
+        {"b turned in world space", [&] { b->transform()->set_rotation(Quaternion::Euler(10, 0, 0)); }},
+        {"b under another parent", [&] { b->transform()->SetParent(other->transform(), false); }},
+        {"b's parent moved", [&] { other->transform()->set_localPosition({1, 1, 1}); }},
+        {"b made a root, keeping its place", [&] { b->transform()->SetParent(nullptr, true); }},
+        {"b back under a", [&] { b->transform()->SetParent(a->transform(), true); }},
+        {"b's transform replaced by a rectangle, then moved",
+         [&] {
+             b->AddComponent<RectTransform>();
+             b->transform()->set_localPosition({0, 3, 0});
+         }},
+        {"b's rectangle laid out", [&] { static_cast<RectTransform*>(b->transform())->set_anchoredPosition({3, 4}); }},
+        {"a moved again", [&] { a->transform()->set_localPosition({-2, 0, 1}); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        (void)c->transform()->position();  // keeps the matrices
+        (void)c->transform()->InverseTransformPoint({});
+        k.change();
+        const Vector3 expected = FreshMatrix(c->transform()->parent()).MultiplyPoint3x4(c->transform()->localPosition());
+        EXPECT_EQ(c->transform()->position(), expected);
+        EXPECT_EQ(c->transform()->localToWorldMatrix().MultiplyPoint3x4({}), FreshMatrix(c->transform()).MultiplyPoint3x4({}));
+        const Vector3 back = c->transform()->InverseTransformPoint(expected);
+        EXPECT_EQ(back, FreshMatrix(c->transform()).inverse().MultiplyPoint3x4(expected));
+    }
+    // A copy starts from its own values.
+    GameObject* copy = env.world().Instantiate(*a);
+    Transform* copied = copy->transform()->GetChild(0)->GetChild(0);
+    EXPECT_EQ(copied->position(), FreshMatrix(copied->parent()).MultiplyPoint3x4(copied->localPosition()));
 }
 
 TEST_F(WorldTest, RectTransformLayoutAndCorners) {

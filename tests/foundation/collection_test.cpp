@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/collection_extensions.h"
+#include "foundation/ordered_dictionary.h"
 
 namespace {
 
@@ -113,26 +114,46 @@ TEST(ArrayExtension, EndsSearchAndConcatenation) {
     EXPECT_EQ(numbers.size(), 3u);
 }
 
-TEST(DictionaryExtensions, AddCopiesAndReplacesOnlyWhenAsked) {
-    using Map = std::map<std::string, int>;
-    const Map other{{"a", 9}, {"c", 3}};
+// The same cases over a sorted map and the insertion-ordered dictionary (which also shows where
+// the added keys go).
+template <class Map>
+class DictionaryExtensionsOver : public ::testing::Test {};
+using DictionaryTypes = ::testing::Types<std::map<std::string, int>, OrderedDictionary<std::string, int>>;
+TYPED_TEST_SUITE(DictionaryExtensionsOver, DictionaryTypes);
+
+template <class Map>
+std::vector<std::pair<std::string, int>> Entries(const Map& map) {
+    return {map.begin(), map.end()};
+}
+
+TYPED_TEST(DictionaryExtensionsOver, AddCopiesAndReplacesOnlyWhenAsked) {
+    using Map = TypeParam;
+    const Map other{{"c", 3}, {"a", 9}};
     const struct {
         bool replace;
         Map expected;
-    } cases[] = {{false, {{"a", 1}, {"b", 2}, {"c", 3}}}, {true, {{"a", 9}, {"b", 2}, {"c", 3}}}};
+    } cases[] = {{false, {{"b", 2}, {"a", 1}, {"c", 3}}}, {true, {{"b", 2}, {"a", 9}, {"c", 3}}}};
     for (const auto& c : cases) {
-        Map dictionary{{"a", 1}, {"b", 2}};
+        Map dictionary{{"b", 2}, {"a", 1}};
         DictionaryExtensions::Add(dictionary, other, c.replace);
-        EXPECT_EQ(dictionary, c.expected) << c.replace;
+        EXPECT_EQ(Entries(dictionary), Entries(c.expected)) << c.replace;
     }
     EXPECT_EQ(other.size(), 2u);
 }
 
-TEST(DictionaryExtensions, MergeKeepsTheEarliestValue) {
-    using Map = std::map<std::string, int>;
-    const std::vector<Map> dictionaries{{{"a", 1}}, {{"a", 2}, {"b", 3}}};
-    EXPECT_EQ(DictionaryExtensions::Merge(dictionaries), (Map{{"a", 1}, {"b", 3}}));
+TYPED_TEST(DictionaryExtensionsOver, MergeKeepsTheEarliestValue) {
+    using Map = TypeParam;
+    const std::vector<Map> dictionaries{{{"b", 1}, {"a", 4}}, {{"c", 5}, {"a", 2}, {"d", 3}}};
+    EXPECT_EQ(Entries(DictionaryExtensions::Merge(dictionaries)),
+              Entries(Map{{"b", 1}, {"a", 4}, {"c", 5}, {"d", 3}}));
     EXPECT_TRUE(DictionaryExtensions::Merge(std::vector<Map>{}).empty());
+    EXPECT_EQ(dictionaries[1].size(), 3u);
+}
+
+TEST(DictionaryExtensions, MergeOfOrderedDictionariesKeepsKeysInOrderOfFirstAppearance) {
+    using Map = OrderedDictionary<std::string, int>;
+    const Map merged = DictionaryExtensions::Merge(std::vector<Map>{{{"z", 1}, {"m", 2}}, {{"a", 3}, {"z", 4}}});
+    EXPECT_EQ(Entries(merged), (std::vector<std::pair<std::string, int>>{{"z", 1}, {"m", 2}, {"a", 3}}));
 }
 
 TEST(DictionaryExtensions, TextNamesTheTypesAndListsTheEntries) {

@@ -9,6 +9,9 @@
 #include "foundation/json/json_based_class.h"
 #include "foundation/json/json_extensions.h"
 #include "foundation/json/serializable_json_node.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/texture/texture2d.h"
+#include "platform/runtime/base64.h"
 #include "platform/runtime/value.h"
 
 namespace Quorim {
@@ -74,6 +77,45 @@ TEST(JsonExtensions, ConvertToJsonAndSafeStrings) {
 
     std::map<std::string, JSONNodePtr> nodes = {{"a", JSONNode::From(1)}, {"b", nullptr}};
     EXPECT_EQ(JSONExtensions::ConvertToJson(nodes)->ToString(), R"({"a":1})");
+}
+
+TEST(JsonExtensions, ATextureRoundTripsThroughItsObjectForm) {
+    auto texture = engine::Texture2D::Make(3, 2);
+    std::vector<engine::Color32> pixels;
+    for (uint8_t i = 0; i < 6; ++i) pixels.push_back({static_cast<uint8_t>(40 * i), static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(100 + i)});
+    texture->SetPixels32(pixels);
+
+    const auto object = JSONExtensions::ConvertToJson(texture.get());
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Keys(), (std::vector<std::string>{"width", "height", "texture"}));
+    EXPECT_EQ(object->Find("width")->AsInt(), 3);
+    EXPECT_EQ(object->Find("height")->AsInt(), 2);
+    ASSERT_TRUE(object->Find("texture")->IsString());
+    EXPECT_EQ(rt::Base64Decode(object->Find("texture")->Value()), texture->EncodeToPNG());
+
+    // Through text, as a stored object would come back.
+    const auto back = JSONExtensions::ConvertToTexture2D(ParseObject(object->ToString().c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->GetPixels32(), pixels);
+    EXPECT_EQ(JSONExtensions::ConvertToJson(static_cast<const engine::Texture2D*>(nullptr)), nullptr);
+}
+
+TEST(JsonExtensions, AnObjectWithoutAPictureGivesNoTexture) {
+    const char* objects[] = {
+        R"({"width":2,"height":2})",
+        R"({"width":2,"height":2,"texture":5})",
+        R"({"width":2,"height":2,"texture":"not base64!"})",
+        R"({"width":2,"height":2,"texture":"aGVsbG8="})",  // Base64, but no PNG
+    };
+    for (const char* text : objects) {
+        SCOPED_TRACE(text);
+        engine::LogCapture log;
+        EXPECT_EQ(JSONExtensions::ConvertToTexture2D(ParseObject(text)), nullptr);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
+    }
+    EXPECT_EQ(JSONExtensions::ConvertToTexture2D(nullptr), nullptr);
 }
 
 TEST(JsonFromObject, PlainValues) {

@@ -24,6 +24,19 @@ TEST_F(ClockTest, DateHeaderGivesTheTimeAdvancedByRealTimeNotByTheDeviceClock) {
     EXPECT_EQ(clock.GetLiveDay(), DateTime(2026, 3, 10));
 }
 
+// The two older forms of an HTTP date say the same instant.
+TEST_F(ClockTest, OlderDateHeaderFormsGiveTheSameTime) {
+    const char* forms[] = {"Tuesday, 10-Mar-26 21:30:00 GMT", "Tue Mar 10 21:30:00 2026"};
+    for (size_t i = 0; i < std::size(forms); ++i) {
+        SCOPED_TRACE(forms[i]);
+        ServeDate(forms[i]);
+        Clock::SetTimeUrl(server_.Url("/"));
+        log_.Clear();
+        Clock& clock = Start(i > 0);
+        EXPECT_EQ(clock.GetTimeStamp(), static_cast<double>(LocalSeconds(2026, 3, 10, 23, 30)));
+    }
+}
+
 TEST_F(ClockTest, FailedFetchFallsBackToTheDeviceClock) {
     test_support::RefusingPort refusing;
     server_.Route("GET", "/nodate", ScriptedResponse(200, "home"));

@@ -23,6 +23,7 @@ using Quorim::PlayerController;
 struct RaceOutcome {
     std::vector<std::string> crossings;  // "list index @ game time" in crossing order
     std::vector<int> rankingAtFinish;    // list indexes, leader first
+    std::string positionsAtFinish;       // every runner's position, in list order
     int place = 0;
     double seconds = 0;
     int stageAfter = 0;
@@ -69,6 +70,13 @@ protected:
                     c << r.listIndex << "@" << r.gameTime;
                     outcome.crossings.push_back(c.str());
                 }
+                std::ostringstream p;
+                p.precision(9);
+                for (auto* runner : players->GetAllPlayers()) {
+                    const engine::Vector3 at = runner->transform()->position();
+                    p << " (" << at.x << "," << at.y << "," << at.z << ")";
+                }
+                outcome.positionsAtFinish = p.str();
             }
         }
         EXPECT_FALSE(driver.Failed()) << driver.FailureReason();
@@ -109,9 +117,25 @@ TEST_F(RaceWholeTest, AWholeClassicRaceReplaysIdenticallyFromASeed) {
     ASSERT_TRUE(second.finished) << second.Describe();
     EXPECT_EQ(second.crossings, first.crossings) << first.Describe() << "\n" << second.Describe();
     EXPECT_EQ(second.rankingAtFinish, first.rankingAtFinish);
+    EXPECT_EQ(second.positionsAtFinish, first.positionsAtFinish);
     EXPECT_EQ(second.place, first.place);
     EXPECT_DOUBLE_EQ(second.seconds, first.seconds);
     EXPECT_EQ(second.stageAfter, first.stageAfter);
+    EXPECT_EQ(ErrorLines(), 0u) << ErrorText();
+}
+
+// The seed's race as it ran before the engine kept its main camera and static shapes between
+// calls: what the engine keeps must not change a single step of it.
+TEST_F(RaceWholeTest, TheSeedsClassicRaceEndsAsRecorded) {
+    const RaceOutcome race = RunOneRace(2);
+    EXPECT_EQ(race.Describe(),
+              "place 2 in 70.28 s; crossings: 0@70.87999842 5@70.87999842 9@70.87999842 10@70.87999842; "
+              "ranking: 9 0 5 10 8 7 4 3 1 2 6");
+    EXPECT_EQ(race.positionsAtFinish,
+              " (-5.23791288e-10,0.5,359.118896) (-0.00498495623,0.5,356.820496) (-0.00539057469,0.5,356.77597)"
+              " (-0.210429549,0.5,357.736572) (-0.100048237,0.5,357.804169) (0.0489038639,0.5,359.085785)"
+              " (-0.00562280789,0.5,352.529785) (-0.00534468796,0.5,357.922577) (-0.00442805141,0.5,358.971436)"
+              " (-0.006511454,0.5,359.134583) (-0.173084766,0.5,359.065857)");
     EXPECT_EQ(ErrorLines(), 0u) << ErrorText();
 }
 

@@ -103,6 +103,36 @@ TEST_F(OnlineDateTest, SyncedFromTheDateHeader) {
               date->UtcNow().ToString(Quorim::TimeServiceHelper::DATETIME_FORMAT, rt::Culture::Invariant()));
 }
 
+// HTTP recipients must read the Date header in all three forms.
+struct DateForm {
+    const char* name;
+    std::string (*format)(DateTime utc);
+};
+class OnlineDateForms : public OnlineDateTest, public ::testing::WithParamInterface<DateForm> {};
+
+TEST_P(OnlineDateForms, SyncedFromTheDateHeader) {
+    const std::string header = GetParam().format(DateTime::UtcNow().AddSeconds(90));
+    SCOPED_TRACE(header);
+    RouteDate(header);
+    ASSERT_EQ(StartRun()->status, Quorim::ServiceStatus::SUCCESS);
+    EXPECT_EQ(date->OnlineDateSource(), ONLINE_DATE_SOURCE::SYNCED);
+    EXPECT_LT(Abs(TimeSpan(StoredOffset()) - TimeSpan::FromSeconds(90)), TimeSpan::FromSeconds(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Http, OnlineDateForms,
+    ::testing::Values(
+        DateForm{"ImfFixdate", [](DateTime utc) { return HttpDate(utc); }},
+        DateForm{"Rfc850",
+                 [](DateTime utc) { return utc.ToString("dddd, dd-MMM-yy HH:mm:ss 'GMT'", rt::Culture::Invariant()); }},
+        DateForm{"Asctime",
+                 [](DateTime utc) {
+                     const std::string day = std::to_string(utc.Day());
+                     return utc.ToString("ddd MMM ", rt::Culture::Invariant()) + (day.size() < 2 ? " " + day : day) +
+                            utc.ToString(" HH:mm:ss yyyy", rt::Culture::Invariant());
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The next run without any answer: the local date uses the stored offset; the UTC date goes on
 // from the last stored one by the real time of this run only.
 TEST_F(OnlineDateTest, EmulatedFromTheStoredOffsetWithoutServer) {

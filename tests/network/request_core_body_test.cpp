@@ -7,6 +7,7 @@
 #include "backend/core/basic_api_client.h"
 #include "backend/core/dravapiclient_version.h"
 #include "backend/core/url.h"
+#include "platform/engine/texture/texture2d.h"
 #include "request_core_fixture.h"
 
 namespace request_core_test {
@@ -139,6 +140,54 @@ TEST_F(RequestCoreBodyTest, HeadersAreSentInOrderThenHandedBackToTheHeaderPool) 
     auto get = Await(client_.SendGetRequest(server_.Url("/get")));
     EXPECT_EQ(server_.LastRequest().method, "GET");
     EXPECT_EQ(get->downloadText(), "got");
+}
+
+// A texture GET hands the answer's body to the engine's PNG loader; what is no picture ends as a
+// data-processing error, an error status is not decoded, and a redirect keeps the decoding.
+TEST_F(RequestCoreBodyTest, TextureGetDecodesThePicture) {
+    auto picture = engine::Texture2D::Make(2, 3);
+    std::vector<engine::Color32> pixels;
+    for (uint8_t i = 0; i < 6; ++i) pixels.push_back({static_cast<uint8_t>(30 * i), 200, static_cast<uint8_t>(i), 255});
+    picture->SetPixels32(pixels);
+    const std::vector<uint8_t> png = picture->EncodeToPNG();
+    const std::string body(png.begin(), png.end());
+    server_.Route("GET", "/pic", ScriptedResponse(200, body, "image/png").Header("ETag", "\"v1\""));
+    server_.Route("GET", "/text", ScriptedResponse(200, "not a picture"));
+    server_.Route("GET", "/missing", ScriptedResponse(404, body, "image/png"));
+    server_.Route("GET", "/moved", ScriptedResponse(302).Header("Location", "/pic"));
+    client_.SetLoopbackHttpBase(server_.Url(""));
+
+    const struct {
+        const char* path;
+        WebRequestResult result;
+        bool decoded;
+    } cases[] = {
+        {"/pic", WebRequestResult::Success, true},
+        {"/moved", WebRequestResult::Success, true},
+        {"/text", WebRequestResult::DataProcessingError, false},
+        {"/missing", WebRequestResult::ProtocolError, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto request = Await(client_.SendGetTextureRequest(server_.Url(c.path)));
+        EXPECT_EQ(server_.LastRequest().method, "GET");
+        EXPECT_EQ(request->result(), c.result);
+        EXPECT_FALSE(client_.IsDisposed(request)) << "the caller releases it";
+        ASSERT_EQ(request->texture() != nullptr, c.decoded);
+        if (c.decoded) {
+            EXPECT_EQ(request->texture()->width, 2);
+            EXPECT_EQ(request->texture()->height, 3);
+            EXPECT_EQ(request->texture()->GetPixels32(), pixels);
+            EXPECT_EQ(request->GetResponseHeader("ETag"), "\"v1\"");
+        }
+        EXPECT_EQ(request->error().empty(), c.result != WebRequestResult::DataProcessingError &&
+                                                c.result != WebRequestResult::ProtocolError);
+        client_.DisposeRequest(request);
+    }
+    // A plain GET of the same picture decodes nothing.
+    auto plain = Await(client_.SendGetRequest(server_.Url("/pic")));
+    EXPECT_EQ(plain->texture(), nullptr);
+    EXPECT_EQ(plain->downloadData(), body);
 }
 
 TEST_F(RequestCoreBodyTest, TimeoutAppliesToRequestsSentAfterwards) {

@@ -25,6 +25,7 @@ public:
     using AbstractApiClient::ReturnRequestBody;
     using AbstractApiClient::ReturnRequestHeader;
     using AbstractApiClient::SendGetRequest;
+    using AbstractApiClient::SendGetTextureRequest;
     using AbstractApiClient::SendPostRequest;
     using AbstractApiClient::SendRequest;
 };

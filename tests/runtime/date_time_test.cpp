@@ -166,6 +166,28 @@ TEST_F(DateTimeTest, HttpDateParsing) {
     EXPECT_EQ(ok->UtcDateTime(), DateTime(1994, 11, 15, 8, 12, 31));
     EXPECT_EQ(ok->Offset(), TimeSpan());
     EXPECT_TRUE(DateTimeOffset::ParseHttpDate("  Fri, 18 Dec 2026 00:04:47 GMT \t").has_value());
+    // The two older forms HTTP recipients must also accept. Today is 18 Dec 2026 (00:04:47.123):
+    // an RFC 850 year more than 50 years ahead is read in the century before.
+    const struct {
+        const char* text;
+        DateTime utc;
+    } older[] = {
+        {"Tuesday, 15-Nov-94 08:12:31 GMT", DateTime(1994, 11, 15, 8, 12, 31)},
+        {"Friday, 18-Dec-26 00:04:47 GMT", DateTime(2026, 12, 18, 0, 4, 47)},
+        {"Friday, 18-Dec-76 00:04:47 GMT", DateTime(2076, 12, 18, 0, 4, 47)},  // just within 50 years
+        {"Sunday, 19-Dec-76 00:04:47 GMT", DateTime(1976, 12, 19, 0, 4, 47)},  // a day beyond
+        {"Sun Nov  6 08:49:37 1994", DateTime(1994, 11, 6, 8, 49, 37)},
+        {"Tue Mar 10 21:30:00 2026", DateTime(2026, 3, 10, 21, 30, 0)},
+        {" Sun Mar 01 00:00:00 2026 ", DateTime(2026, 3, 1, 0, 0, 0)},
+    };
+    for (const auto& c : older) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = DateTimeOffset::ParseHttpDate(c.text);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->UtcDateTime(), c.utc);
+        EXPECT_EQ(parsed->Offset(), TimeSpan());
+        EXPECT_TRUE(DateTimeOffset::Parse(c.text).has_value());
+    }
     const char* malformed[] = {
         "",
         "Tue, 15 Nov 1994 08:12:31",        // no zone
@@ -181,7 +203,14 @@ TEST_F(DateTimeTest, HttpDateParsing) {
         "Tue, 15 Nov 94 08:12:31 GMT",      // four-digit year required
         "Tue, 15 Nov 1994 08:12:31 UTC",    // only GMT
         "Tue, 15 Nov 1994 08:12:3a GMT",
-        "Tuesday, 15-Nov-94 08:12:31 GMT",  // obsolete forms are refused
+        "Tue, 15-Nov-94 08:12:31 GMT",      // RFC 850 takes the full day name
+        "Wednesday, 15-Nov-94 08:12:31 GMT",
+        "Tuesday, 15-Nov-1994 08:12:31 GMT",
+        "Tuesday, 15-Nov-94 08:12:31 UTC",
+        "Sun Nov 6 08:49:37 1994",          // asctime pads a one-digit day with a space
+        "Mon Nov  6 08:49:37 1994",
+        "Sun Nov  6 08:49:37 94",
+        "Sun Nov  x 08:49:37 1994",
     };
     for (const char* text : malformed) {
         SCOPED_TRACE(text);

@@ -127,6 +127,27 @@ TEST_F(InitializerTest, InitializingBeforeInstantiatingFails) {
     EXPECT_EQ(registry.Status, ServicesLocatorStatus::NOT_STARTED);
 }
 
+TEST_F(InitializerTest, ASettingsFileWithoutTheServiceListStopsAtInstantiating) {
+    const struct {
+        const char* settings;
+        bool listed;
+    } cases[] = {{"{}", false}, {R"({"initializeServicesOnCreate": false})", false}, {R"({"registeredServices": []})", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        registry.ResetForTests();
+        env.log().Clear();
+        resources.Write("QuorimServices/Core/ServicesManager", c.settings);
+        engine::Resources::UnloadAll();
+        auto* init = env.world().CreateGameObject("Services")->AddComponent<ServicesInitializer>();
+        EXPECT_EQ(registry.Status, c.listed ? ServicesLocatorStatus::INITIALIZED : ServicesLocatorStatus::INSTANTIATING);
+        EXPECT_TRUE(registry.Services.empty());
+        EXPECT_EQ(Errors("There are no services in the list of registered services. Make sure that you have created the "
+                         "ServicesInitializerSettings properly."),
+                  c.listed ? 0u : 1u);
+        engine::Object::DestroyImmediate(init->gameObject());
+    }
+}
+
 // 12 services that each take 1 s: the device decides whether they run one at a time or 8 at once.
 TEST_F(InitializerTest, DeviceGateDecidesBetweenSequentialAndParallelRuns) {
     struct Case {

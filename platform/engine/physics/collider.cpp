@@ -17,12 +17,13 @@ struct Frame {
     Matrix4x4 m;
     Vector3 axis[3];
     float scale[3];
-    explicit Frame(const Transform& t) : m(t.localToWorldMatrix()) {
+    // A sphere needs no axes.
+    explicit Frame(const Transform& t, bool axes = true) : m(t.localToWorldMatrix()) {
         const Vector3 unit[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
         for (int i = 0; i < 3; ++i) {
             Vector3 col{m.m[0][i], m.m[1][i], m.m[2][i]};
             scale[i] = col.Magnitude();
-            axis[i] = scale[i] > 1e-12f ? col / scale[i] : unit[i];
+            if (axes) axis[i] = scale[i] > 1e-12f ? col / scale[i] : unit[i];
         }
     }
     Vector3 Point(Vector3 p) const { return m.MultiplyPoint3x4(p); }
@@ -40,8 +41,38 @@ void Collider::OnDisable() {
     if (auto* scene = detail::PhysicsScene::Of(gameObject()->world(), false)) scene->Remove(this);
 }
 
+ColliderInputs Collider::Inputs() const {
+    ColliderInputs in;
+    in.layer = gameObject()->layer();
+    in.isTrigger = isTrigger;
+    return in;
+}
+
+ColliderInputs SphereCollider::Inputs() const {
+    ColliderInputs in = Collider::Inputs();
+    in.center = center;
+    in.radius = radius;
+    return in;
+}
+
+ColliderInputs BoxCollider::Inputs() const {
+    ColliderInputs in = Collider::Inputs();
+    in.center = center;
+    in.size = size;
+    return in;
+}
+
+ColliderInputs CapsuleCollider::Inputs() const {
+    ColliderInputs in = Collider::Inputs();
+    in.center = center;
+    in.radius = radius;
+    in.height = height;
+    in.direction = direction;
+    return in;
+}
+
 detail::WorldShape SphereCollider::ComputeWorldShape() const {
-    Frame f(*transform());
+    Frame f(*transform(), false);
     Vector3 c = f.Point(center);
     float r = std::fabs(radius) * std::max({f.scale[0], f.scale[1], f.scale[2]});
     return detail::WorldShape::Round(c, c, r);

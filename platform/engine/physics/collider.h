@@ -16,6 +16,23 @@ namespace engine {
 
 class Rigidbody;
 
+namespace detail {
+class PhysicsScene;
+}
+
+// What a collider's world shape and its part in the step are made of, besides the transform
+// chain: the physics scene keeps a static shape while these and the transforms stay the same.
+struct ColliderInputs {
+    Vector3 center;
+    Vector3 size;
+    float radius = 0;
+    float height = 0;
+    int direction = 0;
+    int layer = 0;
+    bool isTrigger = false;
+    bool operator==(const ColliderInputs&) const = default;
+};
+
 class Collider : public Behaviour {
 public:
     // A trigger never blocks; it reports OnTriggerEnter/OnTriggerExit instead.
@@ -29,6 +46,12 @@ public:
 
     // The shape in world space, from the current transform chain.
     virtual detail::WorldShape ComputeWorldShape() const = 0;
+    // The object's layer, isTrigger and the shape's own fields.
+    virtual ColliderInputs Inputs() const;
+
+private:
+    friend class detail::PhysicsScene;
+    bool countedStatic_ = false;  // counted in its transforms' static shapes
 };
 
 class SphereCollider : public Collider {
@@ -36,6 +59,7 @@ public:
     Vector3 center;
     float radius = 0.5f;
     detail::WorldShape ComputeWorldShape() const override;
+    ColliderInputs Inputs() const override;
 };
 
 class BoxCollider : public Collider {
@@ -43,6 +67,7 @@ public:
     Vector3 center;
     Vector3 size = Vector3::one();
     detail::WorldShape ComputeWorldShape() const override;
+    ColliderInputs Inputs() const override;
 };
 
 // A cylinder with hemispherical ends along local axis `direction` (0 x, 1 y, 2 z); `height`
@@ -54,6 +79,7 @@ public:
     float height = 2;
     int direction = 1;
     detail::WorldShape ComputeWorldShape() const override;
+    ColliderInputs Inputs() const override;
 };
 
 }  // namespace engine

@@ -27,6 +27,15 @@ std::unordered_map<World*, std::unique_ptr<PhysicsScene>>& Table() {
     return table;
 }
 
+struct LastFound {
+    World* world = nullptr;
+    PhysicsScene* scene = nullptr;
+};
+LastFound& Last() {
+    static LastFound last;
+    return last;
+}
+
 float Comp(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 bool BoundsOverlap(const WorldShape& s, Vector3 min, Vector3 max) {
@@ -88,12 +97,19 @@ void Deliver(const Event& e) {
 
 PhysicsScene* PhysicsScene::Of(World* w, bool create) {
     if (!w) return nullptr;
+    // Every ray cast asks: the last answer is kept (dropped with its scene).
+    LastFound& last = Last();
+    if (last.world == w) return last.scene;
     auto& table = Table();
     auto it = table.find(w);
-    if (it != table.end()) return it->second.get();
+    if (it != table.end()) {
+        last = {w, it->second.get()};
+        return it->second.get();
+    }
     if (!create) return nullptr;
     auto* scene = new PhysicsScene(w);
     table.emplace(w, std::unique_ptr<PhysicsScene>(scene));
+    last = {w, scene};
     scene->callbackId_ = w->AddPhaseCallback(FramePhase::PhysicsStep, [w] {
         if (PhysicsScene* s = Of(w, false)) {
             s->Step(w->time().fixedDeltaTime);
@@ -108,6 +124,7 @@ void PhysicsScene::EraseIfEmpty(World* w) {
     auto it = table.find(w);
     if (it == table.end() || !it->second->Empty() || it->second->stepping_) return;
     w->RemovePhaseCallback(it->second->callbackId_);
+    if (Last().world == w) Last() = {};
     table.erase(it);
 }
 
@@ -118,6 +135,7 @@ void PhysicsScene::Add(Collider* c) {
 
 void PhysicsScene::Remove(Collider* c) {
     std::erase(colliders_, c);
+    CountStatic(c, false);
     Forget(contacts_, c);
     Forget(triggers_, c);
     stale_ = structureChanged_ = true;  // the snapshot is rebuilt before its next use
@@ -139,32 +157,82 @@ void PhysicsScene::Forget(PairMap& pairs, const Collider* c) {
     std::erase_if(pairs, [&](const auto& kv) { return kv.second.a == c || kv.second.b == c; });
 }
 
-void PhysicsScene::EnsureSnapshot() {
-    if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Rebuild();
+void PhysicsScene::CountStatic(Collider* c, bool counted) {
+    if (c->countedStatic_ == counted) return;
+    c->countedStatic_ = counted;
+    if (Transform* t = c->transform()) t->CountStaticShapes(counted ? 1 : -1);
 }
 
-void PhysicsScene::Rebuild() {
+void PhysicsScene::EnsureSnapshot() {
+    if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Refresh();
+}
+
+void PhysicsScene::Refresh(bool bodyShapes) {
     if (structureChanged_) {
-        std::unordered_map<const Rigidbody*, int> bodyIndex;
-        for (size_t i = 0; i < bodies_.size(); ++i) bodyIndex[bodies_[i]] = static_cast<int>(i);
-        colliderBody_.clear();
-        for (Collider* c : colliders_) {
-            auto it = bodyIndex.find(c->attachedRigidbody());
-            colliderBody_.push_back(it == bodyIndex.end() ? -1 : it->second);
-        }
+        FindBodies();
         structureChanged_ = false;
+        staticsChanged_ = true;
     }
+    if (staticsChanged_ || StaticInputsChanged()) RebuildAll();
+    else RefreshBodyEntries(bodyShapes);
+    stale_ = false;
+    builtFrame_ = world_->time().frameCount;
+    builtStep_ = steps_;
+}
+
+void PhysicsScene::FindBodies() {
+    std::unordered_map<const Rigidbody*, int> bodyIndex;
+    for (size_t i = 0; i < bodies_.size(); ++i) bodyIndex[bodies_[i]] = static_cast<int>(i);
+    colliderBody_.clear();
+    for (Collider* c : colliders_) {
+        auto it = bodyIndex.find(c->attachedRigidbody());
+        const int body = it == bodyIndex.end() ? -1 : it->second;
+        colliderBody_.push_back(body);
+        // Static colliders have their transforms report changes.
+        CountStatic(c, body < 0);
+    }
+}
+
+PhysicsScene::Entry PhysicsScene::MakeEntry(size_t colliderIndex) const {
+    Collider* c = colliders_[colliderIndex];
+    const int body = colliderBody_[colliderIndex];
+    Entry e{c, body, c->gameObject()->layer(), c->isTrigger, body >= 0 && !bodies_[body]->isKinematic,
+            c->ComputeWorldShape(), {}};
+    if (body < 0) e.inputs = c->Inputs();
+    return e;
+}
+
+bool PhysicsScene::StaticInputsChanged() const {
+    for (int i : sorted_)
+        if (!(entries_[i].collider->Inputs() == entries_[i].inputs)) return true;
+    return false;
+}
+
+void PhysicsScene::RefreshBodyEntries(bool shapes) {
+    // The structure is unchanged, so entries keep their places: collider i is entry i.
+    for (int i : bodyShapes_) {
+        if (shapes) {
+            entries_[i] = MakeEntry(static_cast<size_t>(i));
+            continue;
+        }
+        Entry& e = entries_[i];
+        Collider* c = colliders_[static_cast<size_t>(i)];
+        e.layer = c->gameObject()->layer();
+        e.trigger = c->isTrigger;
+        e.dynamic = !bodies_[e.body]->isKinematic;
+    }
+}
+
+void PhysicsScene::RebuildAll() {
     entries_.clear();
     entries_.reserve(colliders_.size());
     bodyEntries_.assign(bodies_.size(), {});
     sorted_.clear();
     bodyShapes_.clear();
     for (size_t ci = 0; ci < colliders_.size(); ++ci) {
-        Collider* c = colliders_[ci];
-        const int body = colliderBody_[ci];
-        int index = static_cast<int>(entries_.size());
-        entries_.push_back(Entry{c, body, c->gameObject()->layer(), c->isTrigger,
-                                 body >= 0 && !bodies_[body]->isKinematic, c->ComputeWorldShape()});
+        const int index = static_cast<int>(entries_.size());
+        entries_.push_back(MakeEntry(ci));
+        const int body = entries_.back().body;
         if (body >= 0) {
             bodyEntries_[body].push_back(index);
             bodyShapes_.push_back(index);
@@ -189,19 +257,21 @@ void PhysicsScene::Rebuild() {
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int x, int y) {
         return Comp(entries_[x].shape.min, axis_) < Comp(entries_[y].shape.min, axis_);
     });
-    stale_ = false;
-    builtFrame_ = world_->time().frameCount;
-    builtStep_ = steps_;
+    sortedMin_.clear();
+    for (int i : sorted_) sortedMin_.push_back(Comp(entries_[i].shape.min, axis_));
+    staticsChanged_ = false;
 }
 
-template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f) const {
+template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask) const {
     const float lo = Comp(min, axis_) - maxExtent_, hi = Comp(max, axis_);
-    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), lo,
-                               [&](int i, float v) { return Comp(entries_[i].shape.min, axis_) < v; });
-    for (; it != sorted_.end() && Comp(entries_[*it].shape.min, axis_) <= hi; ++it)
-        if (BoundsOverlap(entries_[*it].shape, min, max)) f(*it);
+    // The static shapes' lower ends along the axis, in sorted order.
+    const auto first = std::lower_bound(sortedMin_.begin(), sortedMin_.end(), lo);
+    for (auto k = static_cast<std::size_t>(first - sortedMin_.begin()); k < sorted_.size() && sortedMin_[k] <= hi; ++k) {
+        const Entry& e = entries_[sorted_[k]];
+        if (PhysicsSettings::InMask(layerMask, e.layer) && BoundsOverlap(e.shape, min, max)) f(sorted_[k]);
+    }
     for (int i : bodyShapes_)
-        if (BoundsOverlap(entries_[i].shape, min, max)) f(i);
+        if (PhysicsSettings::InMask(layerMask, entries_[i].layer) && BoundsOverlap(entries_[i].shape, min, max)) f(i);
 }
 
 bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
@@ -214,27 +284,31 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int l
     Vector3 min{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)};
     Vector3 max{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)};
     const bool hitTriggers = PhysicsSettings::queriesHitTriggers;
-    struct Found {
-        int entry;
-        RaycastHit hit;
-    };
-    std::vector<Found> found;
+    // Nearest first; equal distances keep the order colliders were enabled in.
+    auto before = [](float d1, int e1, float d2, int e2) { return d1 != d2 ? d1 < d2 : e1 < e2; };
+    int bestEntry = -1;
+    RaycastHit best;
+    if (all) found_.clear();
     Query(min, max, [&](int i) {
         const Entry& e = entries_[i];
-        if (!PhysicsSettings::InMask(layerMask, e.layer) || (e.trigger && !hitTriggers)) return;
+        if (e.trigger && !hitTriggers) return;
         float d;
         Vector3 n;
         if (!RayShape(e.shape, origin, dir, reach, d, n)) return;
-        found.push_back({i, RaycastHit{origin + dir * d, n, d, e.collider}});
-    });
-    if (found.empty()) return false;
-    // Nearest first; equal distances keep the order colliders were enabled in.
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-        return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.entry < y.entry;
-    });
-    if (nearest) *nearest = found.front().hit;
-    if (all)
-        for (auto& f : found) all->push_back(f.hit);
+        if (all) found_.push_back({i, RaycastHit{origin + dir * d, n, d, e.collider}});
+        if (bestEntry < 0 || before(d, i, best.distance, bestEntry)) {
+            bestEntry = i;
+            best = RaycastHit{origin + dir * d, n, d, e.collider};
+        }
+    }, layerMask);
+    if (bestEntry < 0) return false;
+    if (nearest) *nearest = best;
+    if (all) {
+        std::sort(found_.begin(), found_.end(), [&](const Found& x, const Found& y) {
+            return before(x.hit.distance, x.entry, y.hit.distance, y.entry);
+        });
+        for (auto& f : found_) all->push_back(f.hit);
+    }
     return true;
 }
 
@@ -332,7 +406,7 @@ void PhysicsScene::FindTriggers(int bodyIndex, PairMap& triggers) {
 void PhysicsScene::Step(float dt) {
     stepping_ = true;
     ++steps_;
-    Rebuild();
+    Refresh(false);  // body shapes are made after the bodies move
     for (Rigidbody* b : bodies_) Integrate(*b, dt);
     for (size_t i = 0; i < bodies_.size(); ++i) RefreshBody(static_cast<int>(i));
     PairMap contacts, triggers;

@@ -2,11 +2,16 @@
 // The physics of one world: its enabled colliders and bodies, a snapshot of their world shapes
 // sorted along one axis (sort-and-sweep) for queries, the step, and the contact and trigger pairs
 // between steps. Created when a world's first collider or body is enabled, removed with its last.
+// Static shapes (colliders without a body) are kept, sorted, until one of them may have changed:
+// a collider or body came or went, a transform above a static collider changed (transforms
+// report it) or a static collider's own inputs differ (compared whenever body shapes are
+// refreshed); body shapes are refreshed each step and frame as before.
 // Main thread only.
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/physics/world_shape.h"
 
@@ -30,6 +35,12 @@ public:
     // Queries rebuild the snapshot first; with the structure, each collider's body is found again.
     void MarkStale() { stale_ = true; }
     void Invalidate() { stale_ = structureChanged_ = true; }
+    // A transform above a static collider changed; `reparented` when it moved in the hierarchy
+    // (its colliders may belong to another body now).
+    void StaticsMoved(bool reparented) {
+        stale_ = staticsChanged_ = true;
+        if (reparented) structureChanged_ = true;
+    }
 
     bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
                  std::vector<RaycastHit>* all);
@@ -43,6 +54,7 @@ private:
         bool trigger;
         bool dynamic;  // on a non-kinematic body
         WorldShape shape;
+        ColliderInputs inputs;  // static entries: what the shape was made from
     };
     struct Pair {
         Collider* a;  // lower instance id
@@ -58,8 +70,18 @@ private:
     // Drops the scene of w once it holds nothing and is not stepping.
     static void EraseIfEmpty(World* w);
     void EnsureSnapshot();
-    void Rebuild();
-    template <class F> void Query(Vector3 min, Vector3 max, F&& f) const;
+    // Brings the snapshot up to date: the whole of it when the structure or a static shape
+    // changed, otherwise the entries on bodies (their shapes too unless `bodyShapes` is false).
+    void Refresh(bool bodyShapes = true);
+    void FindBodies();
+    void RebuildAll();
+    void RefreshBodyEntries(bool shapes);
+    bool StaticInputsChanged() const;
+    Entry MakeEntry(size_t colliderIndex) const;
+    static void CountStatic(Collider* c, bool counted);
+    // Calls f, in sorted order then body by body, on each entry whose bounds overlap the box and
+    // whose layer is in the mask.
+    template <class F> void Query(Vector3 min, Vector3 max, F&& f, int layerMask = ~0) const;
     // Velocity (forces, gravity, drag), teleports and rotation; the position moves in Move.
     void Integrate(Rigidbody& b, float dt);
     // Moves a dynamic body by its velocity in sub-steps of at most half its smallest radius (so it
@@ -79,11 +101,13 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::vector<int>> bodyEntries_;  // per body: its entries
     std::vector<int> sorted_;      // static entries by shape.min along axis_
+    std::vector<float> sortedMin_;  // their shape.min along axis_, in the same order
     std::vector<int> bodyShapes_;  // entries on bodies (few; tested one by one)
     int axis_ = 2;
     float maxExtent_ = 0;  // largest entry size along axis_
     bool stale_ = true;
     bool structureChanged_ = true;  // colliders or bodies came or went: find each collider's body again
+    bool staticsChanged_ = true;    // a static shape may differ from its entry
     std::vector<int> colliderBody_;  // per collider: index into bodies_, -1 static
     bool stepping_ = false;
     int builtFrame_ = -1;
@@ -91,6 +115,11 @@ private:
     long long steps_ = 0;
     PairMap contacts_;
     PairMap triggers_;
+    struct Found {
+        int entry;
+        RaycastHit hit;
+    };
+    std::vector<Found> found_;  // RaycastAll's hits, kept to reuse the memory
 };
 
 }  // namespace engine::detail
