@@ -6,6 +6,7 @@
 #include "analytics/center/analytics_service.h"
 #include "analytics/game_events/arcade_game_events_service.h"
 #include "analytics/game_events/navigation_events_service.h"
+#include "analytics/pipeline/pipeline_types.h"
 #include "analytics/session/session_records.h"
 #include "analytics/session/session_tracker_service.h"
 #include "data/data_types.h"
@@ -23,6 +24,7 @@ void RegisterAnalyticsTypes() {
     RegisterMainThreadTypes();
     RegisterProgressionTypes();
     RegisterOnlineDataTypes();
+    RegisterPipelineTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Analytics");
 
     RT_ENUM(m, MODE, "Quorim.Analytics.MODE") RT_ENUM_VALUE(KEEP_EXISTING) RT_ENUM_VALUE(KEEP_NEW) RT_END();

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "analytics/pipeline/pub_sub_settings.h"
+#include <nlohmann/json.hpp>
 #include "app/daily_driver.h"
 #include "app/notifications_host.h"
 #include "app/race_driver.h"
@@ -44,6 +46,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/web_request_transport.h"
 #include "platform/engine/world.h"
+#include "platform/runtime/main_thread_queue.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/executor.h"
 #include "services/core/services_manager.h"
@@ -207,10 +210,27 @@ const char* StatusName(Quorim::ServicesLocatorStatus s) {
 
 }  // namespace
 
+// The messages of a topic the development backend has received; nothing when it does not answer.
+static std::optional<int> PipelineMessages(const std::string& backend, const std::string& topic) {
+    auto request = engine::WebRequest::Get(backend + "/v1/projects/quorim-api/topics/" + topic + "/messages");
+    request->SetTimeout(5);
+    request->SendWebRequest();
+    while (!request->isDone()) {
+        if (rt::MainQueue().PendingCount() == 0) std::this_thread::yield();
+        rt::MainQueue().RunPending();
+    }
+    if (request->result() != engine::WebRequestResult::Success) return std::nullopt;
+    const auto answer = nlohmann::json::parse(request->downloadText(), nullptr, false);
+    if (!answer.is_object() || !answer.contains("messages") || !answer["messages"].is_array()) return std::nullopt;
+    return static_cast<int>(answer["messages"].size());
+}
+
 int main(int argc, char** argv) {
     Options options;
     bool help = false;
     try {
+        // The packaged streaming assets (the pipeline's development key) unless told otherwise.
+        engine::Application::SetStreamingAssetsPath(std::string(QR_RESOURCES_DIR) + "/StreamingAssets");
         const std::vector<std::string> rest = engine::Application::Init(argc, argv);
         if (!ParseOptions(rest, options, help)) return 2;
     } catch (const std::exception& e) {
@@ -259,6 +279,13 @@ int main(int argc, char** argv) {
             Quorim::GeoLocationApi::SetUrl(options.backend + "/json.gp?ip=");
         } else {
             Quorim::Clock::SetTimeUrl(kPublicTimePage);
+        }
+        if (!options.online || options.backendGiven) {
+            // The own analytics pipeline gets its token from, and publishes to, the backend.
+            auto pubSub = Quorim::Zurorororiz::PubSubSettings::Instance();
+            pubSub->tokenEndpoint = options.backend + "/oauth2/v4/token";
+            pubSub->publishEndpoint = options.backend;
+            Quorim::Zurorororiz::PubSubSettings::SetInstance(pubSub);
         }
         if (auto login = Quorim::DravLoginSettings::Instance()) {
             if (!options.online || options.backendGiven) login->ProdUrl = options.backend;
@@ -400,6 +427,10 @@ int main(int argc, char** argv) {
     world.Quit();
     for (const std::string& line : app::NotificationLines()) std::printf("%s\n", line.c_str());
     for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());
+    if (!options.online || options.backendGiven)
+        for (const char* topic : {"user_events", "user_events_quorimers", "user_properties"})
+            if (const auto count = PipelineMessages(options.backend, topic))
+                std::printf("pipeline: %s %d messages\n", topic, *count);
     // The quit saved the preferences; a second try tells whether the progress reached the disk.
     const bool saved = engine::Preferences::Save();
     showNotices();

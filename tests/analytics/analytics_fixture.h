@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -108,12 +109,14 @@ protected:
         return *hub_;
     }
     // Quit and launch again: the hub's queue saves land, the store saves on quit, memory is gone.
-    void Restart() {
+    // `whileStopped` runs between the two runs, with nothing of the program alive.
+    void Restart(const std::function<void()>& whileStopped = nullptr) {
         time_.Pump();
         hub_.reset();
         world_->Quit();
         store_.reset();
         rt::Pool().WaitIdle();
+        if (whileStopped) whileStopped();
         engine::Preferences::Reload();
         ServicesManager::Instance().ResetForTests();
         ServicesManagerEvents::ClearForTests();

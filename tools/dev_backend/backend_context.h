@@ -39,6 +39,10 @@ struct BackendOptions {
     bool keepAlive = true;              // false: one request per connection (tests stop at once)
     bool logRequests = false;           // one line per request on stdout (method, path, status)
     std::function<std::int64_t()> nowMs;  // null: the system clock (ms since 1970 UTC)
+    // The publish services: the key file whose public key checks the token requests' assertions
+    // ("": every assertion is refused), and its password.
+    std::string pubSubKeyFile;
+    std::string pubSubKeyPassword = "notasecret";
 };
 
 struct BackendContext {

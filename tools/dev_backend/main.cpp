@@ -24,6 +24,9 @@ int Usage() {
                  "  --token-lifetime S   seconds a player token lives (default 30 days)\n"
                  "  --geo-country CODE   country code of the geolocation answer (default DE)\n"
                  "  --fault RULE         \"METHOD /path [status=N] [delay=S] [close] [count=N] [body=TEXT]\"; repeatable\n"
+                 "  --pubsub-key FILE    key file whose public key checks the publish token requests\n"
+                 "                       (default: the packaged development key; its password is read from\n"
+                 "                       $QR_PUBSUB_KEY_PASSWORD, else the default setting's)\n"
                  "  --quiet              no line per request\n");
     return 2;
 }
@@ -41,6 +44,10 @@ bool Whole(const std::string& text, long low, long high, long& out) {
 int main(int argc, char** argv) {
     dev_backend::BackendOptions options;
     options.port = 8080;
+#ifdef QR_DEV_PUBSUB_KEY
+    options.pubSubKeyFile = QR_DEV_PUBSUB_KEY;
+#endif
+    if (const char* password = std::getenv("QR_PUBSUB_KEY_PASSWORD")) options.pubSubKeyPassword = password;
     options.logRequests = true;
     std::string portFile;
     std::vector<std::string> faults;
@@ -54,10 +61,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else if (arg == "--db" || arg == "--port-file" || arg == "--bind" || arg == "--salt" ||
-                   arg == "--geo-country" || arg == "--fault" || arg == "--port" || arg == "--token-lifetime") {
+                   arg == "--geo-country" || arg == "--fault" || arg == "--port" || arg == "--token-lifetime" ||
+                   arg == "--pubsub-key") {
             const char* v = value();
             if (!v) return Usage();
             if (arg == "--db") options.databasePath = v;
+            if (arg == "--pubsub-key") options.pubSubKeyFile = v;
             if (arg == "--port-file") portFile = v;
             if (arg == "--bind") options.bindAddress = v;
             if (arg == "--salt") options.signatureSalt = v;

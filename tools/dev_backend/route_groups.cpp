@@ -9,6 +9,7 @@ const std::vector<RouteGroup>& AllRouteGroups() {
         &RegisterApiV2Routes,
         &RegisterLookupRoutes,
         &RegisterPlayersDataRoutes,
+        &RegisterPubSubRoutes,
     };
     return groups;
 }

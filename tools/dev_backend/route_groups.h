@@ -18,6 +18,9 @@ void RegisterLookupRoutes(BackendContext& context);
 
 // The cloud save: "/players-data", "/players-data/bulk" and "/players-data/patches".
 void RegisterPlayersDataRoutes(BackendContext& context);
+// The publish services: "/oauth2/v4/token" (JWT-bearer grant), "/v1/projects/{p}/topics/{t}:publish"
+// and the received messages read back from "/v1/projects/{p}/topics/{t}/messages".
+void RegisterPubSubRoutes(BackendContext& context);
 
 const std::vector<RouteGroup>& AllRouteGroups();
 

@@ -1,0 +1,179 @@
+#include "analytics/pipeline/pub_sub_client.h"
+
+#include <utility>
+
+#include "analytics/pipeline/google_json_web_token.h"
+#include "analytics/pipeline/in_flight_requests.h"
+#include "data/online/online_date_service.h"
+#include "foundation/json/json_node.h"
+#include "foundation/tasks_extensions.h"
+#include "services/logging/drav_log.h"
+
+namespace Quorim::Zurorororiz {
+
+namespace {
+
+const std::string kEmitter = "ZurorororizProvider";
+
+struct DateServices {
+    ADateService* dateService = nullptr;
+    OnlineDateService* onlineDateService = nullptr;
+    std::unique_ptr<DummyDateTimeService> standBy;
+};
+
+DateServices& Dates() {
+    static DateServices dates;
+    return dates;
+}
+
+std::string ResultName(engine::WebRequestResult result) {
+    switch (result) {
+        case engine::WebRequestResult::InProgress: return "InProgress";
+        case engine::WebRequestResult::Success: return "Success";
+        case engine::WebRequestResult::ConnectionError: return "ConnectionError";
+        case engine::WebRequestResult::ProtocolError: return "ProtocolError";
+        case engine::WebRequestResult::DataProcessingError: return "DataProcessingError";
+    }
+    return std::to_string(static_cast<int>(result));
+}
+
+// The number of message ids in a publish answer ({"messageIds": [...]}); 0 for anything else.
+std::size_t AcknowledgedCount(const std::string& text) {
+    try {
+        const JSONNodePtr answer = JSONNode::Parse(text);
+        if (!answer || !answer->IsObject()) return 0;
+        const JSONNodePtr ids = answer->Get("messageIds");
+        if (!ids || !ids->IsArray()) return 0;
+        std::size_t count = 0;
+        for (const JSONNodePtr& id : ids->Children())
+            if (id && !id->Value().empty()) ++count;
+        return count;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The transport's error text without the endpoint's host, which is a setting kept out of the log.
+std::string WithoutHost(std::string error, const std::string& endpoint) {
+    const auto scheme = endpoint.find("://");
+    if (scheme == std::string::npos) return error;
+    const auto start = scheme + 3;
+    const auto end = endpoint.find_first_of(":/", start);
+    const std::string host = endpoint.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (host.empty()) return error;
+    for (auto at = error.find(host); at != std::string::npos; at = error.find(host, at + 1))
+        error.replace(at, host.size(), "<host>");
+    return error;
+}
+
+}  // namespace
+
+rt::Task<ServiceInitializationResponse::Ptr> DummyDateTimeService::AsyncInit() {
+    co_await UpdateRealTime();
+    co_return ServiceInitializationResponse::Success();
+}
+
+rt::Task<void> DummyDateTimeService::UpdateRealTime() {
+    SyncFromDeviceClock();
+    co_return;
+}
+
+PubSubClient::PubSubClient(ADateService* dateService, OnlineCheck onlineChecker, int fetchTokenMaximumRetries,
+                           OnlineDateService* onlineDateService)
+    : _onlineChecker(onlineChecker ? std::move(onlineChecker) : OnlineCheckOf(nullptr)) {
+    DateServices& dates = Dates();
+    if (onlineDateService) {
+        if (!dates.dateService) {
+            dates.standBy = std::make_unique<DummyDateTimeService>();
+            TasksExtensions::HandleBackgroundException(dates.standBy->UpdateRealTime());
+            dates.dateService = dates.standBy.get();
+        }
+        dates.onlineDateService = onlineDateService;
+    } else if (dateService) {
+        dates.dateService = dateService;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    _fetchTokenBackOff = std::make_unique<ExpBackOff::ExponentialBackOffAsync>(
+        [this, alive](const std::string&, int index) -> rt::Task<ExpBackOff::AsyncResult> {
+            if (alive.expired()) return rt::Task<ExpBackOff::AsyncResult>::FromResult(ExpBackOff::AsyncResult::FAILED_DEFINITE);
+            return RetrieveToken(index);
+        },
+        200, 3000, 1.5f, 10000, kEmitter, fetchTokenMaximumRetries);
+}
+
+ADateService* PubSubClient::DateService() {
+    DateServices& dates = Dates();
+    if (dates.dateService && dates.dateService == dates.onlineDateService) return dates.dateService;
+    if (dates.onlineDateService && dates.onlineDateService->OnlineDateSource() != ONLINE_DATE_SOURCE::EMULATED)
+        dates.dateService = dates.onlineDateService;
+    if (!dates.dateService) {
+        dates.standBy = std::make_unique<DummyDateTimeService>();
+        TasksExtensions::HandleBackgroundException(dates.standBy->UpdateRealTime());
+        dates.dateService = dates.standBy.get();
+    }
+    return dates.dateService;
+}
+
+bool PubSubClient::IsTokenValid() {
+    const std::int64_t now = DateService()->TimestampSecondsUtc();
+    if (!_tokenMetaData.NeedsRefresh(now)) return true;
+    if (!_retrievingToken) TasksExtensions::HandleBackgroundException(FetchToken());
+    return false;
+}
+
+rt::Task<bool> PubSubClient::FetchToken() { return _fetchTokenBackOff->Start(); }
+
+rt::Task<ExpBackOff::AsyncResult> PubSubClient::RetrieveToken(int /*attemptIndex*/) {
+    _retrievingToken = true;
+    std::weak_ptr<bool> alive = _alive;
+    TokenMetaData token = co_await GoogleJsonWebToken::GetAccessToken(DateService()->TimestampSecondsUtc(), _onlineChecker);
+    if (alive.expired()) co_return ExpBackOff::AsyncResult::FAILED_DEFINITE;
+    _tokenMetaData = std::move(token);
+    if (_tokenMetaData.AccessToken.empty()) co_return ExpBackOff::AsyncResult::FAILED_RETRYABLE;
+    _retrievingToken = false;
+    co_return ExpBackOff::AsyncResult::SUCCEEDED;
+}
+
+rt::Task<PUB_SUB_RESPONSE> PubSubClient::PushMessage(std::string jsonData, std::string endpoint, std::size_t messageCount) {
+    const PushOutcome outcome = co_await Push(std::move(jsonData), std::move(endpoint), messageCount);
+    co_return outcome.response;
+}
+
+rt::Task<PushOutcome> PubSubClient::Push(std::string jsonData, std::string endpoint, std::size_t messageCount) {
+    if (!IsTokenValid()) co_return PushOutcome{};
+    std::weak_ptr<bool> alive = _alive;
+    const bool online = co_await _onlineChecker();
+    if (!online) co_return PushOutcome{};
+    if (alive.expired()) co_return PushOutcome{};
+    auto headers = _basicApiClient.GetRequestHeader();
+    headers->Set("Authorization", "Bearer " + _tokenMetaData.AccessToken);
+    WebRequestPtr request;
+    {
+        InFlightRequests::Scope inFlight;
+        request = co_await _basicApiClient.SendPostRequest(endpoint, std::move(jsonData), std::move(headers));
+    }
+    const engine::WebRequestResult result = request->result();
+    const long code = request->responseCode();
+    const std::string error = WithoutHost(request->error(), endpoint);
+    const std::size_t acknowledged =
+        result == engine::WebRequestResult::Success ? AcknowledgedCount(request->downloadText()) : 0;
+    _basicApiClient.DisposeRequest(request);
+    if (result == engine::WebRequestResult::Success && acknowledged >= messageCount)
+        co_return PushOutcome{PUB_SUB_RESPONSE::SUCCESS, code};
+    std::string detail = error;
+    if (result == engine::WebRequestResult::Success)
+        detail = "the answer acknowledged " + std::to_string(acknowledged) + " of " + std::to_string(messageCount) +
+                 " messages";
+    Logging::DravLog::Error(kEmitter, "Failed to send message to Pub/Sub. [" + ResultName(result) + "][" +
+                                          std::to_string(code) + "] " + detail);
+    co_return PushOutcome{PUB_SUB_RESPONSE::LOCAL_RETRYABLE_FAILURE, code};
+}
+
+void PubSubClient::ResetForTests() {
+    DateServices& dates = Dates();
+    dates.dateService = nullptr;
+    dates.onlineDateService = nullptr;
+    dates.standBy.reset();
+}
+
+}  // namespace Quorim::Zurorororiz
