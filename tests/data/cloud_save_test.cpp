@@ -134,7 +134,7 @@ TEST_F(CloudSaveTest, PatchesApplyOnceInTimestampOrderAndNeverTouchTheLogin) {
 
 struct UploadFault {
     const char* name;
-    const char* spec;
+    const char* rule;
 };
 
 class UploadFaultTest : public CloudSaveFixture, public testing::WithParamInterface<UploadFault> {};
@@ -144,7 +144,7 @@ TEST_P(UploadFaultTest, AFailedUploadKeepsItsKeysAndALaterOneSendsThem) {
     cache->Api()->Timeout = 1;
     cache->SetInt("coins", 1, true, true);
     SettleUploads();
-    auto [route, fault] = dev_backend::FaultTable::Parse(GetParam().spec);
+    auto [route, fault] = dev_backend::FaultTable::Parse(GetParam().rule);
     Server().Faults().Set(route.first, route.second, fault);
     cache->SetInt("coins", 2, true);
     cache->SetStringInFile("records", "r2", true, false);
