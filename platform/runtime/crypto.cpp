@@ -9,11 +9,8 @@
 #include <string>
 
 namespace rt {
-namespace {
 
-// Throws with the caller's context and the oldest queued library error (the queue is cleared so a
-// stale entry cannot leak into a later, unrelated report).
-[[noreturn]] void Fail(const char* what) {
+void ThrowCryptoFailure(const char* what) {
     std::string text = std::string(what) + " failed";
     if (const unsigned long code = ERR_get_error(); code != 0) {
         char buffer[256];
@@ -24,6 +21,10 @@ namespace {
     ERR_clear_error();
     throw CryptoError(text);
 }
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) { ThrowCryptoFailure(what); }
 
 int CheckedLength(std::size_t size, const char* what) {
     if (size > static_cast<std::size_t>(INT_MAX)) throw CryptoError(std::string(what) + ": input too large");

@@ -12,4 +12,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws a CryptoError with the caller's context and the oldest queued library error; the queue is
+// cleared so a stale entry cannot leak into a later, unrelated report.
+[[noreturn]] void ThrowCryptoFailure(const char* what);
+
 }  // namespace rt

@@ -15,17 +15,7 @@
 namespace rt {
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    std::string text = std::string(what) + " failed";
-    if (const unsigned long code = ERR_get_error(); code != 0) {
-        char buffer[256];
-        ERR_error_string_n(code, buffer, sizeof buffer);
-        text += ": ";
-        text += buffer;
-    }
-    ERR_clear_error();
-    throw CryptoError(text);
-}
+[[noreturn]] void Fail(const char* what) { ThrowCryptoFailure(what); }
 
 // Loaded once for the process and given back at exit; a system without the module reads modern
 // key files only.
