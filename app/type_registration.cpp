@@ -16,6 +16,7 @@
 #include "platform/sdk/performancechecker/performance_usage_bridge.h"
 #include "presentation/presentation_types.h"
 #include "services/services_types.h"
+#include "shop/shop_types.h"
 #include "services/stored/stored_services_types.h"
 
 namespace app {
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     Quorim::RegisterGameTypes();
     Quorim::RegisterPresentationTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
+    Quorim::RegisterShopTypes();
 }
 
 void InstallServiceHooks() {

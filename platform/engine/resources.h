@@ -5,7 +5,8 @@
 //     - a settings object (T derives from ScriptableObject): the file is a JSON object of field
 //       values by field name, read through the registry; an optional "$type" names a registered
 //       type derived from T to create instead;
-//     - a template (T = Prefab): an object node (see prefab.h).
+//     - a template (T = Prefab): an object node (see prefab.h);
+//     - a picture (T = Sprite): the PNG file "<root>/<path>.png", as a sprite over the whole image.
 //   A missing file gives null quietly (LastError says why). A faulty file gives null and logs an
 //   error naming the file and the field: bad JSON, unknown type or field, wrong value kind, a
 //   reference that cannot be resolved.
@@ -21,6 +22,8 @@
 
 namespace engine {
 
+class Sprite;
+
 class Resources {
 public:
     static void SetRoot(const std::string& folder);
@@ -31,6 +34,7 @@ public:
     }
     static std::shared_ptr<Object> Load(const std::string& path, const rt::TypeInfo& type);
     static std::shared_ptr<Prefab> LoadPrefab(const std::string& path);
+    static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
     // Every loaded settings object of type T (or derived), in load order.
     template <class T> static std::vector<T*> FindObjectsOfTypeAll() {
         std::vector<T*> out;
