@@ -164,10 +164,13 @@ engine::Routine SubUnlockRandomItemButton::UnlockRandomAnimation(Cells candidate
     if (input) input->set_enabled(false);
     if (SubShopController* shop = SubShopController::Instance())
         if (auto* active = shop->GetActiveCategory()) shop->ShowCategory(active->name);
-    co_await UnlockRandomItemButton::UnlockRandomAnimation(std::move(candidates), [held, onFinished] {
+    // Named locals: closures built inside a co_await expression are mishandled by g++ 12.
+    std::function<void()> finish = [held, onFinished] {
         if (engine::EventSystem* system = held.Get()) system->set_enabled(true);
         if (onFinished) onFinished();
-    });
+    };
+    engine::Routine lottery = UnlockRandomItemButton::UnlockRandomAnimation(std::move(candidates), std::move(finish));
+    co_await lottery;
 }
 
 int UnlockRandomCoinItemButton::CurrentPrice() {
