@@ -67,14 +67,18 @@ ShopController::ShopController()
 ShopController* ShopController::Live() {
     // Never made on demand: without a shop in the scene there is none.
     if (IsApplicationQuitting()) return nullptr;
-    engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    return world->FindObjectOfType<ShopController>(true);
+    return live_.Get();
 }
 
 void ShopController::OnCreated() {
     SceneSingleton<ShopController>::OnCreated();
+    live_ = this;
     StartUp();
+}
+
+void ShopController::OnDestroy() {
+    if (live_.Get() == this) live_ = nullptr;
+    SceneSingleton<ShopController>::OnDestroy();
 }
 
 void ShopController::StartUp() {

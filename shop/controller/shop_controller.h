@@ -118,6 +118,7 @@ public:
     // Engine entry points: the creation step runs the start-up (the singleton's registration first).
     void OnCreated() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
     virtual void OpenShop();
     virtual void OpenShopOnPage(int page);
@@ -189,6 +190,7 @@ protected:
 
 private:
     void StartUp();
+    static inline engine::Ref<ShopController> live_;
     bool isInitialized_ = false;
     bool startedUp_ = false;
     engine::Ref<ShopRendererController> _renderer3D;

@@ -21,11 +21,6 @@ namespace Quorim::Tavo::Shop {
 
 namespace {
 
-DataCacheLocalNS::DataCacheLocal*& StoreSlot() {
-    static DataCacheLocalNS::DataCacheLocal* store = nullptr;
-    return store;
-}
-
 Analytics::AnalyticsService* Hub() { return ServicesManager::Instance().GetService<Analytics::AnalyticsService>(true); }
 
 }  // namespace
@@ -40,12 +35,11 @@ const char* StatusName(ShopItemStatus status) {
 }
 
 DataCacheLocalNS::DataCacheLocal* GenericShopItem::Store() {
-    DataCacheLocalNS::DataCacheLocal*& store = StoreSlot();
-    if (!store) store = ServicesManager::Instance().GetService<DataCacheLocalNS::DataCacheLocal>(true);
-    return store;
+    // Looked up each time: the registry may be reset (a new run in tests) while items live on.
+    return ServicesManager::Instance().GetService<DataCacheLocalNS::DataCacheLocal>(true);
 }
 
-void GenericShopItem::ResetForTests() { StoreSlot() = nullptr; }
+void GenericShopItem::ResetForTests() {}
 
 // ---------------------------------------------------------------------------------------------
 // State

@@ -107,7 +107,7 @@ public:
     ShopItemStatus status() const;
     void set_status(ShopItemStatus value);
 
-    // The local store, fetched once for every item (none: nothing is stored or read).
+    // The local store (none: nothing is stored or read).
     static DataCacheLocalNS::DataCacheLocal* Store();
     static void ResetForTests();
 

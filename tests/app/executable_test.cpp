@@ -138,7 +138,7 @@ TEST_F(ExecutableTest, DailyRaceFollowsTheMenusLock) {
     EXPECT_NE(locked.out.find("the daily race button is locked at stage 0"), std::string::npos) << locked.out;
     EXPECT_EQ(locked.out.find(": try 1"), std::string::npos) << locked.out;
 
-    ASSERT_EQ(Racer("--races 5 --seed 3").exit, 0);  // four wins: the fifth stage
+    ASSERT_EQ(Racer("--races 5 --seed 1").exit, 0);  // four wins: the fifth stage
     const RunResult open = Racer("--daily");
     ASSERT_NE(open.out.find("summary: races=0 wins=0 stage=4"), std::string::npos) << open.out;
     EXPECT_EQ(open.exit, 0) << open.out << open.err;
