@@ -17,6 +17,7 @@
 #include "shop/game/sub_shop_controller.h"
 #include "shop/random/unlock_random_item_button.h"
 #include "shop/renderer/shop_renderer_controller.h"
+#include "shop/views/shop_color_palette.h"
 #include "shop/views/shop_item_ui.h"
 #include "shop/views/shop_screen.h"
 
@@ -134,6 +135,9 @@ void RegisterShopTypes() {
         RT_BASE(engine::Behaviour) RT_FIELD(pageTitleText) RT_FIELD(pagesHolder) RT_FIELD(pagedScrollView)
         RT_FIELD(togglesBG) RT_FIELD(togglesHolder) RT_FIELD(toggleButtonTemplate) RT_FIELD(content)
         RT_METHOD(CloseShop) RT_METHOD(UpdateShopPageName)
+    RT_END();
+    RT_CLASS(m, ShopColorPaletteScriptable, "Quorim.Tavo.Shop.ShopColorPaletteScriptable")
+        RT_BASE(ColorPaletteScriptable)
     RT_END();
     RT_CLASS(m, ShopPageOrganizer, "Quorim.ShopPageOrganizer") RT_BASE(engine::Behaviour) RT_FIELD(contents) RT_END();
     RT_CLASS(m, UnlockedItemsText, "Quorim.UnlockedItemsText")

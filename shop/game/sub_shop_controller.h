@@ -107,6 +107,11 @@ public:
     SubShopItem* GetSubShopItemOf(const std::string& id) const;
     void OpenShopOnItem(Tavo::Shop::ShopItem* item);
     void OpenShopOnItem(const std::string& id);
+    // The game's item, through either base without a cast.
+    void OpenShopOnItem(SubShopItem* item) { OpenShopOnItem(static_cast<Tavo::Shop::ShopItem*>(item)); }
+    bool UnlockItem(SubShopItem* item, bool displayNotificationUI) {
+        return ShopController::UnlockItem(static_cast<Tavo::Shop::ShopItem*>(item), displayNotificationUI);
+    }
     SubShopItem* GetAvailableShopItemByTownAndCategory(TownType type, const std::string& category) const;
     SubShopItem* GetLockedShopItemByTownAndCategory(TownType type, const std::string& category) const;
     engine::Coroutine ScrollTo(engine::ScrollRect* scrollView, engine::RectTransform* cell);

@@ -251,6 +251,19 @@ void ShopItem::OpenSocial() {
     if (openUrl) openUrl(SocialPageUrl(socialNetwork));
 }
 
+std::shared_ptr<ShopItem> ShopItem::ToType(const rt::TypeInfo& target) const {
+    if (!rt::TypeOf<ShopItem>().IsAssignableFrom(target))
+        throw rt::InvalidCastException("Conversion from " + GetType().FullName() + " to " + target.FullName() +
+                                       " is not supported");
+    auto made = std::dynamic_pointer_cast<ShopItem>(engine::ScriptableObject::CreateInstance(target));
+    if (!made) throw rt::InvalidCastException("Conversion from " + GetType().FullName() + " to " + target.FullName() +
+                                              " is not supported");
+    const auto all = rt::BindingFlags::Public | rt::BindingFlags::NonPublic | rt::BindingFlags::Instance;
+    for (const ClassFieldsData& field : IntrospectionExtensions::GetAllFields(this, all, {}))
+        IntrospectionExtensions::SetFieldValueOf(made.get(), field.name, field.GetValue(), all);
+    return made;
+}
+
 bool ShopItem::IsNewlyUnlocked() const {
     auto* store = Store();
     return store && store->GetBool(Key(ShowUnlockNotificationUIKey), false);

@@ -197,6 +197,10 @@ public:
     std::shared_ptr<ShopSpecificRenderItem> GetSimilarRenderer(const std::shared_ptr<engine::Prefab>& model,
                                                                const std::shared_ptr<engine::Prefab>& container) const;
 
+    // A new item of that type (ShopItem or derived) with every field of this one copied by name;
+    // rt::InvalidCastException for any other type.
+    std::shared_ptr<ShopItem> ToType(const rt::TypeInfo& target) const;
+
     // Where the social pages lead (settings); Quorim and Youtube both lead to the maker's site.
     static std::string SocialPageUrl(ShopItemSocialNetwork network);
     // What opens a web page (the engine's by default; tests record the address).
