@@ -72,9 +72,9 @@ void SkinPreview::ChangeAnimationPerCategory(const std::string& category) {
 // The large preview
 
 std::shared_ptr<Tools::UI::CameraSettings> ShopPreviewManager::Settings() {
-    if (!settings_)
-        settings_ = std::shared_ptr<Tools::UI::CameraSettings>(std::static_pointer_cast<ShopPreviewManager>(shared_from_this()),
-                                                               &previewCameraSettings);
+    // A record of its own (the renderer outlives the screen), with the field's values.
+    if (!settings_) settings_ = std::make_shared<Tools::UI::CameraSettings>();
+    *settings_ = previewCameraSettings;
     return settings_;
 }
 

@@ -307,9 +307,11 @@ bool ShopItem::ShouldEnable2DImageFor(ShopItemStatus s, bool isCellView) const {
 std::string ShopItem::GetSpecific3DRendererIdFor(ShopItemStatus s) const { return id + "_" + StatusName(s); }
 
 std::shared_ptr<Tools::UI::CameraSettings> ShopItem3D::CameraSettingsPtr() {
-    // Shares the item's ownership: the renderer keeps the record alive as long as the item.
-    return std::shared_ptr<Tools::UI::CameraSettings>(std::static_pointer_cast<ShopItem3D>(shared_from_this()),
-                                                      &cameraSettings);
+    // One record per item, so that the renderer finds the item's previews by it; it holds a copy of
+    // the field (a preview never keeps its item alive: the item holds its previews).
+    if (!cameraSettingsShared_) cameraSettingsShared_ = std::make_shared<Tools::UI::CameraSettings>();
+    *cameraSettingsShared_ = cameraSettings;
+    return cameraSettingsShared_;
 }
 
 std::shared_ptr<ShopSpecificRenderItem> ShopItem::GetSimilarRenderer(const std::shared_ptr<engine::Prefab>& model,

@@ -140,8 +140,13 @@ public:
     // The item's previews by state; rebuilt with the cells.
     std::map<ShopItemStatus, std::shared_ptr<ShopSpecificRenderItem>> renderers;
 
-    // The framing record as the renderer holds it (shares the item's lifetime).
+    // The framing record as the renderer holds it: the same record each time, with the field's values.
     std::shared_ptr<Tools::UI::CameraSettings> CameraSettingsPtr();
+
+private:
+    std::shared_ptr<Tools::UI::CameraSettings> cameraSettingsShared_;
+
+public:
 };
 
 class ShopItem3DAnimated : public ShopItem3D {
