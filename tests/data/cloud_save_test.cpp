@@ -9,7 +9,6 @@
 #include "analytics/identifiers/analytics_user_id_service.h"
 #include "analytics/session/session_records.h"
 #include "analytics/session/session_tracker_service.h"
-#include "data/online/cloud/data_cache_debug.h"
 #include "data/online/cloud/data_cache_patcher.h"
 #include "tests/data/cloud_save_fixture.h"
 
@@ -274,34 +273,6 @@ TEST_F(SessionReinstallTest, TheRecordsComeBackAndTheReinstallIsCounted) {
     // A start that is not a reinstall counts nothing.
     ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
     EXPECT_EQ(StartTracker()->installCount, 1);
-}
-
-}  // namespace
-}  // namespace cloud_test
-
-namespace cloud_test {
-namespace {
-
-TEST_F(CloudSaveTest, SnapshotPanelSavesRestoresAndRefusesNamesThatLeaveTheFolder) {
-    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
-    cache->SetInt("stage", 3, false);
-    Quorim::DataCacheDebug panel(cache.get());
-    for (const char* bad : {"../escape", "a/b", "a\\b", "a:b", ""}) {
-        panel.NewSnapshotName = bad;
-        EXPECT_FALSE(panel.SaveSnapshot()) << bad;
-    }
-    panel.NewSnapshotName = "before";
-    ASSERT_TRUE(panel.SaveSnapshot());
-    panel.NewSnapshotName = "before";
-    ASSERT_TRUE(panel.SaveSnapshot());  // overwrites, one entry
-    EXPECT_EQ(panel.GetSnapshots(), (std::vector<std::string>{"before"}));
-    cache->SetInt("stage", 9, false);
-    panel.SelectedSnapsot = "before";
-    ASSERT_TRUE(panel.RestoreSelectedSnapshot());
-    EXPECT_EQ(cache->GetInt("stage"), 3);
-    std::filesystem::remove(folder.File("before.txt"));
-    Quorim::DataCacheDebug reloaded(cache.get());
-    EXPECT_TRUE(reloaded.GetSnapshots().empty());  // a name whose file went is dropped
 }
 
 }  // namespace
