@@ -66,6 +66,15 @@ TEST_F(SnapshotPanelTest, IsAnEditorComponentMadeOnlyWhereTheEditorExists) {
         if (method->GetAttribute<Quorim::ExposeMethodAttribute>()) commands.push_back(method->Name());
     EXPECT_EQ(commands, (std::vector<std::string>{"DeleteCurrentAccountAndRestart", "RefreshSavedSnapshots", "ResetSavedSnapshots",
                                                   "SaveSnapshot", "RestoreSelectedSnapshot", "DeleteSelectedSnapshot"}));
+
+    // Inside the engine's editor the panel makes the editor's names resource when it is missing.
+    const fs::path editorNames = shipped_ / "DataCache" / "DataCacheSnapshotSaves.txt";
+    Panel();
+    EXPECT_FALSE(fs::exists(editorNames));
+    engine::Application::SetIsEditor(true);
+    Panel();
+    engine::Application::SetIsEditor(false);
+    EXPECT_EQ(engine::AtomicFile::Read(editorNames.string()), "");
 }
 
 TEST_F(SnapshotPanelTest, SavesListsAndRestoresWithARestart) {
