@@ -294,8 +294,9 @@ TEST_F(CloudSaveTest, SnapshotsLeaveTheLoginOutAndRestoreByText) {
     EXPECT_EQ(snapshot.find("QuorimAuthToken"), std::string::npos);
     cache->RestoreFromSnapshot(
         R"({"items":[{"data_key":"a","data":"12"},{"data_key":"b","data":"1.5"},{"data_key":"c","data":"1e40"},)"
-        R"({"data_key":"d","data":"9999999999"},{"data_key":"e","data":"abc"}]})");
+        R"({"data_key":"d","data":"9999999999"},{"data_key":"e","data":"abc"},{"data_key":"QuorimAuthToken","data":"other"}]})");
     EXPECT_EQ(Quorim::PlayerSession::GetToken(), token);
+    EXPECT_EQ(cache->GetStringFromFile("QuorimAuthToken", "<none>"), "<none>");  // a snapshot brings no login
     EXPECT_FALSE(cache->HasDataKey("stage"));
     EXPECT_EQ(cache->GetInt("a"), 12);
     EXPECT_EQ(cache->GetFloat("b"), 1.5f);
