@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "platform/engine/load_faults.h"
 #include "platform/engine/rendering/sprite.h"
@@ -137,6 +138,16 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
     auto sprite = Sprite::Create(name, texture);
     Remember(path, sprite);
     return sprite;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    const std::string file = State().root + "/" + path + ".txt";
+    if (!std::filesystem::is_regular_file(file)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void Resources::UnloadAll() {
