@@ -2,6 +2,7 @@
 
 #include "game/game_types.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/rect_transform.h"
@@ -135,6 +136,9 @@ void RegisterShopTypes() {
         RT_BASE(engine::Behaviour) RT_FIELD(pageTitleText) RT_FIELD(pagesHolder) RT_FIELD(pagedScrollView)
         RT_FIELD(togglesBG) RT_FIELD(togglesHolder) RT_FIELD(toggleButtonTemplate) RT_FIELD(content)
         RT_METHOD(CloseShop) RT_METHOD(UpdateShopPageName)
+    RT_END();
+    RT_CLASS(m, UICameraRenderer, "Quorim.Tavo.Shop.UICameraRenderer")
+        RT_BASE(engine::Behaviour) RT_FIELD(camera) RT_FIELD(rawImage)
     RT_END();
     RT_CLASS(m, ShopColorPaletteScriptable, "Quorim.Tavo.Shop.ShopColorPaletteScriptable")
         RT_BASE(ColorPaletteScriptable)

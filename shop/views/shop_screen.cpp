@@ -114,4 +114,8 @@ void CategoryScrollViewManager::MoveScrollview(engine::RectTransform* rect) {
     }));
 }
 
+void UICameraRenderer::Awake() {
+    if (!rawImage) rawImage = GetComponent<engine::RawImage>();
+}
+
 }  // namespace Quorim::Tavo::Shop

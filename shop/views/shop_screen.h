@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animator;
+class Camera;
 class Image;
 class PagedScrollSnap;
 class Prefab;
@@ -79,6 +80,14 @@ public:
     void CloseShop();
     void Update() override;
     void MoveScrollview(engine::RectTransform* rect);
+};
+
+// Shows a camera's picture in the raw image of its own object (found there when not set).
+class UICameraRenderer : public engine::Behaviour {
+public:
+    engine::Camera* camera = nullptr;
+    engine::RawImage* rawImage = nullptr;
+    void Awake() override;
 };
 
 }  // namespace Quorim::Tavo::Shop

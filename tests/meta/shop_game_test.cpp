@@ -54,6 +54,42 @@ TEST_F(ShopTest, EachCategoryGetsItsViewWithItsCellsGroupedByTown) {
     EXPECT_EQ(shop.GetCurrentPageName(), "Items");
 }
 
+TEST_F(ShopTest, WithoutCategoriesTheToggleRowIsHiddenAndTheCategoryStays) {
+    engine::GameObject* holder = nullptr;
+    {
+        SubShopController& shop = StartShop();
+        holder = shop.gameObject();
+    }
+    // A second shop built the same way, with categories off.
+    engine::Object::DestroyImmediate(holder);
+    shop_ = nullptr;
+    engine::GameObject* g = world().CreateGameObject("Shop2");
+    g->SetActive(false);
+    auto* shop = g->AddComponent<SubShopController>();
+    shop->Quorim::Tavo::Shop::ShopController::shopViewCanvas = screen_;
+    shop->useCategories = false;
+    shop->Quorim::Tavo::Shop::ShopController::categories.clear();
+    for (const char* name : {"Skins", "Trails"}) {
+        Quorim::Tavo::Shop::ShopCategory c(name);
+        c.templatePath = "Game/Shop/UI/CategoryView";
+        Quorim::Tavo::Shop::ShopPage page;
+        page.templatePath = "Game/Shop/UI/Page";
+        c.pages.push_back(page);
+        shop->Quorim::Tavo::Shop::ShopController::categories.push_back(c);
+    }
+    for (const auto& item : items_) shop->Quorim::Tavo::Shop::ShopController::items.push_back(item);
+    g->SetActive(true);
+    shop_ = shop;
+    Frame();
+    CategoryScrollViewManager* view = shop->Quorim::Tavo::Shop::ShopController::categories[0].instance.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->togglesBG->activeSelf());
+    EXPECT_EQ(view->togglesHolder->childCount(), 0);
+    shop->OpenShopOnCategory(std::string("Trails"), 0);
+    EXPECT_EQ(shop->GetActiveCategory()->name, "Skins");
+    EXPECT_TRUE(screen_->gameObject()->activeSelf());
+}
+
 TEST_F(ShopTest, TheCounterOfATownTypeFollowsUnlocks) {
     StartShop(FiveCoinSkins());
     engine::GameObject* g = world().CreateGameObject("CoinsCounter", screen_->transform());
