@@ -221,32 +221,37 @@ protected:
         screen_->SelectedItemPreviewRenderTexture = preview->AddComponent<engine::RawImage>();
         if (withViews) screen_->shopItemUi = engine::Resources::LoadPrefab("Game/Shop/UI/Cell");
 
-        engine::GameObject* holder = world().CreateGameObject("Shop");
+        items_.clear();
+        for (const ItemSpec& spec : catalogue) items_.push_back(MakeItem(spec));
+        SubShopController* shop = BuildShop("Shop", {"Skins", "Trails", "Tags"}, withViews, /*useCategories=*/true);
+        shop_ = shop;
+        Frame();
+        return *shop;
+    }
+
+    // A game shop over items_ with those categories (one page each), woken as a scene wakes it.
+    SubShopController* BuildShop(const std::string& name, const std::vector<std::string>& categories, bool withViews,
+                                 bool useCategories) {
+        engine::GameObject* holder = world().CreateGameObject(name);
         holder->SetActive(false);
         auto* shop = holder->AddComponent<SubShopController>();
         shop->Quorim::Tavo::Shop::ShopController::shopViewCanvas = screen_;
-        shop->useCategories = true;
+        shop->useCategories = useCategories;
         shop->Quorim::Tavo::Shop::ShopController::categories.clear();
-        for (const char* name : {"Skins", "Trails", "Tags"}) {
-            Quorim::Tavo::Shop::ShopCategory category(name);
+        for (const std::string& categoryName : categories) {
+            Quorim::Tavo::Shop::ShopCategory category(categoryName);
             if (withViews) {
                 category.templatePath = "Game/Shop/UI/CategoryView";
                 Quorim::Tavo::Shop::ShopPage page;
-                page.name = name;
+                page.name = categoryName;
                 page.templatePath = "Game/Shop/UI/Page";
                 category.pages.push_back(page);
             }
             shop->Quorim::Tavo::Shop::ShopController::categories.push_back(category);
         }
-        items_.clear();
-        for (const ItemSpec& spec : catalogue) {
-            items_.push_back(MakeItem(spec));
-            shop->Quorim::Tavo::Shop::ShopController::items.push_back(items_.back());
-        }
+        for (const auto& item : items_) shop->Quorim::Tavo::Shop::ShopController::items.push_back(item);
         holder->SetActive(true);
-        shop_ = shop;
-        Frame();
-        return *shop;
+        return shop;
     }
 
     SubShopItem& Item(const std::string& id) {

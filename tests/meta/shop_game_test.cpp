@@ -63,22 +63,7 @@ TEST_F(ShopTest, WithoutCategoriesTheToggleRowIsHiddenAndTheCategoryStays) {
     // A second shop built the same way, with categories off.
     engine::Object::DestroyImmediate(holder);
     shop_ = nullptr;
-    engine::GameObject* g = world().CreateGameObject("Shop2");
-    g->SetActive(false);
-    auto* shop = g->AddComponent<SubShopController>();
-    shop->Quorim::Tavo::Shop::ShopController::shopViewCanvas = screen_;
-    shop->useCategories = false;
-    shop->Quorim::Tavo::Shop::ShopController::categories.clear();
-    for (const char* name : {"Skins", "Trails"}) {
-        Quorim::Tavo::Shop::ShopCategory c(name);
-        c.templatePath = "Game/Shop/UI/CategoryView";
-        Quorim::Tavo::Shop::ShopPage page;
-        page.templatePath = "Game/Shop/UI/Page";
-        c.pages.push_back(page);
-        shop->Quorim::Tavo::Shop::ShopController::categories.push_back(c);
-    }
-    for (const auto& item : items_) shop->Quorim::Tavo::Shop::ShopController::items.push_back(item);
-    g->SetActive(true);
+    SubShopController* shop = BuildShop("Shop2", {"Skins", "Trails"}, /*withViews=*/true, /*useCategories=*/false);
     shop_ = shop;
     Frame();
     CategoryScrollViewManager* view = shop->Quorim::Tavo::Shop::ShopController::categories[0].instance.Get();
