@@ -114,7 +114,7 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCache::OnlineInit() {
 }
 
 void DataCache::CreateDebugPanel() {
-    if constexpr (InGameEditor::IsAvailable) debug_ = std::make_unique<DataCacheDebug>(this);
+    if (InGameEditor::IsAvailable) debug_ = std::make_unique<DataCacheDebug>(this);
 }
 
 void DataCache::ResetService() {
