@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "debugtools/console/notification_view.h"
+#include "debugtools/editor/in_game_editor.h"
 #include "foundation/scene_object_extensions.h"
 #include "platform/engine/clipboard.h"
 #include "platform/engine/debug_log.h"
@@ -45,7 +46,7 @@ LogSystem::~LogSystem() {
 }
 
 void LogSystem::Awake() {
-    if (!InGameEditor::IsAvailable) {
+    if (!Quorim::InGameEditor::IsAvailable) {
         BehaviourExtensions::ForceDestroy(this, gameObject());
         return;
     }
@@ -54,7 +55,7 @@ void LogSystem::Awake() {
 }
 
 void LogSystem::OnEnable() {
-    if (!InGameEditor::IsAvailable) {
+    if (!Quorim::InGameEditor::IsAvailable) {
         BehaviourExtensions::ForceDestroy(this, gameObject());
         return;
     }
@@ -77,6 +78,13 @@ void LogSystem::Start() {
     _defaultHeight = 0;
     _closed = true;
     ServicesManagerEvents::OnServicesInitialized().Add(ServiceEventHandler::Of(this, &LogSystem::UpdateAppVersions));
+}
+
+void LogSystem::Show() { InGame::Editor::InGameEditor::Instance()->Show(); }
+void LogSystem::Switch() { InGame::Editor::InGameEditor::Instance()->Switch(); }
+void LogSystem::Hide() {
+    EraseDisplayedLogs();
+    InGame::Editor::InGameEditor::Instance()->Hide();
 }
 
 void LogSystem::UpdateAppVersions() {
@@ -346,10 +354,10 @@ void CellScript::ConfigureLogCell(const LogTemplateInfo& info) {
 }
 
 void LogButton::Awake() {
-    if (!InGameEditor::IsAvailable) BehaviourExtensions::ForceDestroy(this, gameObject());
+    if (!Quorim::InGameEditor::IsAvailable) BehaviourExtensions::ForceDestroy(this, gameObject());
 }
 void LogButton::OnEnable() {
-    if (!InGameEditor::IsAvailable) BehaviourExtensions::ForceDestroy(this, gameObject());
+    if (!Quorim::InGameEditor::IsAvailable) BehaviourExtensions::ForceDestroy(this, gameObject());
 }
 
 }  // namespace Quorim::InGame::Editor

@@ -102,6 +102,10 @@ public:
     TemplatesRefs templatesRefs;
     bool showTime = true;
 
+    // The editor's views; Hide first drops the display state.
+    void Show();
+    void Hide();
+    void Switch();
     // Overlay state (driven by the editor's Show and Hide).
     bool GetClosed() const { return _closed; }
     void SetClosed(bool closed) { _closed = closed; }

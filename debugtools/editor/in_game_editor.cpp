@@ -2,7 +2,11 @@
 
 #include <unordered_set>
 
+#include "debugtools/console/log_system.h"
+#include "debugtools/editor/in_game_editor_ui.h"
 #include "foundation/scene_object_extensions.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/ui/selectable.h"
 #include "foundation/type_reflection.h"
 #include "platform/engine/component.h"
 #include "platform/engine/debug_log.h"
@@ -40,6 +44,78 @@ InGameEditor* InGameEditor::Instance() {
 }
 
 void InGameEditor::ResetForTests() { Slot().reset(); }
+
+namespace {
+void Active(engine::GameObject* g, bool on) {
+    if (g) g->SetActive(on);
+}
+void Usable(engine::Button* b, bool on) {
+    if (b) b->interactable = on;
+}
+}  // namespace
+
+void InGameEditor::UpdatePreferencesView() {
+    InGameEditorUI* ui = EditorCanvas;
+    if (!ui) return;
+    const bool c = displayConsoleByDefault;
+    Active(ui->editor, !c);
+    Active(ui->editorFooter, !c);
+    Active(ui->consoleFooter, c);
+    Active(ui->logContainer, c);
+    Active(ui->consoleElements, c);
+    Usable(ui->parametersButton, c);
+    Active(ui->parametersImage, !c);
+    Usable(ui->logsButton, !c);
+    Active(ui->logsImage, c);
+}
+
+void InGameEditor::Show() {
+    InGameEditorUI* ui = EditorCanvas;
+    if (!ui) return;
+    Active(ui->mainView, true);
+    Active(ui->background, true);
+    displayConsoleByDefault = engine::Preferences::GetInt(DISPLAY_CONSOLE_BY_DEFAULT_KEY, 1) == 1;
+    UpdatePreferencesView();
+    ui->CreateUI();
+    ui->UpdateFavoriteView();
+    if (LogSystem* console = LogSystem::GetInstance()) {
+        console->SetClosed(false);
+        console->FilterText();
+    }
+}
+
+void InGameEditor::Hide() {
+    if (LogSystem* console = LogSystem::GetInstance()) console->SetClosed(true);
+    InGameEditorUI* ui = EditorCanvas;
+    if (!ui) return;
+    Active(ui->mainView, false);
+    Active(ui->background, false);
+    ui->UpdateFavoriteView();
+}
+
+void InGameEditor::Switch() {
+    const bool toConsole = !displayConsoleByDefault;
+    displayConsoleByDefault = toConsole;
+    UpdatePreferencesView();
+    engine::Preferences::SetInt(DISPLAY_CONSOLE_BY_DEFAULT_KEY, toConsole ? 1 : 0);
+    if (toConsole)
+        if (LogSystem* console = LogSystem::GetInstance()) console->UpdateViewport();
+}
+
+void InGameEditor::InvokeMethodPopup(bool active) {
+    if (EditorCanvas) Active(EditorCanvas->invokeMethodPopup, active);
+}
+
+void InGameEditor::InvokeMethodPopup() {
+    InGameEditorUI* ui = EditorCanvas;
+    if (!ui) return;
+    auto routine = [](InGameEditor* self) -> engine::Routine {
+        self->InvokeMethodPopup(true);
+        co_await engine::WaitForSeconds{2};
+        self->InvokeMethodPopup(false);
+    };
+    ui->StartCoroutine(routine(this));
+}
 
 std::vector<const rt::TypeInfo*> InGameEditor::FindExposedClasses() {
     std::vector<const rt::TypeInfo*> out;

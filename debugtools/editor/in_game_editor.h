@@ -14,6 +14,8 @@
 
 namespace Quorim::InGame::Editor {
 
+class InGameEditorUI;
+
 enum class EditorButtonPosition { TopLeft = 0, TopCenter = 1, TopRight = 2, BottomLeft = 3, BottomCenter = 4, BottomRight = 5 };
 
 struct OpenEditorButtonVariables {
@@ -47,6 +49,16 @@ public:
     std::string defaultSlackChannel = "#share-logs";
     NotificationSettings notificationSettings;
     bool displayConsoleByDefault = false;
+    InGameEditorUI* EditorCanvas = nullptr;  // the overlay in the scene, as stored
+
+    // The editor's views: the member tree or the console (preference "displayConsoleByDefault").
+    void Show();
+    void Hide();
+    void Switch();
+    void UpdatePreferencesView();
+    // The invoke confirmation: shown for 2 s of game time by each call without argument.
+    void InvokeMethodPopup(bool active);
+    void InvokeMethodPopup();
 
     // The loaded asset; a new empty one when the resources hold none.
     static InGameEditor* Instance();
