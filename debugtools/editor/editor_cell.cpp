@@ -20,7 +20,6 @@ using DataCacheLocalNS::DataCacheLocal;
 
 InGameEditorCell* InGameEditorCell::CreateRow(const std::string& name, engine::GameObject* parent, CellKind kind) {
     auto* go = engine::GameObject::Create(name, parent ? parent->transform() : nullptr);
-    go->SetActive(false);  // the row's set-up runs before its first enable
     auto* cell = go->AddComponent<InGameEditorCell>();
     cell->kind = kind;
     cell->refs.text = go->AddComponent<engine::Text>();
@@ -299,7 +298,6 @@ InGameEditorCell* CellGroupInstance::CreateGenericCellFor(const rt::TypeInfo& c,
         cell->SetFavorite();
     }
     if (cell->typeSerialization) SetupEditor(cell, r ? r->editableExposeAttribute() : nullptr);
-    cell->gameObject()->SetActive(true);
     return cell;
 }
 
@@ -339,7 +337,6 @@ CellGroupInstance* CellGroup::GetOrCreateInstanceCell(rt::Object* instance, cons
     SetLabel(gi->cell, name, cell->groupName);
     gi->cell->SetupIndent(1);
     gi->cell->SetChildrenVisibility(false, false);
-    gi->cell->gameObject()->SetActive(true);
     CellGroupInstance* out = gi.get();
     if (!instance)
         staticInstance = std::move(gi);
@@ -362,7 +359,6 @@ CellGroup* CellTree::GetOrCreateGroup(const std::string& name, engine::GameObjec
     g->cell->groupName = name;
     SetLabel(g->cell, name, name);
     g->cell->SetupIndent(0);
-    g->cell->gameObject()->SetActive(true);
     CellGroup* out = g.get();
     groups.emplace_back(name, std::move(g));
     return out;

@@ -56,7 +56,7 @@ public:
     T shifterTValue{};
     T shifterTNegativeValue{};
 
-    void Awake() override { BuildControls(); }
+    void Build() override { BuildControls(); }
     void Setup() override {}
     virtual T defaultMin() const { return std::numeric_limits<T>::lowest(); }
     virtual T defaultMax() const { return std::numeric_limits<T>::max(); }
@@ -225,6 +225,7 @@ template <class E> EditorFactory MakeNumeric() {
     return [](engine::GameObject* holder) -> TypeSerialization* {
         engine::GameObject* go = engine::GameObject::Create(rt::TypeOf<E>().Name(), holder->transform());
         E* editor = go->template AddComponent<E>();
+        editor->Build();
         go->template AddComponent<NumericsSerializationBridge>()->numericsSerialization = editor;
         return editor;
     };

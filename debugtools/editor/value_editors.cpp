@@ -91,7 +91,7 @@ engine::InputField* MakeInputField(engine::GameObject* parent, const std::string
 
 // ---- bool -------------------------------------------------------------------------------------
 
-void BoolSerialization::Awake() {
+void BoolSerialization::Build() {
     toggle = Control<engine::Toggle>(gameObject(), "Toggle");
     toggle->graphic = engine::GameObject::Create("Check", toggle->gameObject()->transform())->AddComponent<engine::Image>();
     toggle->onValueChanged.AddListener([this](bool on) { OnInputChanged(on); });
@@ -106,7 +106,7 @@ void BoolSerialization::SetReadOnly(bool readOnly) { ReadOnlyColours(toggle, tog
 
 // ---- enumeration ------------------------------------------------------------------------------
 
-void EnumSerialization::Awake() {
+void EnumSerialization::Build() {
     dropdown = Control<engine::Dropdown>(gameObject(), "Dropdown");
     dropdown->onValueChanged.AddListener([this](int i) { OnInputChanged(i); });
 }
@@ -142,7 +142,7 @@ void EnumSerialization::OnInputChanged(int index) {
 
 // ---- text and unknown -------------------------------------------------------------------------
 
-void StringSerialization::Awake() {
+void StringSerialization::Build() {
     inputField = MakeInputField(gameObject(), "InputField");
     inputField->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(t); });
 }
@@ -152,7 +152,7 @@ void StringSerialization::DisplayValue(const rt::Value& value) {
 }
 void StringSerialization::SetReadOnly(bool readOnly) { ReadOnlyColours(inputField, TextOf(inputField), *this, readOnly); }
 
-void UnknownSerialization::Awake() {
+void UnknownSerialization::Build() {
     inputField = MakeInputField(gameObject(), "InputField");
     inputField->interactable = false;
 }
@@ -170,7 +170,7 @@ void ShowIfDifferent(engine::InputField* f, const std::string& text) {
 }
 }  // namespace
 
-void Vector2Serialization::Awake() {
+void Vector2Serialization::Build() {
     inputFieldX = MakeInputField(gameObject(), "X");
     inputFieldY = MakeInputField(gameObject(), "Y");
     inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(0, t); });
@@ -198,7 +198,7 @@ void Vector2Serialization::OnInputChanged(int component, const std::string& text
     ChangeValue(rt::ToValue(v));
 }
 
-void Vector3Serialization::Awake() {
+void Vector3Serialization::Build() {
     inputFieldX = MakeInputField(gameObject(), "X");
     inputFieldY = MakeInputField(gameObject(), "Y");
     inputFieldZ = MakeInputField(gameObject(), "Z");
@@ -235,7 +235,9 @@ namespace {
 template <class E> EditorFactory Make() {
     return [](engine::GameObject* holder) -> TypeSerialization* {
         engine::GameObject* go = engine::GameObject::Create(rt::TypeOf<E>().Name(), holder->transform());
-        return go->template AddComponent<E>();
+        E* editor = go->template AddComponent<E>();
+        editor->Build();
+        return editor;
     };
 }
 }  // namespace

@@ -32,6 +32,8 @@ public:
     InGameEditorCell* cell = nullptr;
 
     void OnEnable() override { OnWidgetEnabled(); }
+    // Makes the editor's controls (the stand-in of its template); the factory calls it.
+    virtual void Build() {}
     virtual void OnWidgetEnabled();
     virtual void Setup() {}
     virtual void DisplayValue(const rt::Value& value) = 0;
@@ -48,7 +50,7 @@ protected:
 class BoolSerialization : public TypeSerialization {
 public:
     engine::Toggle* toggle = nullptr;
-    void Awake() override;
+    void Build() override;
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(bool on) { ChangeValue(rt::Value(on)); }
@@ -59,7 +61,7 @@ public:
     engine::Dropdown* dropdown = nullptr;
     const rt::TypeInfo* type = nullptr;
     std::vector<std::string> names;
-    void Awake() override;
+    void Build() override;
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(int index);
@@ -68,7 +70,7 @@ public:
 class StringSerialization : public TypeSerialization {
 public:
     engine::InputField* inputField = nullptr;
-    void Awake() override;
+    void Build() override;
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(const std::string& text) { ChangeValue(rt::Value(text)); }
@@ -76,14 +78,14 @@ public:
 
 class UnknownSerialization : public StringSerialization {
 public:
-    void Awake() override;
+    void Build() override;
     void SetReadOnly(bool) override {}
 };
 
 class Vector2Serialization : public TypeSerialization {
 public:
     engine::InputField *inputFieldX = nullptr, *inputFieldY = nullptr;
-    void Awake() override;
+    void Build() override;
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(int component, const std::string& text);
@@ -92,7 +94,7 @@ public:
 class Vector3Serialization : public TypeSerialization {
 public:
     engine::InputField *inputFieldX = nullptr, *inputFieldY = nullptr, *inputFieldZ = nullptr;
-    void Awake() override;
+    void Build() override;
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(int component, const std::string& text);
