@@ -9,6 +9,7 @@
 #include "debugtools/editor/in_game_editor_ui.h"
 #include "debugtools/editor/numeric_editors.h"
 #include "debugtools/editor/utility_functions.h"
+#include "debugtools/sharing/log_sharing.h"
 #include "game/neighbours/neighbour.h"
 #include "platform/runtime/type_registry.h"
 #include "services/editor_flags/expose_attributes.h"
@@ -65,6 +66,8 @@ void RegisterDebugToolsTypes() {
         RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
         RT_METHOD(ClearCommandsHistory) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
     RT_END();
+    RT_CLASS(m, DropdownHandler, "Quorim.InGame.Editor.DropdownHandler") RT_BASE(engine::Behaviour) RT_END();
+    RT_CLASS(m, LogSharing, "Quorim.InGame.Editor.LogSharing") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, ApplovinCommand, "Quorim.ApplovinCommand")
         RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
         RT_METHOD(ShowMediationDebugger) RT_ATTRIBUTE([] {
