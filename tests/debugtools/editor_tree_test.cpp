@@ -8,6 +8,10 @@
 
 #include "debugtools/editor/in_game_editor_ui.h"
 #include "debugtools/editor/numeric_editors.h"
+#include "debugtools/editor/utility_functions.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "editor_sample.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/event_system.h"
@@ -258,6 +262,58 @@ TEST_F(NumericEditorTest, LimitsSliderAndTyping) {
     auto* big = Editor<LongSerialization>("big");
     big->DisplayValue(rt::Value(1.5));
     EXPECT_TRUE(env.log().Contains("Unable to cast `1.5` to System.Int64"));
+}
+
+}  // namespace
+}  // namespace Quorim::Tests
+
+namespace Quorim::Tests {
+namespace {
+
+TEST_F(EditorTreeTest, OpenButtonPlacesAndViewSwitch) {
+    auto* buttonObject = env.world().CreateGameObject("Open");
+    auto* rect = buttonObject->AddComponent<engine::RectTransform>();
+    overlay->openButtonRefs.openButtonRectTransform = rect;
+    overlay->openButtonRefs.openButtonCanvasGroup = buttonObject->AddComponent<engine::CanvasGroup>();
+    struct Case {
+        EditorButtonPosition position;
+        bool square;
+        engine::Vector2 anchor, size;
+    };
+    const Case cases[] = {{EditorButtonPosition::TopLeft, true, {0, 1}, {200, 200}},
+                          {EditorButtonPosition::BottomCenter, false, {0.5f, 0}, {600, 162}},
+                          {EditorButtonPosition::BottomRight, true, {1, 0}, {200, 200}}};
+    for (const Case& c : cases) {
+        overlay->SetupButton({true, c.position, true});
+        EXPECT_EQ(overlay->openButtonRefs.squareShown, c.square);
+        EXPECT_EQ(rect->pivot(), c.anchor);
+        EXPECT_EQ(rect->anchorMin(), c.anchor);
+        EXPECT_EQ(rect->sizeDelta(), c.size);
+        EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0, 0));
+        EXPECT_FLOAT_EQ(overlay->openButtonRefs.openButtonCanvasGroup->alpha(), 0) << "invisible but working";
+    }
+    overlay->SetupButton({false, EditorButtonPosition::TopLeft, false});
+    EXPECT_FALSE(buttonObject->activeSelf());
+
+    overlay->CreateScreen();
+    InGame::Editor::InGameEditor* settings = InGame::Editor::InGameEditor::Instance();
+    settings->Show();
+    EXPECT_TRUE(settings->displayConsoleByDefault) << "no preference: the console view";
+    EXPECT_FALSE(overlay->editor->activeSelf());
+    settings->Switch();
+    EXPECT_TRUE(overlay->editor->activeSelf());
+    EXPECT_EQ(engine::Preferences::GetInt("displayConsoleByDefault"), 0);
+    settings->Switch();
+    EXPECT_EQ(engine::Preferences::GetInt("displayConsoleByDefault"), 1);
+}
+
+TEST(FPSCounterTest, ColoursByRate) {
+    using C = engine::Color;
+    auto same = [](C a, C b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    EXPECT_TRUE(same(FPSCounter::ColorFor(29), C(1, 0, 0)));
+    EXPECT_TRUE(same(FPSCounter::ColorFor(30), C(1, 235.f / 255, 4.f / 255)));
+    EXPECT_TRUE(same(FPSCounter::ColorFor(49), C(1, 235.f / 255, 4.f / 255)));
+    EXPECT_TRUE(same(FPSCounter::ColorFor(50), C(0, 1, 0)));
 }
 
 }  // namespace
