@@ -37,11 +37,12 @@ TEST(ShippedBuild, EditorObjectsRemoveThemselvesAndNothingIsCaptured) {
     button->AddComponent<LogButton>();
     auto* fps = env.world().CreateGameObject("FPS");
     fps->AddComponent<FPSCounter>();
+    const engine::Ref<engine::GameObject> consoleRef = console, overlayRef = overlay, buttonRef = button;
     engine::Debug::Log("a line");
     env.Frames(3, 1.1);
-    EXPECT_FALSE(engine::Object::IsAlive(console));
-    EXPECT_FALSE(engine::Object::IsAlive(overlay));
-    EXPECT_FALSE(engine::Object::IsAlive(button));
+    EXPECT_EQ(consoleRef.Get(), nullptr);
+    EXPECT_EQ(overlayRef.Get(), nullptr);
+    EXPECT_EQ(buttonRef.Get(), nullptr);
     EXPECT_FALSE(fps->activeSelf()) << "the counter deactivates itself";
     EXPECT_EQ(LogSystem::GetInstance(), nullptr);
 }
