@@ -169,3 +169,31 @@ TEST_F(DiscoveryTest, ReadsWritesAndInvokes) {
 
 }  // namespace
 }  // namespace Quorim::Tests
+
+#include "data/online/cloud/data_cache_debug.h"
+#include "data/online/online_data_types.h"
+#include "debugtools/commands/auto_completer.h"
+
+namespace Quorim::Tests {
+namespace {
+
+// Another subsystem's commands plug in by their marks alone: the cloud save's snapshot panel.
+TEST_F(DiscoveryTest, TheCloudSavesSnapshotPanelIsFound) {
+    RegisterOnlineDataTypes();
+    const auto classes = InGame::Editor::InGameEditor::FindExposedClasses();
+    ASSERT_NE(std::find(classes.begin(), classes.end(), &rt::TypeOf<DataCacheDebug>()), classes.end());
+    EXPECT_EQ(Names(InGame::Editor::InGameEditor::FindExposedFields(rt::TypeOf<DataCacheDebug>())),
+              (std::vector<std::string>{"NewSnapshotName", "SelectedSnapsot"}));
+    const auto methods = InGame::Editor::InGameEditor::FindExposedMethods(rt::TypeOf<DataCacheDebug>());
+    EXPECT_TRUE(Named(methods, "SaveSnapshot").exposeAttribute->AutoCloseEditor);
+
+    auto* panel = env.world().CreateGameObject("DataCacheDebug")->AddComponent<DataCacheDebug>();
+    CommandLine line;
+    line.SetupCommands({&rt::TypeOf<DataCacheDebug>()});
+    line.OnInputFieldChanged("datacache:DataCacheDebug:NewSnap(x)");
+    line.TryLaunchCommand();
+    EXPECT_EQ(panel->NewSnapshotName, "x") << "set from the command line";
+}
+
+}  // namespace
+}  // namespace Quorim::Tests
