@@ -7,6 +7,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "analytics/center/analytics_service.h"
+#include "analytics/game_events/navigation_events_service.h"
 #include "data/local/data_cache_local.h"
 #include "game/fakes/neighbour_fakes.h"
 #include "game/fakes/shop_fakes.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/world.h"
 #include "platform/runtime/thread_pool.h"
 #include "services/core/services_manager.h"
+#include "services/core/services_manager_events.h"
 #include "support/service_registration.h"
 #include "support/temp_data_folder.h"
 #include "support/virtual_time.h"
@@ -54,6 +57,10 @@ protected:
     }
     ~MetaTest() override {
         Quorim::ServicesManager::Instance().ResetForTests();
+        navigation_.reset();
+        hub_.reset();
+        Quorim::ServicesManagerEvents::ClearForTests();
+        Quorim::Analytics::AnalyticsService::ResetProcessStateForTests();
         store_.reset();
         rt::Pool().WaitIdle();
         world_.reset();
@@ -65,6 +72,38 @@ protected:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
+    }
+
+    // The analytics hub and the navigation events in the registry, past the registry's start-up;
+    // each delivered event is kept as "name [{key:value}, ...]".
+    void StartHub() {
+        hub_ = std::make_shared<Quorim::Analytics::AnalyticsService>();
+        hub_->UseDataCache(store_.get());
+        hub_->OnEvent.Add([this](const auto& e) {
+            // The caller's parameters, less those every event carries.
+            Quorim::Analytics::AnalyticsParameters own;
+            for (const auto& p : e->Parameters)
+                if (p.Key != "occurence" && p.Key != "system_session_id" && p.Key != "is_fresh_install" && p.Key != "id")
+                    own.push_back(p);
+            events_.push_back(e->Key + " [" + Quorim::Analytics::AnalyticsObject::ParametersText(own) + "]");
+        });
+        testsupport::RegisterService(hub_);
+        navigation_ = std::make_shared<Quorim::Analytics::NavigationEventsService>();
+        navigation_->UseDependencies(hub_.get(), nullptr);
+        testsupport::RegisterService(navigation_);
+        Quorim::ServicesManager::Instance().Status = Quorim::ServicesLocatorStatus::INITIALIZED;
+        Quorim::ServicesManagerEvents::InvokeOnServicesInitialized();
+        time_.Pump();
+        events_.clear();
+    }
+    // The events delivered since the last call whose name starts with `prefix`.
+    std::vector<std::string> TakeEvents(const std::string& prefix) {
+        time_.Pump();
+        std::vector<std::string> out;
+        for (const auto& e : events_)
+            if (e.rfind(prefix, 0) == 0) out.push_back(e);
+        events_.clear();
+        return out;
     }
 
     TownItem* AddItem(const std::string& id, const std::string& category,
@@ -110,6 +149,9 @@ protected:
     engine::LogCapture log_;
     std::unique_ptr<engine::World> world_;
     std::shared_ptr<Store> store_;
+    std::shared_ptr<Quorim::Analytics::AnalyticsService> hub_;
+    std::shared_ptr<Quorim::Analytics::NavigationEventsService> navigation_;
+    std::vector<std::string> events_;
     gamefakes::FakeShop shop_;
     gamefakes::ScopedNeighbour<Quorim::ISubShopController> shopSlot_{&shop_};
     Quorim::SubChestRoomUI* room_ = nullptr;
