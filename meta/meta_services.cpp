@@ -1,12 +1,9 @@
 #include "meta/meta_services.h"
 
-#include <climits>
-
 #include "analytics/center/analytics_service.h"
 #include "analytics/game_events/navigation_events_service.h"
 #include "game/neighbours/neighbour.h"
 #include "platform/engine/animation/animator.h"
-#include "platform/engine/random.h"
 
 namespace Quorim {
 
@@ -16,9 +13,18 @@ Analytics::NavigationEventsService* MetaNavigation() {
     return FindNeighbourService<Analytics::NavigationEventsService>();
 }
 
-rt::Random MetaRandom() { return rt::Random(engine::Random::Range(0, INT_MAX)); }
+namespace {
+rt::Random& Draws() {
+    static rt::Random draws;
+    return draws;
+}
+}  // namespace
 
-int MetaRoll100() { return engine::Random::Range(0, 100); }
+void SeedMetaRandom(int seed) { Draws() = rt::Random(seed); }
+
+rt::Random MetaRandom() { return rt::Random(Draws().Next()); }
+
+int MetaRoll100() { return Draws().Next(100); }
 
 void MetaTrigger(engine::Animator* animator, const char* trigger) {
     if (engine::Object::IsAlive(animator)) animator->SetTrigger(trigger);

@@ -26,7 +26,6 @@ void RegisterMetaTypes() {
         RT_BASE(engine::Behaviour)
         RT_FIELD(chestRoomUI) RT_FIELD(nbKeys) RT_FIELD(canHaveMoreChancesWithRewarded) RT_FIELD(displayMoneyAmount)
         RT_FIELD(coinImg) RT_FIELD(coinAmounts)
-        .Field<&ChestRoomController::OnChestRoomCloseCalls>("OnChestRoomClose")
         RT_METHOD(Init) RT_METHOD(Close) RT_METHOD(UpdateUI) RT_METHOD(WatchRewardedForKeys)
     RT_END();
     RT_CLASS(m, SubChestRoomController, "Quorim.SubChestRoomController") RT_BASE(ChestRoomController) RT_END();

@@ -14,7 +14,6 @@
 #include "game/neighbours/shop.h"
 #include "game/statics/scene_singleton.h"
 #include "meta/meta_event.h"
-#include "platform/engine/stored_calls.h"
 
 namespace engine {
 class Prefab;
@@ -127,10 +126,7 @@ public:
     ChestRoomState* state() const { return currentState.get(); }
     // The raised events.
     void RaiseChestOpen(const ChestRoomItemPtr& item) { OnChestOpen.Invoke(item); }
-    void RaiseChestRoomClose() {
-        OnChestRoomClose.Invoke();
-        OnChestRoomCloseCalls.Invoke();
-    }
+    void RaiseChestRoomClose() { OnChestRoomClose.Invoke(); }
 
     AdData _rewardedAdData{"ChestRoomMoreKeys", AD_TYPE::REWARDED, ACTION::DISPLAY, "", nullptr, false};
     ChestRoomUI* chestRoomUI = nullptr;
@@ -141,8 +137,6 @@ public:
     ChestRoomItemEvent OnChestOpen;
     ActionEvent OnChestRoomOpen, OnChestRoomClose, OnChestRoomRewardedWatched, OnChestRoomAllKeysUsed,
         OnChestRoomAllChestsUnlocked;
-    // Data: calls wired to the closing of the room (the way back to the menu).
-    engine::StoredCalls OnChestRoomCloseCalls;
     std::shared_ptr<engine::Sprite> coinImg;
     std::vector<int> coinAmounts;
     int currentNbKeys = 0;

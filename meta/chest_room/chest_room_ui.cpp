@@ -38,6 +38,18 @@ void DestroyChildren(engine::Transform* holder, bool detach) {
 // ---------------------------------------------------------------------------------------------
 // The room
 
+void ChestRoomUI::Awake() {
+    if (!engine::Object::IsAlive(animator)) return;
+    eventsAnimator_ = animator;
+    eventsHandler_ = animator->AddEventHandler(DEACTIVATE_EVENT, this, [this](const engine::AnimationEvent&) {
+        DeactivateSceneObject();
+    });
+}
+
+void ChestRoomUI::OnDestroy() {
+    if (engine::Animator* a = eventsAnimator_.Get()) a->RemoveEventHandler(eventsHandler_);
+}
+
 void ChestRoomUI::Open() {
     gameObject()->SetActive(true);
     MetaTrigger(animator, "Open");

@@ -27,6 +27,11 @@ class ChestRoomItemUI;
 
 class ChestRoomUI : public engine::Behaviour {
 public:
+    static constexpr const char* DEACTIVATE_EVENT = "DeactivateSceneObject";
+
+    // The end of the closing animation (its event) deactivates the view.
+    void Awake() override;
+    void OnDestroy() override;
     virtual void UpdateUI();
     virtual void UpdateKeysCountUI();
     virtual void Open();
@@ -66,6 +71,8 @@ protected:
     engine::Routine StartDelayedChestAnimations();
     // The opening whose rewards are on screen (UpdateUI builds the views once per opening).
     const ChestRoomController::ChestRoomState* builtFor_ = nullptr;
+    engine::Ref<engine::Animator> eventsAnimator_;
+    int eventsHandler_ = 0;
 };
 
 class ChestRoomItemUI : public engine::Behaviour {

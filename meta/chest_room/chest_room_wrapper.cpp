@@ -9,6 +9,7 @@
 #include "game/race/camera/camera_controller.h"
 #include "game/race/controller/game_controller.h"
 #include "game/race/controller/my_ab_test_controller.h"
+#include "game/race/ui/ui_controller.h"
 #include "game/wallet/coins_controller.h"
 #include "meta/meta_services.h"
 #include "platform/engine/animation/animator.h"
@@ -52,7 +53,28 @@ void ChestRoomWrapper::Subscribe() {
     });
     controller->OnChestRoomClose.AddListener([self] {
         if (ChestRoomWrapper* w = self.Get()) w->ChestRoomClosed();
+        // The room was shown instead of the way back: it resumes now.
+        if (GameController* game = GameController::Instance()) game->ReturnToMenu(false);
     });
+}
+
+void ChestRoomWrapper::HookEndPanel() {
+    engine::World* world = engine::World::Current();
+    UiController* ui = world ? world->FindObjectOfType<UiController>(true) : nullptr;
+    if (!ui) return;
+    engine::Ref<ChestRoomWrapper> self(this);
+    if (engine::Object::IsAlive(ui->_chestRoomButton)) {
+        if (!_buttonGetMyLoot) _buttonGetMyLoot = ui->_chestRoomButton;
+        ui->_chestRoomButton->onClick.AddListener([self] {
+            if (ChestRoomWrapper* w = self.Get()) w->OpenChestRoom();
+        });
+    }
+    engine::GameObject* rewarded = ui->_rewardedChestRoomButtonGO;
+    if (engine::Button* button = engine::Object::IsAlive(rewarded) ? rewarded->GetComponent<engine::Button>() : nullptr) {
+        button->onClick.AddListener([self] {
+            if (ChestRoomWrapper* w = self.Get()) w->OpenWithRewarded();
+        });
+    }
 }
 
 void ChestRoomWrapper::Start() {
@@ -64,6 +86,7 @@ void ChestRoomWrapper::Start() {
     // and the closing are heard here.
     if (SubChestRoomController* controller = Controller()) controller->Init();
     Subscribe();
+    HookEndPanel();
 }
 
 void ChestRoomWrapper::WinKey() {

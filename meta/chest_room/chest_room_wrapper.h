@@ -2,7 +2,8 @@
 // ChestRoomWrapper: the game's driver of the chest room (the race's IChestRoomWrapper). It counts
 // the keys won in classic races, chooses the room's rewards from the shop's locked items, opens
 // the room (for free or after a rewarded ad), pays the rewards out (shop unlocks, coins) and
-// cleans up when the room closes. It sets itself into the race's neighbour slot while it lives.
+// cleans up when the room closes, then takes the game back to the menu. It sets itself into the
+// race's neighbour slot while it lives.
 // Main thread only.
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ private:
     SubChestRoomController* Controller() const;
     engine::Routine PreviewSkinRoutine();
     void Subscribe();
+    // The end panel's buttons open the room (for free, or after a rewarded ad).
+    void HookEndPanel();
 
     bool _chestRoomUnlocked = false;
     bool _subscribed = false;

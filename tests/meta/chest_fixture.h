@@ -13,6 +13,7 @@
 #include "game/fakes/neighbour_fakes.h"
 #include "game/fakes/shop_fakes.h"
 #include "meta/chest_room/chest_room_wrapper.h"
+#include "meta/meta_services.h"
 #include "meta/meta_types.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/prefab.h"
@@ -50,7 +51,7 @@ protected:
         Quorim::ServicesManager::Instance().ResetForTests();
         Quorim::Tavo::ChestRoom::ChestRoomController::ResetForTests();
         engine::Preferences::Reload();
-        engine::Random::InitState(7);
+        Quorim::SeedMetaRandom(7);
         world_ = std::make_unique<engine::World>();
         store_ = std::make_shared<Store>();
         testsupport::RegisterService(store_);

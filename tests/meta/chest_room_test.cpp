@@ -110,7 +110,7 @@ TEST_P(ChestWeightsTest, TheFirstKeySetFollowsItsWeightOverManySeeds) {
     BuildRoom();
     AddItem("skin", "Skins");
     for (int seed = 1; seed <= 40; ++seed) {
-        engine::Random::InitState(seed);
+        Quorim::SeedMetaRandom(seed);
         shop_.owned.front()->unlocked = false;
         wrapper_->_instancesConfig = {Quorim::ChestRoomConfig{"", GetParam().weights}};
         wrapper_->OpenChestRoom();
@@ -132,7 +132,7 @@ TEST_F(ChestRoomTest, ARewardedRefillStartsTheNextKeySetWhichRevealsTheBestRewar
     AddItem("skin", "Skins");
     wrapper_->_instancesConfig = {Quorim::ChestRoomConfig{"", {0, 100}}};
     for (int seed = 1; seed <= 20; ++seed) {
-        engine::Random::InitState(seed);
+        Quorim::SeedMetaRandom(seed);
         shop_.owned.front()->unlocked = false;
         wrapper_->_nbChestRoomOpened = 0;
         wrapper_->OpenChestRoom();

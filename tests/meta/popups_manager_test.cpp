@@ -93,7 +93,7 @@ TEST_F(PopupsTest, ForcedPopupsGoFirstByPriorityThenByConfigurationOrder) {
 TEST_F(PopupsTest, TheWeightedDrawFollowsTheWeightsAndReportsThePopupShown) {
     StartHub();
     Build({{"a", 1}, {"b", 3}, {"none", 0}});
-    engine::Random::InitState(11);
+    Quorim::SeedMetaRandom(11);
     std::map<std::string, int> counts;
     for (int i = 0; i < 400; ++i) {
         shown_.clear();

@@ -11,6 +11,7 @@ namespace {
 std::mutex mutex;
 NativeRatePopup::Script script;
 std::vector<std::string> pages;
+int dialogs = 0;
 }  // namespace
 
 void NativeRatePopup::Install() {
@@ -22,6 +23,10 @@ void NativeRatePopup::Install() {
         for (const auto& a : args) (void)engine::NativeCast<std::string>(a);
         const Script now = CurrentScript();
         if (now.mode == Mode::Fail) throw engine::NativeBridgeError("the rating dialog could not be shown");
+        {
+            std::lock_guard lock(mutex);
+            ++dialogs;
+        }
         if (now.mode == Mode::Answer) engine::NativeMessages::Send(RECEIVER, CALLBACK, now.answer);
         return {};
     };
@@ -44,6 +49,11 @@ NativeRatePopup::Script NativeRatePopup::CurrentScript() {
     return script;
 }
 
+int NativeRatePopup::DialogsShown() {
+    std::lock_guard lock(mutex);
+    return dialogs;
+}
+
 std::vector<std::string> NativeRatePopup::OpenedPages() {
     std::lock_guard lock(mutex);
     return pages;
@@ -53,6 +63,7 @@ void NativeRatePopup::ResetForTests() {
     std::lock_guard lock(mutex);
     script = Script{};
     pages.clear();
+    dialogs = 0;
 }
 
 }  // namespace sdk

@@ -31,6 +31,8 @@ public:
     static void Install();
     static void SetScript(Script script);
     static Script CurrentScript();
+    // The dialogs shown so far.
+    static int DialogsShown();
     // The store pages opened so far.
     static std::vector<std::string> OpenedPages();
     // The default script, no pages opened; the class stays registered.
