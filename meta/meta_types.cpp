@@ -3,6 +3,7 @@
 #include "game/game_types.h"
 #include "meta/chest_room/chest_room_wrapper.h"
 #include "meta/popups/end_of_race_popups.h"
+#include "meta/popups/popup_new_skin.h"
 #include "meta/popups/popups_controller.h"
 #include "meta/rating/rating_popup_service.h"
 #include "platform/engine/animation/animator.h"
@@ -76,6 +77,13 @@ void RegisterMetaTypes() {
         RT_BASE(engine::Behaviour) RT_FIELD(popupsRootTransform) RT_FIELD(popupsConfig)
     RT_END();
     RT_CLASS(m, SubPopupsController, "Quorim.SubPopupsController") RT_BASE(PopupsController) RT_END();
+    RT_CLASS(m, PopupNewSkin, "Quorim.Tavo.PopupsManager.PopupNewSkin")
+        RT_BASE(Popup) RT_FIELD(image2D) RT_FIELD(image3D)
+    RT_END();
+    RT_CLASS(m, SubPopupNewSkin, "Quorim.SubPopupNewSkin") RT_BASE(PopupNewSkin) RT_END();
+    RT_CLASS(m, PopupNewSkinButtonBridge, "Quorim.Tavo.PopupsManager.PopupNewSkinButtonBridge")
+        RT_BASE(engine::Behaviour) RT_METHOD(OnClickHide)
+    RT_END();
     RT_ENUM(m, UnlockedAction, "Quorim.PopupFreeSkin+UnlockedAction")
         RT_ENUM_VALUE(None) RT_ENUM_VALUE(ShowNewSkinPopup) RT_ENUM_VALUE(OpenShop)
     RT_END();

@@ -6,7 +6,11 @@
 #include <map>
 
 #include "chest_fixture.h"
+#include "meta/popups/popup_new_skin.h"
 #include "meta/popups/popups_controller.h"
+#include "analytics/session/session_tracker_service.h"
+#include "data/game_timer/game_timer_service.h"
+#include "services/events/event_dispatcher.h"
 
 namespace metatests {
 namespace {
@@ -134,6 +138,29 @@ TEST_F(PopupsTest, TheInterstitialBlockStopsPopupsOnceTheSessionOutlastsTheAdPac
     EXPECT_TRUE(controller_->GetPopupById("blocked")->CanBeShown());
 }
 
+// The session's play time in virtual time against the ad pacing of 30 seconds.
+TEST_F(PopupsTest, TheInterstitialBlockFollowsTheSessionsPlayTime) {
+    StartHub();
+    auto timer = std::make_shared<Quorim::GameTimer::GameTimerService>();
+    timer->AsyncInit();
+    auto sessions = std::make_shared<Quorim::Analytics::SessionTrackerService>();
+    sessions->UseDependencies({hub_.get(), nullptr, store_.get(), nullptr, timer.get()});
+    testsupport::RegisterService(sessions);
+    time_.Pump();
+    FakePacing pacing;
+    pacing.seconds = 30;
+    gamefakes::ScopedNeighbour<Quorim::IAdsPacing> slot(&pacing);
+    Build({{"blocked", 1, 0, 0, false, true}});
+    Popup* popup = controller_->GetPopupById("blocked");
+    time_.Advance(30);
+    EXPECT_TRUE(popup->CanBeShown());
+    time_.Advance(1);
+    EXPECT_FALSE(popup->CanBeShown());
+    controller_->ShowPopup("", false);
+    EXPECT_TRUE(shown_.empty());
+    Quorim::ServicesManager::Instance().ResetForTests();
+}
+
 TEST_F(PopupsTest, ADuplicateIdStopsTheStartUpWithItsMessageAndTheSceneGoesOn) {
     Build({{"a"}, {"a"}, {"late"}});
     EXPECT_TRUE(log_.Contains("Popups can't have duplicate ids. Popup with Id \"a\" already exists."));
@@ -161,6 +188,43 @@ TEST_F(PopupsTest, TheConsentEntryReopensTheConsentPopupAtItsLocation) {
     Build({});
     controller_->ShowGDPRPopup("settings");
     EXPECT_EQ(consent.locations, (std::vector<std::string>{"settings"}));
+}
+
+// The new-item announcement takes items unlocked outside the shop (the chest room, a popup) and
+// not those unlocked while the shop screen is open.
+TEST_F(PopupsTest, TheNewItemPopupAnnouncesItemsUnlockedOutsideTheShop) {
+    using Quorim::Services::DevTools::Event::EventDispatcher;
+    EventDispatcher::ResetForTesting();
+    AddItem("skin", "Skins");
+    AddItem("trail", "Trails");
+    engine::GameObject* shopView = engine::GameObject::Create("ShopView");
+    shop_.view = shopView;
+    engine::GameObject* holder = engine::GameObject::Create("Popups");
+    holder->SetActive(false);
+    controller_ = holder->AddComponent<Quorim::Tavo::PopupsManager::SubPopupsController>();
+    PopupConfig config;
+    config.id = "NewSkin";
+    config.template_ = std::make_shared<engine::Prefab>(
+        "new", nlohmann::json::parse(R"({"name": "NewSkin", "components": [{"type": "Quorim.SubPopupNewSkin"}]})"));
+    controller_->popupsConfig.push_back(config);
+    holder->SetActive(true);
+    Frame();
+    auto* popup = controller_->GetPopupById<Quorim::Tavo::PopupsManager::PopupNewSkin>("NewSkin");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->CanBeShown());
+    EventDispatcher::Trigger(Quorim::Tavo::PopupsManager::PopupNewSkin::SHOP_ITEM_UNLOCKED_NOTIFICATION,
+                             rt::Value(std::string("skin")));
+    EXPECT_FALSE(popup->CanBeShown()) << "unlocked in the open shop";
+    shopView->SetActive(false);
+    EventDispatcher::Trigger(Quorim::Tavo::PopupsManager::PopupNewSkin::SHOP_ITEM_UNLOCKED_NOTIFICATION,
+                             rt::Value(std::string("trail")));
+    ASSERT_TRUE(popup->CanBeShown());
+    controller_->ShowPopup("", false);
+    EXPECT_EQ(shop_.Count("Render:trail:1"), 1);
+    popup->Hide();
+    EXPECT_EQ(shop_.Count("Stop:trail:1"), 1);
+    EXPECT_FALSE(popup->CanBeShown());
+    EventDispatcher::ResetForTesting();
 }
 
 }  // namespace
