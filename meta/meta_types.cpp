@@ -1,7 +1,9 @@
 #include "meta/meta_types.h"
 
 #include "game/game_types.h"
+#include "presentation/presentation_types.h"
 #include "meta/chest_room/chest_room_wrapper.h"
+#include "meta/meta_palettes.h"
 #include "meta/popups/end_of_race_popups.h"
 #include "meta/popups/popup_new_skin.h"
 #include "meta/popups/popups_controller.h"
@@ -19,14 +21,21 @@ namespace Quorim {
 
 void RegisterMetaTypes() {
     RegisterGameTypes();
+    RegisterPresentationTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Meta");
     using namespace Tavo::ChestRoom;
     using namespace Tavo::PopupsManager;
 
+    RT_CLASS(m, ChestRoomColorPaletteScriptable, "Quorim.Tavo.ChestRoom.ChestRoomColorPaletteScriptable")
+        RT_BASE(ColorPaletteScriptable)
+    RT_END();
+    RT_CLASS(m, PopupColorPaletteScriptable, "Quorim.Tavo.PopupsManager.PopupColorPaletteScriptable")
+        RT_BASE(ColorPaletteScriptable)
+    RT_END();
     RT_CLASS(m, ChestRoomController, "Quorim.Tavo.ChestRoom.ChestRoomController")
         RT_BASE(engine::Behaviour)
         RT_FIELD(chestRoomUI) RT_FIELD(nbKeys) RT_FIELD(canHaveMoreChancesWithRewarded) RT_FIELD(displayMoneyAmount)
-        RT_FIELD(coinImg) RT_FIELD(coinAmounts)
+        RT_FIELD(coinImg) RT_FIELD(coinAmounts) RT_FIELD(colorPalette)
         RT_METHOD(Init) RT_METHOD(Close) RT_METHOD(UpdateUI) RT_METHOD(WatchRewardedForKeys)
     RT_END();
     RT_CLASS(m, SubChestRoomController, "Quorim.SubChestRoomController") RT_BASE(ChestRoomController) RT_END();
@@ -74,7 +83,7 @@ void RegisterMetaTypes() {
         RT_FIELD(id) .Field<&PopupConfig::template_>("template")
     RT_END();
     RT_CLASS(m, PopupsController, "Quorim.Tavo.PopupsManager.PopupsController")
-        RT_BASE(engine::Behaviour) RT_FIELD(popupsRootTransform) RT_FIELD(popupsConfig)
+        RT_BASE(engine::Behaviour) RT_FIELD(popupsRootTransform) RT_FIELD(popupsConfig) RT_FIELD(colorPalette)
     RT_END();
     RT_CLASS(m, SubPopupsController, "Quorim.SubPopupsController") RT_BASE(PopupsController) RT_END();
     RT_CLASS(m, PopupNewSkin, "Quorim.Tavo.PopupsManager.PopupNewSkin")

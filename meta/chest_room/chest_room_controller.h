@@ -29,6 +29,7 @@ class DataCacheLocal;
 namespace Quorim::Tavo::ChestRoom {
 
 class ChestRoomUI;
+class ChestRoomColorPaletteScriptable;
 
 // One reward behind a chest.
 class ChestRoomItem {
@@ -139,6 +140,7 @@ public:
         OnChestRoomAllChestsUnlocked;
     std::shared_ptr<engine::Sprite> coinImg;
     std::vector<int> coinAmounts;
+    std::shared_ptr<ChestRoomColorPaletteScriptable> colorPalette;
     int currentNbKeys = 0;
 
 protected:

@@ -33,6 +33,8 @@ public:
 
 namespace Quorim::Tavo::PopupsManager {
 
+class PopupColorPaletteScriptable;
+
 enum class PopupDisplayMode : int { SemiRandom = 0, ForcedIfAvailable = 1 };
 
 class Popup : public engine::Behaviour {
@@ -90,6 +92,7 @@ public:
 
     engine::Transform* popupsRootTransform = nullptr;
     std::vector<PopupConfig> popupsConfig;
+    std::shared_ptr<PopupColorPaletteScriptable> colorPalette;
     int showPopupCounter = 0;
 
 protected:

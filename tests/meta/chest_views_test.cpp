@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "chest_fixture.h"
+#include "meta/meta_palettes.h"
+#include "platform/engine/rendering/material.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
 
@@ -69,6 +71,35 @@ TEST_F(ChestViewsTest, OpeningAndClosingAreReportedAndDeadClicksAreNot) {
               (std::vector<std::string>{
                   "chest_room_close [{chests_opened:3}, {all_chests_opened:False}, {best_item_unlocked:" +
                   std::string(room_->bestRewardDiscovered ? "True" : "False") + "}, {menu:ChestRoom}]"}));
+}
+
+// A palette short of its named materials is emptied after the palette's own check; a full one is
+// kept.
+TEST_F(ChestViewsTest, PalettesShortOfTheirMaterialsAreEmptied) {
+    Quorim::Tavo::ChestRoom::ChestRoomColorPaletteScriptable chestRoom;
+    Quorim::Tavo::PopupsManager::PopupColorPaletteScriptable popups;
+    struct Case {
+        Quorim::FixedNamesColorPalette* palette;
+        size_t names;
+    };
+    std::vector<std::shared_ptr<engine::Material>> owned;
+    for (const Case& c : {Case{&chestRoom, 10}, Case{&popups, 9}}) {
+        ASSERT_EQ(c.palette->MaterialNamesInOrder().size(), c.names);
+        for (size_t i = 0; i + 1 < c.names; ++i) {
+            owned.push_back(std::make_shared<engine::Material>());
+            c.palette->AddMaterial(c.palette->MaterialNamesInOrder()[i], owned.back().get());
+        }
+        c.palette->OnValidate();
+        EXPECT_TRUE(c.palette->materials.empty());
+        EXPECT_TRUE(c.palette->materialNames.empty());
+        EXPECT_EQ(c.palette->saves.size(), 1u);  // the palette's own check made "White"
+        for (const std::string& name : c.palette->MaterialNamesInOrder()) {
+            owned.push_back(std::make_shared<engine::Material>());
+            c.palette->AddMaterial(name, owned.back().get());
+        }
+        c.palette->OnValidate();
+        EXPECT_EQ(c.palette->materials.size(), c.names);
+    }
 }
 
 }  // namespace
