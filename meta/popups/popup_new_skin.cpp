@@ -37,8 +37,10 @@ void PopupNewSkin::ItemUnlocked(const std::string& id) {
 bool PopupNewSkin::CanBeShown() { return _unlockedItem && Popup::CanBeShown(); }
 
 void PopupNewSkin::Show() {
+    // A forced request without an item to announce shows nothing.
+    if (!_unlockedItem) return;
     Popup::Show();
-    if (ISubShopController* shop = SubShop(); shop && _unlockedItem)
+    if (ISubShopController* shop = SubShop())
         shop->StartRendering(_unlockedItem, ShopItemStatus::Unlocked, nullptr, image3D, true, nullptr, "", "", false);
     if (engine::Object::IsAlive(image2D)) image2D->gameObject()->SetActive(false);
     if (engine::Object::IsAlive(image3D)) image3D->gameObject()->SetActive(true);

@@ -2,7 +2,7 @@
 // The popups module's announcement of a newly unlocked shop item. It hears the shop's unlock
 // notification ("Tavo-ShopItemUnlockedNotification" with the item id) and keeps the last item
 // unlocked while the shop screen is closed (items unlocked in the shop itself are not announced);
-// it can be shown while it holds one.
+// it can be shown while it holds one, and only then (a forced request without one shows nothing).
 // Main thread only.
 #include <memory>
 #include <string>

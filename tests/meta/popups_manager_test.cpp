@@ -212,6 +212,10 @@ TEST_F(PopupsTest, TheNewItemPopupAnnouncesItemsUnlockedOutsideTheShop) {
     auto* popup = controller_->GetPopupById<Quorim::Tavo::PopupsManager::PopupNewSkin>("NewSkin");
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->CanBeShown());
+    int shows = 0;
+    popup->OnPopupShow.AddListener([&] { ++shows; });
+    controller_->ShowPopup("NewSkin", true);
+    EXPECT_EQ(shows, 0) << "nothing to announce";
     EventDispatcher::Trigger(Quorim::Tavo::PopupsManager::PopupNewSkin::SHOP_ITEM_UNLOCKED_NOTIFICATION,
                              rt::Value(std::string("skin")));
     EXPECT_FALSE(popup->CanBeShown()) << "unlocked in the open shop";
@@ -220,6 +224,7 @@ TEST_F(PopupsTest, TheNewItemPopupAnnouncesItemsUnlockedOutsideTheShop) {
                              rt::Value(std::string("trail")));
     ASSERT_TRUE(popup->CanBeShown());
     controller_->ShowPopup("", false);
+    EXPECT_EQ(shows, 1);
     EXPECT_EQ(shop_.Count("Render:trail:1"), 1);
     popup->Hide();
     EXPECT_EQ(shop_.Count("Stop:trail:1"), 1);
