@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/neighbours/ads_pacing.h"
 #include "game/statics/scene_singleton.h"
 #include "meta/meta_event.h"
 
@@ -17,19 +18,6 @@ class Animator;
 class Prefab;
 class Transform;
 }  // namespace engine
-
-namespace Quorim {
-
-// What the popups' interstitial block reads of the advertising settings (implemented by the ad
-// service). Reached with FindNeighbourService<IAdsPacing>(); none means no block.
-class IAdsPacing {
-public:
-    virtual ~IAdsPacing() = default;
-    // The minimum seconds between interstitial ads.
-    virtual int timeBetweenAds() const = 0;
-};
-
-}  // namespace Quorim
 
 namespace Quorim::Tavo::PopupsManager {
 
