@@ -150,6 +150,15 @@ TEST_F(SnapshotPanelTest, NamesThatWouldLeaveTheFolderOrBreakTheListAreRefused) 
     fs::remove(outside);
 }
 
+TEST_F(SnapshotPanelTest, TheListTheEditorWritesIsTheShippedList) {
+    Ship("DataCache/DataCacheSnapshotSaves", "FromEditor");
+    Ship("DataCache/SaveNamesFile", "Other");
+    Ship("DataCache/FromEditor", R"({"items":[]})");
+    Ship("DataCache/Other", R"({"items":[]})");
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(Panel()->GetSnapshots(), (std::vector<std::string>{"FromEditor"}));
+}
+
 TEST_F(SnapshotPanelTest, ShippedSnapshotsAreCopiedInOnceUnlessRefreshed) {
     Ship("DataCache/SaveNamesFile", "Rich:Gone:../Outside:Rich\n");
     Ship("DataCache/Rich", R"({"items":[{"data_key":"coins","data":"900"}]})");

@@ -98,7 +98,11 @@ void DataCacheDebug::LoadSavedSnapshots(bool forced) {
     std::error_code ignored;
     if (forced) fs::remove(namesPath, ignored);
     names_.clear();
-    if (const auto shipped = engine::Resources::LoadText(SaveNamesResource)) {
+    // The editor keeps the shipped list under the names file's own name; "SaveNamesFile" is read
+    // when that one is absent.
+    auto shipped = engine::Resources::LoadText(std::string(SnapshotResourceFolder) + SaveNamesFile);
+    if (!shipped) shipped = engine::Resources::LoadText(SaveNamesResource);
+    if (shipped) {
         for (const std::string& name : SplitNames(*shipped)) {
             if (!IsValidName(name)) {
                 engine::Debug::LogError("[DataCacheDebug] Shipped snapshot name refused: \"" + name + "\"");

@@ -4,7 +4,8 @@
 // whole local store as "<name>.txt" in the persistent data folder, restores a chosen snapshot and
 // restarts the game (services reset, first scene), deletes snapshots, and deletes the player's
 // account. Known names are kept in "DataCacheSnapshotSaves.txt" joined with ":"; snapshots shipped
-// as text resources ("DataCache/SaveNamesFile" lists them, "DataCache/<name>" holds each) are
+// as text resources ("DataCache/DataCacheSnapshotSaves", the list the editor writes, or else
+// "DataCache/SaveNamesFile" lists them; "DataCache/<name>" holds each) are
 // copied into the folder when loaded. Names become file names: one holding "/", "\", ":" or "..",
 // an empty one and the names file's own are refused.
 //
