@@ -86,14 +86,24 @@ void ShopVisitDriver::Finish() {
 bool ShopVisitDriver::Step() {
     SubShopController* shop = SubShopController::Instance();
     GameController* game = GameController::Instance();
-    if (phase_ != Phase::Idle && (!shop || !game)) {
+    if (!shop || !game) {
         Finish();
         return false;
     }
     ++frames_;
     switch (phase_) {
-        case Phase::Idle:
+        case Phase::Idle: {
+            // A shop another screen opened (the chest room shows what it gave): closed again.
+            engine::GameObject* screen = Screen(shop);
+            if (screen && screen->activeInHierarchy()) {
+                engine::Button* close = ButtonAt("Canvas", "ShopScreen/CloseButton");
+                if (!close || !tap_.Down(close)) shop->CloseShop();
+                phase_ = Phase::Closing;
+                frames_ = 0;
+                return true;
+            }
             return !visited_ && Start();
+        }
         case Phase::Opening: {
             tap_.Up();
             engine::GameObject* screen = Screen(shop);

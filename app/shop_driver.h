@@ -2,7 +2,8 @@
 // The built-in player's visits to the shop, between races: when the menu shows the shop button and
 // the wallet holds the price of a coin unlock that can still win an item, it taps the shop button,
 // then the random coin unlock, waits for the lottery, and closes the shop; the race that follows is
-// run in what it bought. Each purchase is printed as "shop: bought <id> for <coins>" and each
+// run in what it bought. A shop found open in the menu (another screen opened it on an item it
+// gave) is closed. Each purchase is printed as "shop: bought <id> for <coins>" and each
 // selection as "shop: selected <id>".
 // Main thread only: Step is the race driver's menu step (RaceAutopilot::menuStep).
 #include <ostream>
