@@ -4,7 +4,9 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "privacy/popup/gdpr_config.h"
@@ -46,9 +48,25 @@ void ContentSizeManager::ForceResize() {
 
 engine::Routine ContentSizeManager::Resize() {
     co_await engine::NextFrame{};
-    ++_rebuilds;
+    Rebuild();
     co_await engine::NextFrame{};
+    Rebuild();
+}
+
+// With a vertical layout group: the shown children stacked from the top, by their heights.
+void ContentSizeManager::Rebuild() {
     ++_rebuilds;
+    auto* group = GetComponent<engine::VerticalLayoutGroup>();
+    auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+    if (!group || !rect) return;
+    float top = rect->sizeDelta().y / 2 - static_cast<float>(group->padding.top);
+    for (int i = 0; i < rect->childCount(); ++i) {
+        auto* child = dynamic_cast<engine::RectTransform*>(rect->GetChild(i));
+        if (!child || !child->gameObject()->activeSelf()) continue;
+        const float height = child->sizeDelta().y;
+        child->set_anchoredPosition({child->anchoredPosition().x, top - height * (1 - child->pivot().y)});
+        top -= height + group->spacing;
+    }
 }
 
 // ---- AbstractPage ----

@@ -52,6 +52,7 @@ class ContentSizeManager : public engine::Behaviour {
 public:
     void ForceResize();
     int Rebuilds() const { return _rebuilds; }
+    void Rebuild();
 
 private:
     engine::Routine Resize();

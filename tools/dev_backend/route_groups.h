@@ -22,6 +22,9 @@ void RegisterPlayersDataRoutes(BackendContext& context);
 // and the received messages read back from "/v1/projects/{p}/topics/{t}/messages".
 void RegisterPubSubRoutes(BackendContext& context);
 
+// The consent API: "/<entity>/player/consent/set" (the player's token; answers kept per account).
+void RegisterConsentRoutes(BackendContext& context);
+
 const std::vector<RouteGroup>& AllRouteGroups();
 
 }  // namespace dev_backend
