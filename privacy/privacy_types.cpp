@@ -41,6 +41,7 @@ void RegisterPrivacyTypes() {
     RT_CLASS(m, GdprFontAsset, "Quorim.GDPR.GdprFontAsset")
         RT_BASE(engine::ScriptableObject) RT_SERIALIZABLE() RT_FIELD(fontName)
     RT_END();
+    RT_RECORD(m, SerializableTextDictionary, "Quorim.GDPR.SerializableTextDictionary") RT_FIELD(keys) RT_FIELD(values) RT_END();
     RT_RECORD(m, LanguageLocalisation, "Quorim.GDPR.LanguageLocalisation") RT_FIELD(isoCode) RT_FIELD(localisationMap) RT_END();
     RT_CLASS(m, GdprConfig, "Quorim.GDPR.GdprConfig")
         RT_BASE(engine::ScriptableObject) RT_SERIALIZABLE()

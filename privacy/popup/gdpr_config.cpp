@@ -104,10 +104,27 @@ void StaticConfig::UnloadAssets() {
     for (auto& font : _customFonts) font.UnloadFontAssets();
 }
 
+const std::string* SerializableTextDictionary::Find(const std::string& key) const {
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i)
+        if (keys[i] == key) return &values[i];
+    return nullptr;
+}
+
+void SerializableTextDictionary::Set(const std::string& key, const std::string& value) {
+    values.resize(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) {
+            values[i] = value;
+            return;
+        }
+    keys.push_back(key);
+    values.push_back(value);
+}
+
 std::optional<std::string> LanguageLocalisation::GetTranslation(const std::string& key) const {
-    auto it = localisationMap.find(key);
-    if (it == localisationMap.end()) return std::nullopt;
-    return it->second;
+    const std::string* text = localisationMap.Find(key);
+    if (!text) return std::nullopt;
+    return *text;
 }
 
 std::shared_ptr<GdprConfig> GdprConfig::Instance() { return KeptSettings<GdprConfig>::Get(); }

@@ -68,11 +68,20 @@ private:
     std::vector<CustomFont> _customFonts;
 };
 
+// A text-to-text dictionary a settings asset can hold: parallel "keys" and "values".
+struct SerializableTextDictionary {
+    std::vector<std::string> keys;
+    std::vector<std::string> values;
+    // The value of the first equal key; none when absent (or without a value).
+    const std::string* Find(const std::string& key) const;
+    void Set(const std::string& key, const std::string& value);
+};
+
 class LanguageLocalisation {
 public:
     std::string isoCode;
-    std::map<std::string, std::string> localisationMap;
-    void AddTranslation(const std::string& key, const std::string& text) { localisationMap[key] = text; }
+    SerializableTextDictionary localisationMap;
+    void AddTranslation(const std::string& key, const std::string& text) { localisationMap.Set(key, text); }
     std::optional<std::string> GetTranslation(const std::string& key) const;
 };
 

@@ -25,6 +25,10 @@
 #include "privacy/consent/user_centrics_provider.h"
 #include "privacy/idfa/idfa_manager.h"
 #include "privacy/popup/gdpr_config.h"
+#include "privacy/popup/gdpr_popup_pages.h"
+#include "privacy/popup/quorim_gdpr_provider.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/game_object.h"
 #include "privacy/privacy_service/privacy_service.h"
 #include "privacy/privacy_types.h"
 #include "services/application_id/application_id_service.h"
@@ -82,10 +86,12 @@ protected:
         auto app = std::make_shared<ApplicationIdSettings>();
         app->_orgSlug = "quorim";
         app->_appSlug = "racer";
+        app->EntityId = "quorim.racer";
         ApplicationIdSettings::SetInstance(app);
         GDPRManager::InternalToolsAvailable() = false;
         NeighbourSlot<Analytics::IRemoteSettingsSections>::Set(&remote);
         GdprConsentClient::SetBaseUrlOverride(Server().Url());
+        engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");
     }
     ~PrivacyFixture() override {
         EndRun();
@@ -94,6 +100,8 @@ protected:
         OnlineCheckerConfig::SetInstance(nullptr);
         ApplicationIdSettings::SetInstance(nullptr);
         GdprConfig::SetInstance(nullptr);
+        engine::Resources::UnloadAll();
+        engine::Resources::SetRoot("resources");
         GDPRManager::InternalToolsAvailable() = false;
         engine::NativeBridge::Reset();
         sdk::Usercentrics::ResetForTests();
@@ -125,7 +133,8 @@ protected:
         for (auto record : {testsupport::RegisterService(std::make_shared<ApplicationIdService>(), false),
                             testsupport::RegisterService(std::make_shared<PingProxyService>(), false),
                             testsupport::RegisterService(std::make_shared<OnlineCheckerService>(), false)})
-            Settle(record->InitializeService(-1));
+            EXPECT_EQ(Settle(record->InitializeService(-1))->status, ServiceStatus::SUCCESS)
+                << record->type().FullName() << ": " << Settle(record->InitializeService(-1))->GetLogFriendlyDetails();
         events.clear();
         properties.clear();
     }
@@ -162,6 +171,37 @@ protected:
         const std::string token = Server().Tokens().Issue(account);
         local->SetString("QuorimAuthToken", token);
         return token;
+    }
+
+    // Frames of the engine world (the popup's routines step there).
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) env.Frame();
+        rt::MainQueue().RunUntilIdle();
+    }
+    // The own popup on screen, or null.
+    GdprPopupBehaviour* Popup() {
+        auto* own = manager ? dynamic_cast<QuorimGdprProvider*>(manager->Provider()) : nullptr;
+        return own ? own->Controller().Popup() : nullptr;
+    }
+    template <class Page> Page* PageOf(PageName name) {
+        auto* popup = Popup();
+        return popup ? dynamic_cast<Page*>(popup->Page(name)) : nullptr;
+    }
+    // The player answers the own popup: "accept" (all, first page), "refuse" (customise, confirm
+    // with the optional purposes off) or "partial" (customise, the first optional purpose on).
+    void AnswerPopup(const std::string& how) {
+        ASSERT_NE(Popup(), nullptr) << engine::Resources::LastError();
+        if (how == "accept") {
+            PageOf<FirstPage>(PageName::FirstPage)->AcceptAll();
+        } else {
+            if (auto* first = PageOf<FirstPage>(PageName::FirstPage); first && first->gameObject()->activeSelf())
+                first->CustomizeConsent();
+            auto* main = PageOf<MainPage>(PageName::MainPage);
+            ASSERT_NE(main, nullptr);
+            if (how == "partial") main->PurposeLines().front()->ClickOnToggle();
+            main->ValidateChoices();
+        }
+        Frames(3);
     }
 
     std::vector<std::string> EventNames() const {
