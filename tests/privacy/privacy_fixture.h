@@ -142,6 +142,7 @@ protected:
     // The storage and the manager of one start; the manager's start is left running.
     rt::Task<ServiceInitializationResponse::Ptr> StartConsent(bool reachable = true) {
         StartBase(reachable);
+        if (loggedIn) LogIn();
         storage = std::make_shared<ConsentStorage>();
         Settle(testsupport::RegisterService(storage, false)->InitializeService(-1));
         manager = std::make_shared<GDPRManager>();
@@ -220,6 +221,8 @@ protected:
         return n ? std::stoi(*n) : 0;
     }
 
+    // Whether each start has a player token before the consent flow (the login came first).
+    bool loggedIn = false;
     FakeRemoteSections remote;
     std::shared_ptr<DataCacheLocalNS::DataCacheLocal> local;
     std::shared_ptr<Analytics::AnalyticsService> hub;
