@@ -15,6 +15,7 @@
 #include "platform/runtime/type_registry.h"
 #include "platform/sdk/performancechecker/performance_usage_bridge.h"
 #include "presentation/presentation_types.h"
+#include "privacy/privacy_types.h"
 #include "services/services_types.h"
 #include "services/stored/stored_services_types.h"
 
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     Quorim::RegisterAnalyticsTypes();
     Quorim::RegisterGameTypes();
     Quorim::RegisterPresentationTypes();
+    Quorim::RegisterPrivacyTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
 }
 

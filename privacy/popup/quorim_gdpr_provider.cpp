@@ -58,6 +58,8 @@ rt::Task<std::optional<ConsentMap>> GdprQuorimPopupController::ShowPopup(const s
 void GdprQuorimPopupController::Close(const ConsentMap& answers) {
     if (!_popup) return;
     _popup->OnClosed = nullptr;
+    // Forgotten at once: its object goes at the end of this frame.
+    _popup = nullptr;
     if (engine::Object::IsAlive(_runner))
         _runner->StartCoroutine(CloseRoutine(answers));
 }
@@ -66,7 +68,6 @@ engine::Routine GdprQuorimPopupController::CloseRoutine(ConsentMap answers) {
     if (_popupObject) engine::Object::Destroy(_popupObject);
     co_await engine::NextFrame{};
     if (auto config = GdprConfig::Instance()) config->UnloadAssets();
-    _popup = nullptr;
     _popupObject = nullptr;
     engine::GameObject* holder = _holder;
     _holder = nullptr;
