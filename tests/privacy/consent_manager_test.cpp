@@ -251,5 +251,25 @@ TEST_F(ConsentManagerTest, TheConsentRouteRefusesAnUnknownToken) {
     EXPECT_EQ(ConsentPosts(), 0);
 }
 
+TEST_F(ConsentManagerTest, ConsentIsSettledOnceTheFirstOpenAnswerIsStoredOrTheStartFailed) {
+    auto start = StartConsent();
+    Notifications::INotificationsConsentGate* gate = manager.get();
+    auto settled = gate->WaitUntilConsentSettled();
+    EXPECT_FALSE(settled.IsCompleted());  // the player has not answered yet
+    AnswerPopup("accept");
+    Settle(start);
+    EXPECT_TRUE(settled.IsCompleted());
+    EXPECT_TRUE(storage->GetConsent(ConsentKeys::InAppMonetisation));
+
+    // A start that fails settles too, so nothing waits for it forever.
+    EndRun();
+    StartBase();
+    manager = std::make_shared<GDPRManager>();
+    auto failed = testsupport::RegisterService(manager, false)->InitializeService(-1);  // no consent storage
+    Settle(failed);
+    EXPECT_EQ(failed.Result()->status, ServiceStatus::FAILURE);
+    EXPECT_TRUE(manager->IsConsentSettled());
+}
+
 }  // namespace
 }  // namespace privacy_test
