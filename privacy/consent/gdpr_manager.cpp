@@ -21,6 +21,13 @@
 
 namespace Quorim::GDPR {
 
+GDPRManager::GDPRManager() { NeighbourSlot<Notifications::INotificationsConsentGate>::Set(this); }
+
+GDPRManager::~GDPRManager() {
+    if (NeighbourSlot<Notifications::INotificationsConsentGate>::Get() == this)
+        NeighbourSlot<Notifications::INotificationsConsentGate>::Set(nullptr);
+}
+
 bool& GDPRManager::InternalToolsAvailable() {
     static bool available = InGameEditor::IsAvailable;
     return available;

@@ -42,6 +42,11 @@ class GDPRManager : public rt::Object,
                     public IGDPRManager,
                     public Notifications::INotificationsConsentGate {
 public:
+    // The notifications reach the gate while this service is still starting (the registry's
+    // lookup answers only once it has started), so it takes the neighbour slot from creation.
+    GDPRManager();
+    ~GDPRManager() override;
+
     rt::Task<ServiceInitializationResponse::Ptr> AsyncInit() override;
     void ResetService() override {}
     void AddOnUserInteractionStart(ServiceEventHandler h) override { OnUserInteractionStart.Add(std::move(h)); }

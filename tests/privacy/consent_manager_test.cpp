@@ -253,7 +253,9 @@ TEST_F(ConsentManagerTest, TheConsentRouteRefusesAnUnknownToken) {
 
 TEST_F(ConsentManagerTest, ConsentIsSettledOnceTheFirstOpenAnswerIsStoredOrTheStartFailed) {
     auto start = StartConsent();
-    Notifications::INotificationsConsentGate* gate = manager.get();
+    // The notifications find the gate while the manager is still starting.
+    auto* gate = FindNeighbourService<Notifications::INotificationsConsentGate>();
+    ASSERT_EQ(gate, static_cast<Notifications::INotificationsConsentGate*>(manager.get()));
     auto settled = gate->WaitUntilConsentSettled();
     EXPECT_FALSE(settled.IsCompleted());  // the player has not answered yet
     AnswerPopup("accept");
