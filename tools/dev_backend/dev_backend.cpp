@@ -1,12 +1,9 @@
 #include "tools/dev_backend/dev_backend.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <stdexcept>
-#include <thread>
 
 #include "backend/api_v1/drav_api_salt.h"
 #include "platform/runtime/bcrypt.h"
@@ -72,13 +69,12 @@ DevBackend::DevBackend(BackendOptions options)
     port_ = options_.port == 0 ? server_.bind_to_any_port(options_.bindAddress)
                                : (server_.bind_to_port(options_.bindAddress, options_.port) ? options_.port : -1);
     if (port_ <= 0) throw std::runtime_error("cannot listen on " + options_.bindAddress + ":" + std::to_string(options_.port));
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([this, ended] {
+    thread_ = std::thread([this] {
         server_.listen_after_bind();
-        *ended = true;
+        listenEnded_ = true;
     });
-    // A stop that comes before the loop runs would be lost, and the loop would never end.
-    while (!server_.is_running() && !*ended) std::this_thread::yield();
+    // A stop before the listener runs would be lost (and its join would never end): wait for it.
+    while (!server_.is_running() && !listenEnded_) std::this_thread::yield();
 }
 
 DevBackend::~DevBackend() { Stop(); }

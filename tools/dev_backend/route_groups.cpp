@@ -11,6 +11,7 @@ const std::vector<RouteGroup>& AllRouteGroups() {
         &RegisterPlayersDataRoutes,
         &RegisterPubSubRoutes,
         &RegisterConsentRoutes,
+        &RegisterChatRoutes,
     };
     return groups;
 }
