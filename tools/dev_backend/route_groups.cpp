@@ -10,6 +10,7 @@ const std::vector<RouteGroup>& AllRouteGroups() {
         &RegisterLookupRoutes,
         &RegisterPlayersDataRoutes,
         &RegisterPubSubRoutes,
+        &RegisterConsentRoutes,
         &RegisterChatRoutes,
     };
     return groups;
