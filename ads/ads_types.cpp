@@ -1,6 +1,9 @@
 #include "ads/ads_types.h"
 
+#include "ads/applovin/applovin_provider.h"
+#include "ads/fake/fake_ads_provider.h"
 #include "ads/rules/rules.h"
+#include "ads/screens/ad_ui.h"
 #include "ads/screens/loading_screen_script.h"
 #include "ads/service/ads_service.h"
 #include "ads/settings/ads_config.h"
@@ -77,9 +80,40 @@ void RegisterAdsTypes() {
         RT_FIELD(timeBeforeGetRewardDisplay) RT_FIELD(getRewardButton) RT_METHOD(OnGetRewardClick)
     RT_END();
 
+    RT_CLASS(m, BannerSafeAreaContainer, "Quorim.Ads.BannerSafeAreaContainer") RT_BASE(ASafeAreaContainer) RT_END();
+    RT_CLASS(m, UIRotator, "Quorim.Ads.UIRotator") RT_BASE(engine::Behaviour) RT_FIELD(rotationSpeed) RT_END();
+    RT_CLASS(m, ARewardedButton, "Quorim.Ads.ARewardedButton") RT_BASE(engine::Behaviour) RT_ABSTRACT()
+        RT_FIELD(location) RT_FIELD(rewardedButton) RT_METHOD(OnButtonClick)
+    RT_END();
+    RT_CLASS(m, ShopRewardedButton, "Quorim.Ads.ShopRewardedButton") RT_BASE(ARewardedButton)
+        RT_METHOD(OnAnimationsCompleted)
+    RT_END();
+    RT_CLASS(m, SafeAreaCanvas, "Quorim.Ads.SafeAreaCanvas") RT_BASE(engine::Behaviour) RT_END();
+
+    // The fake provider and its mocks.
+    RT_CLASS(m, FakeAdsProviderConfig, "Quorim.Ads.FakeAdsProviderConfig") RT_BASE(engine::ScriptableObject)
+        RT_SERIALIZABLE() RT_FIELD(rewardedAvailable) RT_FIELD(interstitialAvailable) RT_FIELD(bannerAvailable)
+        RT_FIELD(loadingTime) RT_FIELD(displayTime) RT_FIELD(fullScreenView) RT_FIELD(bannerView)
+    RT_END();
+    RT_CLASS(m, FakeAdsDisplayer, "Quorim.Ads.FakeAdsDisplayer") RT_BASE(engine::Behaviour)
+        RT_FIELD(closeButton) RT_FIELD(displayText) RT_FIELD(counter) RT_FIELD(successToggle) RT_METHOD(CloseAd)
+    RT_END();
+
+    // The mediation provider.
+    RT_CLASS(m, ApplovinMAXConfig, "Quorim.Ads.ApplovinMAXConfig") RT_BASE(engine::ScriptableObject) RT_SERIALIZABLE()
+        RT_FIELD(androidRewardedVideoId) RT_FIELD(androidInterstitialVideoId) RT_FIELD(androidBannerId)
+        RT_FIELD(iosRewardedVideoId) RT_FIELD(iosInterstitialVideoId) RT_FIELD(iosBannerId)
+        RT_FIELD(displayIntegrationHelper) RT_FIELD(initWaitTimeoutSeconds) RT_FIELD(adMobIOSId) RT_FIELD(adMobAndroidId)
+        RT_FIELD(sdkKey)
+    RT_END();
+    RT_CLASS(m, ApplovinCommand, "Quorim.Ads.ApplovinCommand") RT_BASE(engine::Behaviour) RT_METHOD(ShowMediationDebugger)
+    RT_END();
+
     // Services.
     RT_CLASS(m, AdsService, "Quorim.Ads.AdsService") RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IAdsService)
     RT_END();
+    RT_CLASS(m, ApplovinProvider, "Quorim.Ads.ApplovinProvider") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
+    RT_CLASS(m, FakeAdsProvider, "Quorim.Ads.FakeAdsProvider") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
 }
 
 }  // namespace Quorim
