@@ -20,6 +20,7 @@
 
 #include "analytics/pipeline/pub_sub_settings.h"
 #include <nlohmann/json.hpp>
+#include "app/ads_driver.h"
 #include "app/daily_driver.h"
 #include "app/notifications_host.h"
 #include "app/race_driver.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
     app::RegisterAllTypes();
     app::InstallServiceHooks();
     app::InstallPlatformStandIns();
+    app::InstallAdsStandIns();
+    app::StartAdLines();
     if (!app::InstallNotificationsHost(options.launchNotification)) return 2;
     engine::Resources::SetRoot(options.resources);
     try {

@@ -1,5 +1,6 @@
 #include "app/type_registration.h"
 
+#include "ads/ads_types.h"
 #include "analytics/analytics_types.h"
 #include "analytics/bridges/bridges_types.h"
 #include "analytics/bridges/sdk_tally.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     Quorim::RegisterGameTypes();
     Quorim::RegisterPresentationTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
+    Quorim::RegisterAdsTypes();
 }
 
 void InstallServiceHooks() {

@@ -1,0 +1,12 @@
+#pragma once
+// The executable's advertising: the mediation SDK stand-in and the audience network's native class
+// are installed before start-up, and every ad shown is printed as it closes:
+//   ad: <format> <location> <outcome> revenue <value>
+// Main thread only.
+namespace app {
+
+void InstallAdsStandIns();
+// Starts printing the lines (stdout).
+void StartAdLines();
+
+}  // namespace app
