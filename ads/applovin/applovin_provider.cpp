@@ -165,7 +165,8 @@ rt::Task<void> ApplovinProvider::SetupSdk(std::shared_ptr<std::vector<std::strin
         MaxSdk::SetVerboseLogging(_config->displayIntegrationHelper);
         MaxSdk::SetSdkKey(_config->sdkKey);
         MaxSdk::InitializeSdk();
-        co_await initialized;
+        // False when the provider was reset before the SDK answered.
+        if (!co_await initialized) co_return;
     }
     // 6. Consent, now and at every change.
     if (_consentStorage) {
@@ -214,6 +215,7 @@ void ApplovinProvider::UpdateConsent() {
 }
 
 void ApplovinProvider::ResetService() {
+    if (_sdkInitTcs) _sdkInitTcs->TrySetResult(false);
     if (_consentStorage) _consentStorage->RemoveOnUserConsentChanged(_consentHandler);
     _consentHandler = 0;
     // The ad service keeps its share of the mechanisms; disposed, they answer at once.

@@ -42,7 +42,7 @@ AdController::AdController(AD_TYPE type, const AdControllerContext& context, con
 AdController::~AdController() = default;
 
 rt::Task<AD_STATUS> AdController::LoadAd() {
-    auto self = shared_from_this();
+    // Holds no reference to the controller: its loop ends cancelled when the controller goes.
     const bool loaded = co_await _loadingBackOff->Start();
     co_return loaded ? AD_STATUS::SUCCESS : AD_STATUS::FAILURE_DEFINITE;
 }
@@ -277,8 +277,9 @@ rt::Task<AdResponsePtr> FullscreenAdController::DisplayAd(AdDataPtr record, AdRu
 }
 
 rt::Task<void> FullscreenAdController::ReloadAfterAdClosed() {
-    auto self = shared_from_this();
+    std::weak_ptr<AdController> weak = weak_from_this();
     co_await rt::Delay(100);
+    if (!weak.lock()) co_return;
     co_await LoadAd();
 }
 

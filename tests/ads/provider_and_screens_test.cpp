@@ -1,0 +1,168 @@
+// The mediation provider's start and consent, the banner and its safe-area band, and the fake
+// provider's mock ads.
+#include "ads/fake/fake_ads_provider.h"
+#include "ads/screens/ad_ui.h"
+#include "ads_fixture.h"
+#include "platform/engine/screen.h"
+#include "services/core/services_manager_events.h"
+#include "support/service_registration.h"
+
+namespace Quorim::Ads::Tests {
+namespace {
+
+TEST_F(AdsTest, ConsentReachesTheSdkBeforeItStartsAndTheUserIdOnlyWithConsent) {
+    FakeConsent consent;
+    consent.mode = Analytics::ConsentModeType::TcfV2;
+    Neighbour<Analytics::IConsentReader> withConsent(&consent);
+    StartAds();
+    const auto ops = sdk::MaxSdk::Record().Operations();
+    const auto first = [&](const std::string& op) { return std::find(ops.begin(), ops.end(), op) - ops.begin(); };
+    EXPECT_LT(first("SetHasUserConsent"), first("InitializeSdk"));
+    EXPECT_EQ(sdk::MaxSdk::Record().Of("SetHasUserConsent").front().args, std::vector<std::string>{"false"});
+    EXPECT_EQ(sdk::MaxSdk::Record().Count("SetUserId"), 0u);
+    EXPECT_EQ(sdk::AudienceNetworkSettingsStandIn::Record().Of("setDataProcessingOptions").back().args,
+              std::vector<std::string>{"LDU"});
+    EXPECT_EQ(sdk::MaxSdk::Record().Of("SetDoNotSell").size(), 1u);
+
+    consent.Change(ApplovinProvider::CONSENT_TEMPLATE_ID, true);
+    Run(0.1);
+    EXPECT_EQ(sdk::MaxSdk::Record().Of("SetHasUserConsent").back().args, std::vector<std::string>{"true"});
+    EXPECT_TRUE(sdk::AudienceNetworkSettingsStandIn::Record().Of("setDataProcessingOptions").back().args.empty());
+    ASSERT_EQ(sdk::MaxSdk::Record().Count("SetUserId"), 1u);
+    EXPECT_NE(sdk::MaxSdk::Record().Of("SetUserId")[0].args[0].find("device-unique"), std::string::npos);
+    consent.Change(ApplovinProvider::CONSENT_TEMPLATE_ID, true);
+    Run(0.1);
+    EXPECT_EQ(sdk::MaxSdk::Record().Count("SetUserId"), 1u);  // unchanged: not given again
+}
+
+TEST_F(AdsTest, ASlowSdkIsReportedAndTheProviderRegistersOnceItIsReady) {
+    sdk::MaxSdk::Script script;
+    script.start = sdk::StartMode::Late;
+    sdk::MaxSdk::SetScript(script);
+    StartAds(2.1);
+    ASSERT_TRUE(providerInit_.IsCompleted());
+    EXPECT_NE(providerInit_.Result()->GetLogFriendlyDetails().find("SDK_INIT_TIMEOUT"), std::string::npos);
+    EXPECT_FALSE(adsService_->IsAdServiceReady());
+    sdk::MaxSdk::CompleteInit();
+    Run(1);
+    EXPECT_TRUE(adsService_->IsAdServiceReady());
+    EXPECT_TRUE(adsService_->IsAdReady(AD_TYPE::INTERSTITIAL));
+}
+
+TEST_F(AdsTest, AProviderResetLeavesNoMechanismThatHangs) {
+    StartAds();
+    provider_->ResetService();
+    auto shown = adsService_->ShowInterstitial("endgame", "");
+    RunUntil(shown, 10);
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_FALSE(IsSuccessOrReward(shown.Result()));
+}
+
+TEST_F(AdsTest, TheBannerShowsAndHidesAndItsBandKeepsTheUiClear) {
+    engine::Screen::SetResolution(1080, 1920);
+    engine::Screen::SetDpi(440);  // a phone
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* holder = engine::GameObject::Create("Safe", canvas->transform());
+    auto* container = holder->AddComponent<BannerSafeAreaContainer>();
+    StartService();
+    testsupport::RegisterService(adsService_);
+    // The services finish starting before the provider registers.
+    ServicesManager::Instance().Status = ServicesLocatorStatus::INITIALIZED;
+    ServicesManagerEvents::InvokeOnServicesInitialized();
+    Run(0.1);
+    EXPECT_EQ(container->LastSafeArea().y, 0);
+    provider_ = std::make_shared<ApplovinProvider>();
+    provider_->UseAdsService(adsService_.get(), hub_.get());
+    providerInit_ = provider_->AsyncInit();
+    Run(1);
+    EXPECT_EQ(BannerSafeAreaContainer::BannerHeight(), 168);  // 1080 x 50 / 320
+    EXPECT_EQ(container->LastSafeArea().y, 168);
+    EXPECT_EQ(container->LastSafeArea().height, 1920 - 168);
+
+    auto shown = adsService_->ShowBanner("menu", "", nullptr, nullptr);
+    RunUntil(shown);
+    EXPECT_EQ(shown.Result(), AD_STATUS::SUCCESS);
+    EXPECT_EQ(sdk::MaxSdk::Record().Of("CreateBanner").front().args[1], "BottomCenter");
+    auto hidden = adsService_->HideBanner();
+    RunUntil(hidden);
+    EXPECT_EQ(hidden.Result(), AD_STATUS::SUCCESS);
+    EXPECT_EQ(sdk::MaxSdk::Record().Count("HideBanner"), 1u);
+    EXPECT_TRUE(Events("start_display_banner").size() == 1u);
+    EXPECT_EQ(BannerSafeAreaContainer::BandHeight(1536, 2, 0), 189);  // a tablet
+    BannerSafeAreaContainer::ResetForTests();
+    engine::Screen::Reset();
+    ServicesManager::Instance().ResetForTests();
+}
+
+// ---- the fake provider ----
+
+class FakeProviderTest : public AdsTest {
+protected:
+    FakeProviderTest() {
+        engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");
+        auto settings = std::make_shared<FakeAdsProviderConfig>();
+        settings->fullScreenView = engine::Resources::LoadPrefab("Ads/FakeFullScreenAd");
+        settings->bannerView = engine::Resources::LoadPrefab("Ads/FakeBanner");
+        FakeAdsProviderConfig::SetInstance(settings);
+        fake_ = std::make_shared<FakeAdsProvider>();
+        EXPECT_EQ(fake_->AsyncInit().Result()->status, ServiceStatus::SUCCESS);
+    }
+    ~FakeProviderTest() override { FakeAdsProviderConfig::SetInstance(nullptr); }
+    FakeAdsDisplayer* Mock() const {
+        auto* go = fake_->FullScreenMock();
+        return go ? go->GetComponent<FakeAdsDisplayer>() : nullptr;
+    }
+    std::shared_ptr<FakeAdsProvider> fake_;
+};
+
+TEST_F(FakeProviderTest, MockAdsCountDownTheirDisplayTimeBeforeTheyReward) {
+    struct Case {
+        double closeAt;
+        bool toggleOn;
+        AdResponsePtr expected;
+    };
+    const Case cases[] = {{3.1, true, AdResponse::SuccessReward()},
+                          {2.5, true, AdResponse::Success()},
+                          {3.1, false, AdResponse::FailureDefinite()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeAt);
+        auto shown = fake_->DisplayRewarded();
+        auto again = fake_->DisplayRewarded();  // joins the same mock
+        ASSERT_NE(Mock(), nullptr);
+        Run(c.closeAt);
+        Mock()->successToggle->set_isOn(c.toggleOn);
+        Mock()->CloseAd();
+        Run(0.1);
+        ASSERT_TRUE(shown.IsCompleted());
+        EXPECT_EQ(shown.Result(), c.expected);
+        EXPECT_EQ(again.Result(), c.expected);
+        EXPECT_EQ(fake_->FullScreenMock(), nullptr);
+    }
+    // An interstitial mock hides its close button for its whole display time.
+    auto inter = fake_->DisplayInterstitial();
+    Run(2.5);
+    EXPECT_FALSE(Mock()->closeButton->activeSelf());
+    Run(0.6);
+    EXPECT_TRUE(Mock()->closeButton->activeSelf());
+    Mock()->CloseAd();
+    Run(0.1);
+    EXPECT_EQ(inter.Result(), AdResponse::Success());
+
+    auto load = fake_->LoadInterstitial();
+    Run(0.9);
+    EXPECT_FALSE(load.IsCompleted());
+    Run(0.2);
+    EXPECT_EQ(load.Result(), AdResponse::Success());
+    auto banner = fake_->DisplayBanner();
+    auto* first = fake_->BannerMock();
+    fake_->DisplayBanner();
+    EXPECT_EQ(fake_->BannerMock(), first);
+    fake_->HideBanner();
+    Run(0.1);
+    fake_->DisplayBanner();
+    EXPECT_NE(fake_->BannerMock(), nullptr);
+}
+
+}  // namespace
+}  // namespace Quorim::Ads::Tests
