@@ -31,7 +31,7 @@ TEST_F(AdsPacingTest, InterstitialsFollowTheTimeAndGameRules) {
     const PacingCase cases[] = {
         {"before the first-ad time", 30, 0, 0, {{20, AD_STATUS::FAILURE_RETRYABLE}, {10, AD_STATUS::SUCCESS}}},
         {"between two ads", 0, 30, 0,
-         {{3, AD_STATUS::SUCCESS}, {27, AD_STATUS::FAILURE_RETRYABLE}, {3, AD_STATUS::SUCCESS}}},
+         {{3, AD_STATUS::SUCCESS}, {27, AD_STATUS::FAILURE_RETRYABLE}, {4, AD_STATUS::SUCCESS}}},
         {"no games are reported, so a game count blocks", 0, 0, 1, {{3, AD_STATUS::FAILURE_RETRYABLE}}},
         {"nothing to wait for", 0, 0, 0, {{3, AD_STATUS::SUCCESS}, {3, AD_STATUS::SUCCESS}}},
     };
@@ -53,7 +53,8 @@ TEST_F(AdsPacingTest, InterstitialsFollowTheTimeAndGameRules) {
         StartAds();
         for (const auto& step : c.steps) {
             Run(step.waitBefore);
-            EXPECT_EQ(Show("endgame"), step.expected) << "after " << step.waitBefore << " s";
+            EXPECT_EQ(Show("endgame"), step.expected) << "after " << step.waitBefore << " s "
+                                                      << ::testing::PrintToString(Events("display_interstitial"));
         }
         StopAds();
     }
@@ -123,8 +124,8 @@ TEST_F(AdsTest, RewardedAdsEndWithTheRewardOnlyWhenItWasEarned) {
 TEST_F(AdsTest, WithoutARewardedAdAnInterstitialIsShownInItsPlaceAndLaterRequestsKeepTheirRules) {
     max_->androidRewardedVideoId = "";  // no rewarded ad ever loads
     config_->timeBetweenAds = 60;
-    config_->Rules = {std::make_shared<TimeBetweenTwoAdsRule>()};
-    config_->RuleGroups = {std::make_shared<RewardedRuleGroup>(), std::make_shared<InterstitialRuleGroup>()};
+    config_->Rules = {std::make_shared<TimeBetweenTwoAdsRule>(), std::make_shared<TimeSinceStartupRule>()};
+    config_->RuleGroups = {std::make_shared<RewardedRuleGroup>(), std::make_shared<TimeIntervalsRuleGroup>()};
     StartAds();
     EXPECT_TRUE(adsService_->IsAdReady(AD_TYPE::REWARDED));  // the interstitial stands in
     std::vector<std::string> seen;

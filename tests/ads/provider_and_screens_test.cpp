@@ -3,6 +3,8 @@
 #include "ads/fake/fake_ads_provider.h"
 #include "ads/screens/ad_ui.h"
 #include "ads_fixture.h"
+#include "platform/engine/load_faults.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
 #include "services/core/services_manager_events.h"
 #include "support/service_registration.h"
@@ -33,6 +35,7 @@ TEST_F(AdsTest, ConsentReachesTheSdkBeforeItStartsAndTheUserIdOnlyWithConsent) {
     consent.Change(ApplovinProvider::CONSENT_TEMPLATE_ID, true);
     Run(0.1);
     EXPECT_EQ(sdk::MaxSdk::Record().Count("SetUserId"), 1u);  // unchanged: not given again
+    StopAds();  // before the consent storage goes
 }
 
 TEST_F(AdsTest, ASlowSdkIsReportedAndTheProviderRegistersOnceItIsReady) {
@@ -62,8 +65,10 @@ TEST_F(AdsTest, TheBannerShowsAndHidesAndItsBandKeepsTheUiClear) {
     engine::Screen::SetResolution(1080, 1920);
     engine::Screen::SetDpi(440);  // a phone
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
     engine::GameObject* holder = engine::GameObject::Create("Safe", canvas->transform());
+    holder->AddComponent<engine::RectTransform>();
     auto* container = holder->AddComponent<BannerSafeAreaContainer>();
     StartService();
     testsupport::RegisterService(adsService_);
@@ -104,6 +109,7 @@ protected:
         auto settings = std::make_shared<FakeAdsProviderConfig>();
         settings->fullScreenView = engine::Resources::LoadPrefab("Ads/FakeFullScreenAd");
         settings->bannerView = engine::Resources::LoadPrefab("Ads/FakeBanner");
+        EXPECT_TRUE(settings->fullScreenView && settings->bannerView) << engine::LoadFaults::Last();
         FakeAdsProviderConfig::SetInstance(settings);
         fake_ = std::make_shared<FakeAdsProvider>();
         EXPECT_EQ(fake_->AsyncInit().Result()->status, ServiceStatus::SUCCESS);
@@ -131,7 +137,10 @@ TEST_F(FakeProviderTest, MockAdsCountDownTheirDisplayTimeBeforeTheyReward) {
         auto again = fake_->DisplayRewarded();  // joins the same mock
         ASSERT_NE(Mock(), nullptr);
         Run(c.closeAt);
-        Mock()->successToggle->set_isOn(c.toggleOn);
+        if (!c.toggleOn) {
+            Mock()->successToggle = Mock()->gameObject()->AddComponent<engine::Toggle>();
+            Mock()->successToggle->set_isOn(false);
+        }
         Mock()->CloseAd();
         Run(0.1);
         ASSERT_TRUE(shown.IsCompleted());
