@@ -143,9 +143,13 @@ int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions
                 out << name << ": no try left today" << std::endl;
                 break;
             }
-            // A rewarded ad when one is offered: the built-in player watches it to the reward.
+            // A rewarded ad when one is offered: the built-in player watches it to the reward. The
+            // panel's rewarded button is clicked as such (a finger's tap on its middle lands on the
+            // panel's own artwork above it).
             IAdsService* ads = FindNeighbourService<IAdsService>();
-            if (ui && ads && ads->IsAdReady(AD_TYPE::REWARDED) && tapWhenShown(ui->_buttonRewardedRetryDailyEnd) &&
+            engine::Button* rewarded = ui ? ui->_buttonRewardedRetryDailyEnd : nullptr;
+            if (ads && ads->IsAdReady(AD_TYPE::REWARDED) && engine::Object::IsAlive(rewarded) &&
+                StepUntil(stepFrame, 600, [&] { return WidgetTap::PointOn(rewarded).has_value(); }) && rewarded->Press() &&
                 StepUntil(stepFrame, kSetupFrames, [&] { return daily->CanRace(); })) {
                 out << name << ": retry by rewarded ad" << std::endl;
             } else if (!ui || !tapWhenShown(ui->_buttonCoinsRetryDailyEnd)) {
