@@ -243,6 +243,9 @@ public:
     // Throws std::logic_error (not supported) for a group of no format.
     RuleSetController(GameTimer::GameTimerService* gameTimer, std::shared_ptr<AbstractAdsProvider> provider,
                       std::shared_ptr<AdsConfig> config);
+    // Its rules point back at it.
+    RuleSetController(const RuleSetController&) = delete;
+    RuleSetController& operator=(const RuleSetController&) = delete;
 
     GameTimer::GameTimerService* GameTimerService() const { return gameTimer_; }
     AbstractAdsProvider* AdsProvider() const { return provider_.get(); }

@@ -95,6 +95,7 @@ TEST_F(AdsTest, TheBannerShowsAndHidesAndItsBandKeepsTheUiClear) {
     EXPECT_EQ(sdk::MaxSdk::Record().Count("HideBanner"), 1u);
     EXPECT_TRUE(Events("start_display_banner").size() == 1u);
     EXPECT_EQ(BannerSafeAreaContainer::BandHeight(1536, 2, 0), 189);  // a tablet
+    engine::Object::DestroyImmediate(canvas);  // before the service it reads goes
     BannerSafeAreaContainer::ResetForTests();
     engine::Screen::Reset();
     ServicesManager::Instance().ResetForTests();

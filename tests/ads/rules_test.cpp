@@ -7,11 +7,14 @@ namespace {
 
 class RulesTest : public AdsTest {
 protected:
-    RuleSetController Build(std::vector<std::shared_ptr<IRule>> rules, std::vector<std::shared_ptr<IRuleGroup>> groups) {
+    // The rules keep the set they were initialized with, so it lives as long as the bench.
+    RuleSetController& Build(std::vector<std::shared_ptr<IRule>> rules, std::vector<std::shared_ptr<IRuleGroup>> groups) {
         config_->Rules = std::move(rules);
         config_->RuleGroups = std::move(groups);
-        return RuleSetController(&timer_, nullptr, config_);
+        set_ = std::make_unique<RuleSetController>(&timer_, nullptr, config_);
+        return *set_;
     }
+    std::unique_ptr<RuleSetController> set_;
 };
 
 class LatchedStartupRule : public TimeSinceStartupRule {};
@@ -22,7 +25,7 @@ TEST_F(RulesTest, GroupsTakeTheirMembersByExactClassAndFollowTheirSwitches) {
     auto startup = std::make_shared<TimeSinceStartupRule>();
     auto intervals = std::make_shared<TimeIntervalsRuleGroup>();
     auto winLose = std::make_shared<WinLoseRuleGroup>();
-    RuleSetController set = Build({derived, startup, std::make_shared<LastGameWonRule>(), std::make_shared<LostGamesRule>()},
+    RuleSetController& set = Build({derived, startup, std::make_shared<LastGameWonRule>(), std::make_shared<LostGamesRule>()},
                                   {intervals, winLose});
     ASSERT_EQ(intervals->Validators().size(), 1u);  // the derived rule is no member
     EXPECT_EQ(intervals->Validators()[0], static_cast<IValidator*>(startup.get()));
