@@ -204,6 +204,8 @@ bool BannerAdController::IsProviderAdLoaded() { return Provider().IsBannerReady(
 rt::Task<AdResponsePtr> BannerAdController::LoadFromProvider() {
     auto self = shared_from_this();
     AdResponsePtr response = co_await Provider().LoadBanner();
+    // Listeners of the loaded event (the rewarded buttons) read the readiness it announces.
+    IsAdLoaded = IsProviderAdLoaded();
     AdsEvents::OnBannerLoaded().Invoke(*response);
     co_return response;
 }
@@ -294,6 +296,8 @@ bool InterstitialAdController::IsProviderAdLoaded() { return Provider().IsInters
 rt::Task<AdResponsePtr> InterstitialAdController::LoadFromProvider() {
     auto self = shared_from_this();
     AdResponsePtr response = co_await Provider().LoadInterstitial();
+    // Listeners of the loaded event (the rewarded buttons) read the readiness it announces.
+    IsAdLoaded = IsProviderAdLoaded();
     AdsEvents::OnInterstitialLoaded().Invoke(*response);
     co_return response;
 }
@@ -344,6 +348,8 @@ bool RewardedAdController::IsProviderAdLoaded() { return Provider().IsRewardedRe
 rt::Task<AdResponsePtr> RewardedAdController::LoadFromProvider() {
     auto self = shared_from_this();
     AdResponsePtr response = co_await Provider().LoadRewarded();
+    // Listeners of the loaded event (the rewarded buttons) read the readiness it announces.
+    IsAdLoaded = IsProviderAdLoaded();
     AdsEvents::OnRewardedLoaded().Invoke(*response);
     co_return response;
 }

@@ -176,3 +176,51 @@ TEST_F(FakeProviderTest, MockAdsCountDownTheirDisplayTimeBeforeTheyReward) {
 
 }  // namespace
 }  // namespace Quorim::Ads::Tests
+
+namespace Quorim::Ads::Tests {
+namespace {
+
+TEST_F(AdsTest, ARewardedButtonFollowsReadinessAndItsClickShowsTheAd) {
+    sdk::MaxSdk::Script script;
+    script.loadLatency = 2;
+    sdk::MaxSdk::SetScript(script);
+    config_->enableFallingToInterstitial = false;
+    StartService();
+    testsupport::RegisterService(adsService_);
+    engine::GameObject* go = engine::GameObject::Create("FreeSkinButton");
+    go->SetActive(false);
+    auto* button = go->AddComponent<engine::Button>();
+    struct TestButton : ARewardedButton {};
+    auto* rewarded = go->AddComponent<TestButton>();
+    rewarded->location = "FreeSkin";
+    rewarded->rewardedButton = button;
+    std::vector<bool> states;
+    std::vector<AD_STATUS> ended;
+    rewarded->StateChanged.Add([&](bool s) { states.push_back(s); });
+    rewarded->AdEnded.Add([&](AD_STATUS s) { ended.push_back(s); });
+    go->SetActive(true);
+    Run(0.1);
+    EXPECT_FALSE(button->interactable);  // no provider yet
+    EXPECT_EQ(states, std::vector<bool>{false});
+    auto impression = Last("rewarded_button_impression_display_rewarded");
+    ASSERT_TRUE(impression);
+    EXPECT_EQ(Param(*impression, "rewarded_button_interactable"), "True");
+    EXPECT_EQ(Param(*impression, "coming_from_rewarded"), "<absent>");
+
+    provider_ = std::make_shared<ApplovinProvider>();
+    provider_->UseAdsService(adsService_.get(), hub_.get());
+    providerInit_ = provider_->AsyncInit();
+    Run(3);  // the rewarded ad loads
+    EXPECT_TRUE(button->interactable);
+    EXPECT_EQ(states, (std::vector<bool>{false, true}));
+    rewarded->OnButtonClick();
+    Run(2);
+    EXPECT_EQ(ended, std::vector<AD_STATUS>{AD_STATUS::SUCCESS_REWARD});
+    EXPECT_EQ(rewarded->PendingAdData(), nullptr);
+    engine::Object::DestroyImmediate(go);
+    StopAds();
+    ServicesManager::Instance().ResetForTests();
+}
+
+}  // namespace
+}  // namespace Quorim::Ads::Tests
