@@ -231,6 +231,12 @@ std::shared_ptr<AdData> AdsService::SendRewardedButtonImpression(const std::stri
     return record;
 }
 
+int AdsService::timeBetweenAds() const {
+    if (_config) return _config->timeBetweenAds;
+    const auto config = AdsConfig::Instance();
+    return config ? config->timeBetweenAds : AdsConfig{}.timeBetweenAds;
+}
+
 std::uint64_t AdsService::AddOnInterstitialClosed(Handler handler) {
     return AdsEvents::OnInterstitialClosed().Add(
         [handler](const std::string& location, const AdResponse& response) { handler(location, response.status); });

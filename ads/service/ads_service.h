@@ -18,6 +18,7 @@
 #include "ads/core/ads_events.h"
 #include "ads/rules/rules.h"
 #include "analytics/bridges/neighbours/ad_closed_events.h"
+#include "game/neighbours/ads_pacing.h"
 #include "game/neighbours/ads_service.h"
 #include "platform/runtime/object.h"
 #include "services/core/service_contracts.h"
@@ -36,6 +37,7 @@ class AdsService : public rt::Object,
                    public IServiceWithDependencies,
                    public IServiceTimeoutOverride,
                    public IAdsService,
+                   public IAdsPacing,
                    public Analytics::IAdClosedEvents {
 public:
     ~AdsService() override;
@@ -87,6 +89,9 @@ public:
 
     // The low-tier test on the total memory in MB and the operating-system text.
     static bool IsLowTierDevice(int memoryMb, const std::string& operatingSystem);
+
+    // IAdsPacing: the minimum seconds between interstitials (after the remote overlay).
+    int timeBetweenAds() const override;
 
     // IAdClosedEvents
     std::uint64_t AddOnInterstitialClosed(Handler handler) override;
