@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ads/core/ads_events.h"
+#include "services/config/config_getter.h"
+#include "services/initializer/services_initializer_settings.h"
 #include "platform/runtime/culture.h"
 #include "platform/runtime/number_format.h"
 #include "platform/sdk/applovin/audience_network_settings.h"
@@ -19,6 +21,16 @@ void InstallAdsStandIns() {
     sdk::AudienceNetworkSettingsStandIn::Install();
     // The quiet default: ads fill after a short delay and pay a small revenue.
     sdk::MaxSdk::SetScript(sdk::MaxSdk::Script{});
+}
+
+void ConfigureAds(bool showAds) {
+    if (showAds) return;
+    // The ad services leave the services list (the loaded settings object the start-up reads),
+    // so the run is the run without ads.
+    auto list = ConfigGetter::GetConfigOrCreateInEditor<ServicesInitializerSettings>(ServicesInitializerSettings::kFolderPath,
+                                                                                     ServicesInitializerSettings::kFileName);
+    if (list)
+        std::erase_if(list->registeredServices, [](const std::string& name) { return name.rfind("Quorim.Ads.", 0) == 0; });
 }
 
 namespace {

@@ -6,6 +6,8 @@
 namespace app {
 
 void InstallAdsStandIns();
+// Without `showAds` the ad services are left out of the start-up: the race runs without ads.
+void ConfigureAds(bool showAds);
 // Starts printing the lines (stdout).
 void StartAdLines();
 

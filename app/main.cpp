@@ -83,6 +83,7 @@ struct Options {
     bool dailyRetry = false;
     bool racesGiven = false;
     std::optional<std::string> launchNotification;
+    bool ads = false;
 };
 
 // Longer than any request's own time-out: the frame clock waits this long at most for answers.
@@ -114,6 +115,9 @@ void Usage() {
         "  --fast                 step frames as fast as they compute, on a frame clock\n"
         "  --launch-notification FILE  starts as if opened from the notification whose intent\n"
         "                         payload (JSON) is in FILE\n"
+        "  --ads                  shows ads through the ad-mediation SDK stand-in (the interstitial\n"
+        "                         after races, the daily retry by rewarded ad); without it the ad\n"
+        "                         services are left out and the race goes on without ads\n"
         "  --verbose              echo the engine log to stderr\n"
         "  --help                 this text\n");
 }
@@ -157,6 +161,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
             out.backendGiven = true;
         } else if (a == "--fast") {
             out.fast = true;
+        } else if (a == "--ads") {
+            out.ads = true;
         } else if (a == "--verbose") {
             out.verbose = true;
         } else if (a == "--resources") {
@@ -277,6 +283,7 @@ int main(int argc, char** argv) {
     app::StartAdLines();
     if (!app::InstallNotificationsHost(options.launchNotification)) return 2;
     engine::Resources::SetRoot(options.resources);
+    app::ConfigureAds(options.ads);
     try {
         if (!options.online || options.backendGiven) {
             Quorim::PingProxyService::SetUriToPing(options.backend + "/");
