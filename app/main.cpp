@@ -21,6 +21,7 @@
 #include "analytics/pipeline/pub_sub_settings.h"
 #include <nlohmann/json.hpp>
 #include "app/ads_driver.h"
+#include "app/consent_driver.h"
 #include "app/daily_driver.h"
 #include "app/meta_driver.h"
 #include "app/notifications_host.h"
@@ -84,6 +85,7 @@ struct Options {
     bool racesGiven = false;
     std::optional<std::string> launchNotification;
     bool ads = false;
+    app::ConsentAnswer consent = app::ConsentAnswer::Accept;
 };
 
 // Longer than any request's own time-out: the frame clock waits this long at most for answers.
@@ -118,6 +120,8 @@ void Usage() {
         "  --ads                  shows ads through the ad-mediation SDK stand-in (the interstitial\n"
         "                         after races, the daily retry by rewarded ad); without it the ad\n"
         "                         services are left out and the race goes on without ads\n"
+        "  --consent ANSWER       how the player answers the first-open consent popup: accept\n"
+        "                         (default), refuse or partial\n"
         "  --verbose              echo the engine log to stderr\n"
         "  --help                 this text\n");
 }
@@ -194,6 +198,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
             const std::string* v = value("--launch-notification");
             if (!v) return false;
             out.launchNotification = *v;
+        } else if (a == "--consent") {
+            const std::string* v = value("--consent");
+            if (!v) return false;
+            const auto answer = app::ParseConsentAnswer(*v);
+            if (!answer) {
+                std::fprintf(stderr, "quorim_racer: --consent takes accept, refuse or partial, not '%s'\n", v->c_str());
+                return false;
+            }
+            out.consent = *answer;
         } else if (a == "--json") {
             const std::string* v = value("--json");
             if (!v) return false;
@@ -282,6 +295,7 @@ int main(int argc, char** argv) {
     app::InstallAdsStandIns();
     app::StartAdLines();
     if (!app::InstallNotificationsHost(options.launchNotification)) return 2;
+    app::InstallConsentHost(options.consent, !options.online || options.backendGiven ? options.backend : std::string());
     engine::Resources::SetRoot(options.resources);
     app::ConfigureAds(options.ads);
     try {
@@ -369,13 +383,17 @@ int main(int argc, char** argv) {
         if (app::ReportLoadFaults(stderr, kGameSceneIndex, essential)) sceneFailed = true;
         if (after) after();
     };
+    app::ConsentPlayer consentPlayer(options.consent);
     // The chest room, the popups and the rating dialog the races lead to.
     app::MetaPlayer meta([](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     auto stepFrame = [&] {
-        runFrame([&] { driver.BeforeFrame(); }, [&] {
+        runFrame([&] {
+            consentPlayer.BeforeFrame();
+            driver.BeforeFrame();
+        }, [&] {
             driver.AfterFrame();
             meta.AfterFrame();
         });
@@ -398,6 +416,7 @@ int main(int argc, char** argv) {
             } else {
                 std::printf("login: not logged in\n");
             }
+            std::printf("%s\n", app::ConsentLine().c_str());
             // A reinstall whose cloud copy came back (the same account on a fresh data folder).
             Quorim::DataCache* cloud = services.GetService<Quorim::DataCache>(true);
             if (cloud && cloud->Local() && cloud->WasAbleToFetchData && cloud->IsReinstall())

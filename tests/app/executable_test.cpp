@@ -163,6 +163,18 @@ TEST_F(ExecutableTest, FastRunsReplayTheSameStartUp) {
     EXPECT_NE(first.find("services INITIALIZED after "), std::string::npos) << first;
 }
 
+// The first start shows the consent popup and the built-in player answers it; later starts keep
+// the stored answer and do not ask again.
+TEST_F(ExecutableTest, TheFirstStartAsksForConsentAndLaterStartsDoNot) {
+    const RunResult first = Racer("--races 0 --offline --consent refuse");
+    ASSERT_EQ(first.exit, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("consent: asked, refuse"), std::string::npos) << first.out;
+    const RunResult second = Racer("--races 0 --offline --consent accept");
+    ASSERT_EQ(second.exit, 0) << second.out << second.err;
+    EXPECT_NE(second.out.find("consent: stored, refuse"), std::string::npos) << second.out;
+    EXPECT_EQ(Racer("--consent maybe").exit, 2);
+}
+
 // A reinstall on the same device (a fresh data folder, so the login finds the same account) gets
 // its stage and coins back from the backend and says so; uploads are reported as they happen.
 TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {

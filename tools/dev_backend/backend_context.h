@@ -43,6 +43,8 @@ struct BackendOptions {
     // ("": every assertion is refused), and its password.
     std::string pubSubKeyFile;
     std::string pubSubKeyPassword = "notasecret";
+    // The chat service's bot token ("": every chat request is refused with "invalid_auth").
+    std::string chatBotToken;
 };
 
 struct BackendContext {

@@ -27,7 +27,8 @@ int Usage() {
                  "  --pubsub-key FILE    key file whose public key checks the publish token requests\n"
                  "                       (default: the packaged development key; its password is read from\n"
                  "                       $QR_PUBSUB_KEY_PASSWORD, else the default setting's)\n"
-                 "  --quiet              no line per request\n");
+                 "  --quiet              no line per request\n"
+                 "The chat service's bot token is read from $QR_CHAT_BOT_TOKEN (unset: chat requests are refused).\n");
     return 2;
 }
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     options.pubSubKeyFile = QR_DEV_PUBSUB_KEY;
 #endif
     if (const char* password = std::getenv("QR_PUBSUB_KEY_PASSWORD")) options.pubSubKeyPassword = password;
+    if (const char* token = std::getenv("QR_CHAT_BOT_TOKEN")) options.chatBotToken = token;
     options.logRequests = true;
     std::string portFile;
     std::vector<std::string> faults;

@@ -22,6 +22,13 @@ void RegisterPlayersDataRoutes(BackendContext& context);
 // and the received messages read back from "/v1/projects/{p}/topics/{t}/messages".
 void RegisterPubSubRoutes(BackendContext& context);
 
+// The consent API: "/<entity>/player/consent/set" (the player's token; answers kept per account).
+void RegisterConsentRoutes(BackendContext& context);
+// The chat service's Web API that log sharing calls: "/api/conversations.list", "/api/users.list",
+// "/api/conversations.join", "/api/chat.postMessage", "/api/files.upload" (multipart forms with the
+// bot token), and GET "/api/dev.received" (what was posted and uploaded).
+void RegisterChatRoutes(BackendContext& context);
+
 const std::vector<RouteGroup>& AllRouteGroups();
 
 }  // namespace dev_backend
