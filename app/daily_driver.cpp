@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/daily/daily_race.h"
+#include "game/neighbours/ads_service.h"
+#include "game/neighbours/neighbour.h"
 #include "game/daily/daily_race_controller.h"
 #include "game/race/controller/game_controller.h"
 #include "game/race/controller/race_autopilot.h"
@@ -141,8 +143,17 @@ int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions
                 out << name << ": no try left today" << std::endl;
                 break;
             }
-            // The daily end panel's coin retry button.
-            if (!ui || !tapWhenShown(ui->_buttonCoinsRetryDailyEnd)) {
+            // A rewarded ad when one is offered: the built-in player watches it to the reward. The
+            // panel's rewarded button is clicked as such (a finger's tap on its middle lands on the
+            // panel's own artwork above it).
+            IAdsService* ads = FindNeighbourService<IAdsService>();
+            engine::Button* rewarded = ui ? ui->_buttonRewardedRetryDailyEnd : nullptr;
+            if (ads && ads->IsAdReady(AD_TYPE::REWARDED) && engine::Object::IsAlive(rewarded) &&
+                StepUntil(stepFrame, 600, [&] { return WidgetTap::PointOn(rewarded).has_value(); }) && rewarded->Press() &&
+                StepUntil(stepFrame, kSetupFrames, [&] { return daily->CanRace(); })) {
+                out << name << ": retry by rewarded ad" << std::endl;
+            } else if (!ui || !tapWhenShown(ui->_buttonCoinsRetryDailyEnd)) {
+                // The daily end panel's coin retry button.
                 out << name << ": the retry button cannot be tapped" << std::endl;
                 break;
             }

@@ -1,7 +1,8 @@
 #pragma once
 // Plays today's daily race headless once the game scene is up, with taps on the scene's buttons as
 // a player makes them: the menu's daily race button, the daily screen's play button, and with
-// `retry` the daily end panel's coin retry button. The built-in steering runs each try until the
+// `retry` the daily end panel's retry: by rewarded ad when one is offered (the player watches it),
+// else the coin retry button. The built-in steering runs each try until the
 // race ends; one line per try gives the true percentage, the displayed score and the tiers
 // reached. A player below the stage that opens the daily race gets a line saying so instead.
 #include <functional>

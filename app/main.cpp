@@ -20,6 +20,7 @@
 
 #include "analytics/pipeline/pub_sub_settings.h"
 #include <nlohmann/json.hpp>
+#include "app/ads_driver.h"
 #include "app/consent_driver.h"
 #include "app/daily_driver.h"
 #include "app/meta_driver.h"
@@ -84,6 +85,7 @@ struct Options {
     bool dailyRetry = false;
     bool racesGiven = false;
     std::optional<std::string> launchNotification;
+    bool ads = false;
     app::ConsentAnswer consent = app::ConsentAnswer::Accept;
 };
 
@@ -104,7 +106,8 @@ void Usage() {
         "  --json FILE            writes a JSON summary of the races to FILE\n"
         "  --daily                after the classic races (none unless --races is given), plays\n"
         "                         today's daily race (open from stage 4 on)\n"
-        "  --daily-retry          as --daily, then buys the paid retry and plays it\n"
+        "  --daily-retry          as --daily, then retries (by rewarded ad when one is offered,\n"
+        "                         else bought with coins) and plays it\n"
         "  --max-frames N         stop after N frames (default: 1 minute of frames for start-up\n"
         "                         and 5 minutes per race)\n"
         "  --online               reach the public hosts (default: only the development backend,\n"
@@ -115,6 +118,9 @@ void Usage() {
         "  --fast                 step frames as fast as they compute, on a frame clock\n"
         "  --launch-notification FILE  starts as if opened from the notification whose intent\n"
         "                         payload (JSON) is in FILE\n"
+        "  --ads                  shows ads through the ad-mediation SDK stand-in (the interstitial\n"
+        "                         after races, the daily retry by rewarded ad); without it the ad\n"
+        "                         services are left out and the race goes on without ads\n"
         "  --consent ANSWER       how the player answers the first-open consent popup: accept\n"
         "                         (default), refuse or partial\n"
         "  --verbose              echo the engine log to stderr\n"
@@ -160,6 +166,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
             out.backendGiven = true;
         } else if (a == "--fast") {
             out.fast = true;
+        } else if (a == "--ads") {
+            out.ads = true;
         } else if (a == "--verbose") {
             out.verbose = true;
         } else if (a == "--resources") {
@@ -285,9 +293,12 @@ int main(int argc, char** argv) {
     app::RegisterAllTypes();
     app::InstallServiceHooks();
     app::InstallPlatformStandIns();
+    app::InstallAdsStandIns();
+    app::StartAdLines();
     if (!app::InstallNotificationsHost(options.launchNotification)) return 2;
     app::InstallConsentHost(options.consent, !options.online || options.backendGiven ? options.backend : std::string());
     engine::Resources::SetRoot(options.resources);
+    app::ConfigureAds(options.ads);
     try {
         if (!options.online || options.backendGiven) {
             Quorim::PingProxyService::SetUriToPing(options.backend + "/");

@@ -1,5 +1,6 @@
 #include "app/type_registration.h"
 
+#include "ads/ads_types.h"
 #include "analytics/analytics_types.h"
 #include "analytics/bridges/bridges_types.h"
 #include "analytics/bridges/sdk_tally.h"
@@ -42,6 +43,7 @@ void RegisterAllTypes() {
     Quorim::RegisterPrivacyTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
     Quorim::RegisterShopTypes();
+    Quorim::RegisterAdsTypes();
 }
 
 void InstallServiceHooks() {

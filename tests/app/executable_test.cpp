@@ -214,4 +214,12 @@ TEST_F(ExecutableTest, TheRunOpensTheChestRoomAndAnswersTheRatingPrompt) {
     EXPECT_EQ(r.out.find("rating: later"), r.out.rfind("rating: later")) << r.out;
 }
 
+// With --ads the race's interstitial is shown through the ad-mediation SDK stand-in after races
+// and each ad is printed as it closes, with its revenue.
+TEST_F(ExecutableTest, AdsAreShownThroughTheSdkStandIn) {
+    const RunResult r = Racer("--races 2 --offline --ads");
+    ASSERT_EQ(r.exit, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ad: interstitial endgame SUCCESS revenue 0.002"), std::string::npos) << r.out;
+}
+
 }  // namespace

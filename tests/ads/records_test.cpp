@@ -1,0 +1,115 @@
+// The ad records, the settings with their remote overlay and the low-tier switch.
+#include <regex>
+
+#include "ads_fixture.h"
+
+namespace Quorim::Ads::Tests {
+namespace {
+
+TEST(AdRecordsTest, ResponsesTellSuccessByTheLowestBitAndKeepTheirNamedFields) {
+    EXPECT_TRUE(AdResponse::SuccessReward()->IsSuccessOrReward());
+    EXPECT_FALSE(AdResponse::FailureRetryable()->IsSuccessOrReward());
+    AdResponse r(AD_STATUS::SUCCESS);
+    r.revenue = 0.5;
+    r.customFields.insert_or_assign("status", 99);
+    r.customFields.insert_or_assign("extra", "x");
+    const AdContext plain = r.ToDictionary(false);
+    EXPECT_FALSE(plain.contains("usd_revenue"));
+    EXPECT_FALSE(plain.contains("currency"));
+    EXPECT_EQ(plain.at("status").ToInt64(), 1);
+    EXPECT_TRUE(plain.contains("extra"));
+    EXPECT_DOUBLE_EQ(r.ToDictionary(true).at("usd_revenue").ToDouble(), 0.5);
+}
+
+TEST(AdRecordsTest, RecordsGetTheirOwnFunnelIdAndCopyTheCallersContext) {
+    AdContext callers{{"a", 1}};
+    AdData first("FreeSkin", AD_TYPE::REWARDED, ACTION::DISPLAY, "", &callers, false);
+    AdData second("FreeSkin", AD_TYPE::REWARDED, ACTION::DISPLAY, "", &callers, false);
+    EXPECT_TRUE(std::regex_match(first.funnelId, std::regex("[0-9]+_[0-9a-f]{32}"))) << first.funnelId;
+    EXPECT_NE(first.funnelId, second.funnelId);
+    first.context.insert_or_assign("b", 2);
+    EXPECT_FALSE(callers.contains("b"));
+    EXPECT_FLOAT_EQ(first.value, 1);
+}
+
+TEST_F(AdsTest, TheRemoteSectionReplacesThePacingAndAnOmittedMemberTakesItsDefault) {
+    FakeRemoteSections remote;
+    remote.sections["ads"] = R"({"timeBetweenAds": 60})";
+    Neighbour<Analytics::IRemoteSettingsSections> withRemote(&remote);
+    config_->timeBeforeFirstAd = 5;
+    config_->gamesCountBetweenAds = 3;
+    config_->enableFallingToInterstitial = false;
+    config_->printWhenTimersAndGamesConditionsAreFulfilled = false;
+    config_->disableAdsForLowTierDevices = true;
+    StartService();
+    EXPECT_EQ(config_->timeBeforeFirstAd, 30);
+    EXPECT_EQ(config_->timeBetweenAds, 60);
+    EXPECT_EQ(config_->gamesCountBetweenAds, 0);
+    EXPECT_TRUE(config_->enableFallingToInterstitial);
+    EXPECT_TRUE(config_->printWhenTimersAndGamesConditionsAreFulfilled);
+    EXPECT_FALSE(config_->disableAdsForLowTierDevices);
+
+    remote.sections["ads"] = R"({"timeBetweenAds": -5})";
+    config_->InitializeFromRemoteSettings();
+    EXPECT_EQ(config_->timeBetweenAds, -5);  // the overlay has no lower bound
+    config_->SetTimeBetweenAds(-5);
+    EXPECT_EQ(config_->timeBetweenAds, 0);  // the setter has
+}
+
+TEST_F(AdsTest, NoRemoteSectionKeepsTheSettingsAndMissingTemplatesFailTheStart) {
+    config_->timeBeforeFirstAd = 7;
+    StartService();
+    EXPECT_EQ(config_->timeBeforeFirstAd, 7);
+
+    config_->loadingScreenTemplate = nullptr;
+    log_.Clear();
+    adsService_ = std::make_shared<AdsService>();
+    adsService_->UseDependencies(hub_.get(), store_.get(), &timer_, nullptr, nullptr);
+    auto init = adsService_->AsyncInit();
+    EXPECT_EQ(init.Result()->status, ServiceStatus::FAILURE);
+    EXPECT_EQ(init.Result()->GetLogFriendlyDetails(), "AdsService is not correctly configured");
+    EXPECT_TRUE(log_.Contains("Missing prefabs for Loading Screen or Reward Waiting Screen on the AdsConfig"));
+}
+
+struct LowTierCase {
+    int memory;
+    const char* os;
+    bool low;
+};
+
+TEST(AdsLowTierTest, TheLowTierTestReadsMemoryAndTheApiLevel) {
+    const LowTierCase cases[] = {
+        {1499, "Linux 6.1", true},
+        {1500, "Linux 6.1", false},
+        {1999, "Android OS 10 / API-29", true},
+        {2000, "Android OS 10 / API-29", false},
+        {8000, "Android OS 7 / API-23", true},
+        {1500, "Android OS 7 / API-23 (N2G47)", false},  // the level does not parse alone
+        {1500, "Android OS 11", false},                  // no '-': level 30
+        {1999, "Android OS 11", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AdsService::IsLowTierDevice(c.memory, c.os), c.low) << c.memory << " " << c.os;
+}
+
+TEST_F(AdsTest, AdsAreOffOnLowTierDevicesWhenTheSettingsSaySo) {
+    engine::DeviceSnapshot weak;
+    weak.operatingSystem = "Android OS 6 / API-23";
+    weak.systemMemorySize = 1024;
+    engine::DeviceInfo::SetForTests(weak);
+    config_->disableAdsForLowTierDevices = true;
+    StartAds();
+    EXPECT_EQ(startDetails_, "Disabled on this low tier device");
+    EXPECT_TRUE(adsService_->AreAdsDisabled());
+    EXPECT_FALSE(adsService_->IsAdReady(AD_TYPE::INTERSTITIAL));
+    EXPECT_FALSE(adsService_->IsAdReady(AD_TYPE::CROSS_PROMOTION));
+    auto shown = adsService_->ShowInterstitial("endgame", "");
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_EQ(shown.Result(), AD_STATUS::FAILURE_DEFINITE);
+    EXPECT_TRUE(Events("interstitial").empty());
+    ASSERT_FALSE(properties_.empty());
+    EXPECT_EQ(Param(*properties_.back(), "is_low_tier_device"), "True");
+}
+
+}  // namespace
+}  // namespace Quorim::Ads::Tests
