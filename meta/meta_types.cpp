@@ -1,10 +1,12 @@
 #include "meta/meta_types.h"
 
 #include "game/game_types.h"
+#include "shop/shop_types.h"
 #include "presentation/presentation_types.h"
 #include "meta/chest_room/chest_room_wrapper.h"
 #include "meta/meta_palettes.h"
 #include "meta/popups/end_of_race_popups.h"
+#include "meta/popups/popup_free_skin.h"
 #include "meta/popups/popup_new_skin.h"
 #include "meta/popups/popups_controller.h"
 #include "meta/rating/rating_popup_service.h"
@@ -21,6 +23,7 @@ namespace Quorim {
 
 void RegisterMetaTypes() {
     RegisterGameTypes();
+    RegisterShopTypes();
     RegisterPresentationTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Meta");
     using namespace Tavo::ChestRoom;
@@ -95,6 +98,10 @@ void RegisterMetaTypes() {
     RT_END();
     RT_ENUM(m, UnlockedAction, "Quorim.PopupFreeSkin+UnlockedAction")
         RT_ENUM_VALUE(None) RT_ENUM_VALUE(ShowNewSkinPopup) RT_ENUM_VALUE(OpenShop)
+    RT_END();
+    RT_CLASS(m, PopupFreeSkin, "Quorim.Tavo.PopupsManager.PopupFreeSkin")
+        RT_BASE(Popup) RT_FIELD(image2D) RT_FIELD(image3D) RT_FIELD(skinUnlockedAction)
+        RT_METHOD(OnRewardedClicked) RT_METHOD(Hide)
     RT_END();
     RT_CLASS(m, SubPopupFreeSkin, "Quorim.SubPopupFreeSkin")
         RT_BASE(engine::Behaviour)

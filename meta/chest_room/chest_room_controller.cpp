@@ -71,7 +71,9 @@ ChestRoomItem::ChestRoomItem(IShopItem* shopItem, ShopItemStatus status) {
     shopItemStatus = status;
     if (shopItem) {
         id = shopItem->id();
-        name = shopItem->id();
+        // The shop item asset's own name; an item that is no asset goes by its id.
+        if (const auto* asset = dynamic_cast<const engine::Object*>(shopItem)) name = asset->name();
+        if (name.empty()) name = id;
     }
 }
 

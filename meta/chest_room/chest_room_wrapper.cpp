@@ -9,6 +9,7 @@
 #include "game/race/camera/camera_controller.h"
 #include "game/race/controller/game_controller.h"
 #include "game/race/controller/my_ab_test_controller.h"
+#include "game/race/runner/skin_references.h"
 #include "game/race/ui/ui_controller.h"
 #include "game/wallet/coins_controller.h"
 #include "meta/meta_services.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/world.h"
 #include "services/core/services_manager.h"
+#include "shop/game/sub_shop_controller.h"
 
 namespace Quorim {
 
@@ -28,6 +30,21 @@ DataCacheLocalNS::DataCacheLocal* Store() {
 
 IShopItem* Pick(const std::vector<IShopItem*>& items, rt::Random& random) {
     return ListExtension::RandomElement(items, &random);
+}
+
+// The model of a skin's shop cell is what the room animates while it shows that skin.
+engine::Animator* CellAnimator(IShopItem* item) {
+    SubShopItem* subItem = SubShopController::AsSubItem(item);
+    SubShopItemUI* cell = subItem ? subItem->GetSubShopItemUI() : nullptr;
+    return engine::Object::IsAlive(cell) ? cell->GetFirstAnimator() : nullptr;
+}
+
+// The skin model's preview-hidden objects, on the animated model.
+void PreviewHidden(engine::Animator* animator, bool shown) {
+    if (!engine::Object::IsAlive(animator)) return;
+    SkinReferences* skin = animator->GetComponent<SkinReferences>();
+    if (!skin) skin = animator->GetComponentInParent<SkinReferences>();
+    if (skin) skin->TempChestRoom(shown);
 }
 
 }  // namespace
@@ -162,10 +179,14 @@ void ChestRoomWrapper::OpenChestRoom() {
     IShopItem* featured = config && shop && !config->bestItem.empty() ? shop->GetSubShopItem(config->bestItem) : nullptr;
     if (featured && !featured->IsUnlocked()) {
         rewards.push_back(reward(featured));
-        if (featured->categoryName() == CATEGORY_SKIN && !trailsOrTags.empty())
-            rewards.push_back(reward(Pick(trailsOrTags, random)));
+        if (featured->categoryName() == CATEGORY_SKIN) {
+            _currentSkinAnimator = CellAnimator(featured);
+            if (!trailsOrTags.empty()) rewards.push_back(reward(Pick(trailsOrTags, random)));
+        }
     } else if (!skins.empty()) {
-        rewards.push_back(reward(Pick(skins, random)));
+        IShopItem* skin = Pick(skins, random);
+        rewards.push_back(reward(skin));
+        _currentSkinAnimator = CellAnimator(skin);
         if (!trailsOrTags.empty()) rewards.push_back(reward(Pick(trailsOrTags, random)));
     } else if (!trails.empty()) {
         rewards.push_back(reward(Pick(trails, random)));
@@ -183,6 +204,7 @@ engine::Routine ChestRoomWrapper::PreviewSkinRoutine() {
     if (engine::Object::IsAlive(_currentSkinAnimator)) {
         _currentSkinAnimator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
         _currentSkinAnimator->SetTrigger("PreviewTrail");
+        PreviewHidden(_currentSkinAnimator, false);
     }
 }
 
@@ -202,6 +224,7 @@ void ChestRoomWrapper::ChestRoomClosed() {
     if (engine::Object::IsAlive(_currentSkinAnimator)) {
         _currentSkinAnimator->updateMode = engine::AnimatorUpdateMode::Normal;
         _currentSkinAnimator->Rebind();
+        PreviewHidden(_currentSkinAnimator, true);
     }
     if (!_chestRoomBestReward) {
         if (CameraController* camera = CameraController::Instance()) camera->CloseAllCamera();

@@ -5,6 +5,7 @@
 #include "game/neighbours/ads_service.h"
 #include "game/race/controller/game_controller.h"
 #include "meta/meta_services.h"
+#include "meta/popups/popup_free_skin.h"
 #include "foundation/scene_object_extensions.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/game_object.h"
@@ -97,12 +98,7 @@ void SubPopupFreeSkin::Hide() {
     BackToMenu(false);
     if (_rewardedItem) {
         if (ISubShopController* shop = SubShop()) shop->StopRendering(_rewardedItem, ShopItemStatus::Unlocked, image3D);
-        if (auto* hub = MetaAnalytics()) {
-            Analytics::ParamDict parameters;
-            parameters.insert_or_assign("rewarded watched", _rewardedWatched);
-            parameters.insert_or_assign("skin unlocked", _rewardedItem->id());
-            hub->SendEvent("popup free skin closed", 1, &parameters);
-        }
+        ReportFreeSkinClosed(_rewardedWatched, _rewardedItem->id());
     }
     MetaTrigger(animator, "close");
     // The popup leaves the screen with its closing.

@@ -2,35 +2,40 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
-#include "services/events/event_dispatcher.h"
-#include "services/events/listener_ref.h"
+#include "shop/game/sub_shop_controller.h"
 
 namespace Quorim::Tavo::PopupsManager {
 
-using Services::DevTools::Event::EventDispatcher;
-using Services::DevTools::Event::ListenerRef;
-
 void PopupNewSkin::Init() {
-    if (_listener) return;
-    _listener = std::make_shared<ListenerRef>();
+    SubShopController* shop = SubShopController::Instance();
+    if (!shop || _shop.Get() == shop) return;
+    StopListening();
+    _shop = shop;
     engine::Ref<PopupNewSkin> self(this);
-    EventDispatcher::Listen<std::string>(_listener, SHOP_ITEM_UNLOCKED_NOTIFICATION, [self](std::string id) {
+    _listeners[0] = shop->OnItemUnlocked.AddListener([self](const std::string& id) {
         if (PopupNewSkin* popup = self.Get()) popup->ItemUnlocked(id);
+    });
+    _listeners[1] = shop->OnOpenShop.AddListener([self] {
+        if (PopupNewSkin* popup = self.Get()) popup->LockItemsRegistration();
+    });
+    _listeners[2] = shop->OnCloseShop.AddListener([self] {
+        if (PopupNewSkin* popup = self.Get()) popup->UnlockItemsRegistration();
     });
 }
 
-void PopupNewSkin::OnDestroy() {
-    if (_listener) _listener->Dispose();
+void PopupNewSkin::StopListening() {
+    if (SubShopController* shop = _shop.Get()) {
+        shop->OnItemUnlocked.RemoveListener(_listeners[0]);
+        shop->OnOpenShop.RemoveListener(_listeners[1]);
+        shop->OnCloseShop.RemoveListener(_listeners[2]);
+    }
+    _shop = nullptr;
 }
 
-bool PopupNewSkin::ShopIsOpen() {
-    ISubShopController* shop = SubShop();
-    engine::GameObject* view = shop ? shop->shopViewCanvas() : nullptr;
-    return engine::Object::IsAlive(view) && view->activeInHierarchy();
-}
+void PopupNewSkin::OnDestroy() { StopListening(); }
 
 void PopupNewSkin::ItemUnlocked(const std::string& id) {
-    if (_itemsRegistrationLocked || ShopIsOpen()) return;
+    if (_itemsRegistrationLocked) return;
     if (ISubShopController* shop = SubShop()) _unlockedItem = shop->GetSubShopItem(id);
 }
 

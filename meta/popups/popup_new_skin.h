@@ -1,8 +1,8 @@
 #pragma once
-// The popups module's announcement of a newly unlocked shop item. It hears the shop's unlock
-// notification ("Tavo-ShopItemUnlockedNotification" with the item id) and keeps the last item
-// unlocked while the shop screen is closed (items unlocked in the shop itself are not announced);
-// it can be shown while it holds one, and only then (a forced request without one shows nothing).
+// The popups module's announcement of a newly unlocked shop item. It hears the shop's events: an
+// item unlocked (kept as the item to announce), the shop opened and closed (items unlocked while
+// the shop is open are not announced). It can be shown while it holds an item, and only then (a
+// forced request without one shows nothing).
 // Main thread only.
 #include <memory>
 #include <string>
@@ -16,17 +16,13 @@ class RawImage;
 }  // namespace engine
 
 namespace Quorim {
-namespace Services::DevTools::Event {
-class ListenerRef;
+class SubShopController;
 }
-}  // namespace Quorim
 
 namespace Quorim::Tavo::PopupsManager {
 
 class PopupNewSkin : public Popup {
 public:
-    static constexpr const char* SHOP_ITEM_UNLOCKED_NOTIFICATION = "Tavo-ShopItemUnlockedNotification";
-
     void Init() override;
     void OnDestroy() override;
     virtual void ItemUnlocked(const std::string& id);
@@ -42,11 +38,12 @@ public:
     bool _itemsRegistrationLocked = false;
 
 private:
-    // The shop counts as open while its view is active.
-    static bool ShopIsOpen();
+    void StopListening();
 
     IShopItem* _unlockedItem = nullptr;
-    std::shared_ptr<Services::DevTools::Event::ListenerRef> _listener;
+    // The shop whose events are heard, and the listeners' ids (unlocked, open, close).
+    engine::Ref<SubShopController> _shop;
+    int _listeners[3] = {0, 0, 0};
 };
 
 // A button on the popup's object reaches the popup.

@@ -41,6 +41,37 @@ private:
     Quorim::TownType town_;
 };
 
+struct ChestRoomParts {
+    Quorim::SubChestRoomUI* room = nullptr;
+    Quorim::SubChestRoomController* controller = nullptr;
+    Quorim::ChestRoomWrapper* wrapper = nullptr;
+};
+
+// A chest room built in code in the current world: the controller with those coin amounts, its
+// view with chest and key templates and the best-reward panel, and the wrapper.
+inline ChestRoomParts MakeChestRoom(std::vector<int> amounts) {
+    using namespace Quorim;
+    ChestRoomParts parts;
+    engine::GameObject* view = engine::GameObject::Create("ChestRoomUI");
+    parts.room = view->AddComponent<SubChestRoomUI>();
+    parts.room->ChestsHolder = engine::GameObject::Create("Chests", view->transform())->transform();
+    parts.room->KeysHolder = engine::GameObject::Create("Keys", view->transform())->transform();
+    parts.room->bestRewardUI = engine::GameObject::Create("Best", view->transform())->AddComponent<SubChestRoomItemUI>();
+    parts.room->bestRewardUI->isBestRewardUI = true;
+    parts.room->chestUITemplate = std::make_shared<engine::Prefab>(
+        "chest", nlohmann::json::parse(R"({"name": "Chest", "components": [{"type": "Quorim.SubChestRoomItemUI"}]})"));
+    parts.room->keyUITemplate = std::make_shared<engine::Prefab>(
+        "key", nlohmann::json::parse(R"({"name": "Key", "components": [{"type": "Engine.Toggle"}]})"));
+    engine::GameObject* holder = engine::GameObject::Create("ChestRoom");
+    holder->SetActive(false);
+    parts.controller = holder->AddComponent<SubChestRoomController>();
+    parts.controller->coinAmounts = std::move(amounts);
+    parts.controller->chestRoomUI = parts.room;
+    holder->SetActive(true);
+    parts.wrapper = engine::GameObject::Create("Wrapper")->AddComponent<ChestRoomWrapper>();
+    return parts;
+}
+
 class MetaTest : public ::testing::Test {
 protected:
     using Store = Quorim::DataCacheLocalNS::DataCacheLocal;
@@ -116,24 +147,10 @@ protected:
     // The room: a controller with nine coin amounts and three keys per set, its view with chest
     // and key templates, the best-reward panel and the wrapper (keys to open: 3).
     void BuildRoom(std::vector<int> amounts = {10, 20, 30, 40, 50, 60, 70, 80, 90}) {
-        using namespace Quorim;
-        engine::GameObject* view = engine::GameObject::Create("ChestRoomUI");
-        room_ = view->AddComponent<SubChestRoomUI>();
-        room_->ChestsHolder = engine::GameObject::Create("Chests", view->transform())->transform();
-        room_->KeysHolder = engine::GameObject::Create("Keys", view->transform())->transform();
-        room_->bestRewardUI = engine::GameObject::Create("Best", view->transform())->AddComponent<SubChestRoomItemUI>();
-        room_->bestRewardUI->isBestRewardUI = true;
-        room_->chestUITemplate = std::make_shared<engine::Prefab>(
-            "chest", nlohmann::json::parse(R"({"name": "Chest", "components": [{"type": "Quorim.SubChestRoomItemUI"}]})"));
-        room_->keyUITemplate = std::make_shared<engine::Prefab>(
-            "key", nlohmann::json::parse(R"({"name": "Key", "components": [{"type": "Engine.Toggle"}]})"));
-        engine::GameObject* holder = engine::GameObject::Create("ChestRoom");
-        holder->SetActive(false);
-        controller_ = holder->AddComponent<SubChestRoomController>();
-        controller_->coinAmounts = std::move(amounts);
-        controller_->chestRoomUI = room_;
-        holder->SetActive(true);
-        wrapper_ = engine::GameObject::Create("Wrapper")->AddComponent<ChestRoomWrapper>();
+        const ChestRoomParts parts = MakeChestRoom(std::move(amounts));
+        room_ = parts.room;
+        controller_ = parts.controller;
+        wrapper_ = parts.wrapper;
         Frame();
     }
 

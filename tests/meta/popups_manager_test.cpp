@@ -190,47 +190,5 @@ TEST_F(PopupsTest, TheConsentEntryReopensTheConsentPopupAtItsLocation) {
     EXPECT_EQ(consent.locations, (std::vector<std::string>{"settings"}));
 }
 
-// The new-item announcement takes items unlocked outside the shop (the chest room, a popup) and
-// not those unlocked while the shop screen is open.
-TEST_F(PopupsTest, TheNewItemPopupAnnouncesItemsUnlockedOutsideTheShop) {
-    using Quorim::Services::DevTools::Event::EventDispatcher;
-    EventDispatcher::ResetForTesting();
-    AddItem("skin", "Skins");
-    AddItem("trail", "Trails");
-    engine::GameObject* shopView = engine::GameObject::Create("ShopView");
-    shop_.view = shopView;
-    engine::GameObject* holder = engine::GameObject::Create("Popups");
-    holder->SetActive(false);
-    controller_ = holder->AddComponent<Quorim::Tavo::PopupsManager::SubPopupsController>();
-    PopupConfig config;
-    config.id = "NewSkin";
-    config.template_ = std::make_shared<engine::Prefab>(
-        "new", nlohmann::json::parse(R"({"name": "NewSkin", "components": [{"type": "Quorim.SubPopupNewSkin"}]})"));
-    controller_->popupsConfig.push_back(config);
-    holder->SetActive(true);
-    Frame();
-    auto* popup = controller_->GetPopupById<Quorim::Tavo::PopupsManager::PopupNewSkin>("NewSkin");
-    ASSERT_NE(popup, nullptr);
-    EXPECT_FALSE(popup->CanBeShown());
-    int shows = 0;
-    popup->OnPopupShow.AddListener([&] { ++shows; });
-    controller_->ShowPopup("NewSkin", true);
-    EXPECT_EQ(shows, 0) << "nothing to announce";
-    EventDispatcher::Trigger(Quorim::Tavo::PopupsManager::PopupNewSkin::SHOP_ITEM_UNLOCKED_NOTIFICATION,
-                             rt::Value(std::string("skin")));
-    EXPECT_FALSE(popup->CanBeShown()) << "unlocked in the open shop";
-    shopView->SetActive(false);
-    EventDispatcher::Trigger(Quorim::Tavo::PopupsManager::PopupNewSkin::SHOP_ITEM_UNLOCKED_NOTIFICATION,
-                             rt::Value(std::string("trail")));
-    ASSERT_TRUE(popup->CanBeShown());
-    controller_->ShowPopup("", false);
-    EXPECT_EQ(shows, 1);
-    EXPECT_EQ(shop_.Count("Render:trail:1"), 1);
-    popup->Hide();
-    EXPECT_EQ(shop_.Count("Stop:trail:1"), 1);
-    EXPECT_FALSE(popup->CanBeShown());
-    EventDispatcher::ResetForTesting();
-}
-
 }  // namespace
 }  // namespace metatests

@@ -273,6 +273,13 @@ protected:
         return *ads_;
     }
 
+    // A display of that size for a preview.
+    engine::RawImage* Display(const std::string& name, float w = 100, float h = 100) {
+        engine::GameObject* g = world().CreateGameObject(name);
+        g->AddComponent<engine::RectTransform>()->set_sizeDelta({w, h});
+        return g->AddComponent<engine::RawImage>();
+    }
+
     void OpenShop() {
         shop_->OpenShop();
         Seconds(0.3);

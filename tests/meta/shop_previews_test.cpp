@@ -20,11 +20,6 @@ protected:
     Renderer3DController& Renderer(bool destroyNonrendered = false) {
         return *Renderer3DController::GetOrCreate3DRenderer("TestRenderer", true, destroyNonrendered, false);
     }
-    engine::RawImage* Display(const std::string& name, float w = 100, float h = 100) {
-        engine::GameObject* g = world().CreateGameObject(name);
-        g->AddComponent<engine::RectTransform>()->set_sizeDelta({w, h});
-        return g->AddComponent<engine::RawImage>();
-    }
 };
 
 TEST_F(PreviewTest, TexturesArePowersOfTwoThatOnlyGrowAndFollowTheirDisplays) {
