@@ -22,6 +22,11 @@ void RegisterPlayersDataRoutes(BackendContext& context);
 // and the received messages read back from "/v1/projects/{p}/topics/{t}/messages".
 void RegisterPubSubRoutes(BackendContext& context);
 
+// Remote files served from a folder with ETag revalidation: "/remote/<path>".
+void RegisterRemoteRoutes(BackendContext& context);
+// The player inventory: "/players-data/inventory" (GET, PATCH), per account and entity id.
+void RegisterInventoryRoutes(BackendContext& context);
+
 const std::vector<RouteGroup>& AllRouteGroups();
 
 }  // namespace dev_backend
