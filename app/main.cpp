@@ -23,6 +23,7 @@
 #include "app/daily_driver.h"
 #include "app/notifications_host.h"
 #include "app/race_driver.h"
+#include "app/remote_driver.h"
 #include "app/run_checks.h"
 #include "app/type_registration.h"
 #include "backend/connectivity/ping_proxy_service.h"
@@ -295,6 +296,8 @@ int main(int argc, char** argv) {
             if (!options.online || options.backendGiven) cloud->ProdUrl = options.backend;
             if (options.offline) cloud->OfflineMode = true;
         }
+        app::ConfigureRemote(!options.online || options.backendGiven, options.backend,
+                             options.seed ? std::optional<unsigned>(static_cast<unsigned>(*options.seed)) : std::nullopt);
         Quorim::DataCache::SetUploadListener([](int count) {
             std::printf("cloud: uploaded %d keys\n", count);
             std::fflush(stdout);
@@ -374,6 +377,7 @@ int main(int argc, char** argv) {
             } else {
                 std::printf("login: not logged in\n");
             }
+            if (auto remote = app::RemoteLine()) std::printf("%s\n", remote->c_str());
             // A reinstall whose cloud copy came back (the same account on a fresh data folder).
             Quorim::DataCache* cloud = services.GetService<Quorim::DataCache>(true);
             if (cloud && cloud->Local() && cloud->WasAbleToFetchData && cloud->IsReinstall())

@@ -11,6 +11,7 @@
 #include "data/progression/progression_types.h"
 #include "foundation/foundation_types.h"
 #include "game/game_types.h"
+#include "inventory/inventory_types.h"
 #include "platform/engine/object.h"
 #include "platform/runtime/type_registry.h"
 #include "platform/sdk/performancechecker/performance_usage_bridge.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     Quorim::RegisterGameTypes();
     Quorim::RegisterPresentationTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
+    Quorim::RegisterInventoryTypes();
 }
 
 void InstallServiceHooks() {

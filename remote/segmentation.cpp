@@ -295,15 +295,29 @@ bool SegmentationFile::TryGetBaseline(const std::string& baselineId, const Basel
     return false;
 }
 
+namespace {
+std::mutex& EngineMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::mt19937& Engine() {
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+}  // namespace
+
 void SegmentationFile::SetDrawForTests(Draw draw) { DrawSlot() = std::move(draw); }
+
+void SegmentationFile::SeedRandom(unsigned seed) {
+    std::lock_guard lock(EngineMutex());
+    Engine().seed(seed);
+}
 
 int SegmentationFile::DrawInt(int upperExclusive) {
     if (upperExclusive <= 0) return 0;
     if (auto& draw = DrawSlot()) return draw(upperExclusive);
-    static std::mutex mutex;
-    static std::mt19937 engine{std::random_device{}()};
-    std::lock_guard lock(mutex);
-    return std::uniform_int_distribution<int>(0, upperExclusive - 1)(engine);
+    std::lock_guard lock(EngineMutex());
+    return std::uniform_int_distribution<int>(0, upperExclusive - 1)(Engine());
 }
 
 }  // namespace Quorim

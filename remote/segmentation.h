@@ -136,6 +136,8 @@ public:
     // The draws: an integer in [0, upperExclusive). Tests replace it with a scripted one.
     using Draw = std::function<int(int upperExclusive)>;
     static void SetDrawForTests(Draw draw);
+    // Makes the draws replay (the executable's --seed).
+    static void SeedRandom(unsigned seed);
     static int DrawInt(int upperExclusive);
 };
 
