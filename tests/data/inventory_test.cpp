@@ -58,6 +58,7 @@ protected:
     }
     ~InventoryFixture() override {
         Drop();
+        Quiesce();
         PlayerInventorySettings::SetInstance(nullptr);
         ApplicationIdSettings::SetInstance(nullptr);
     }
@@ -77,6 +78,10 @@ protected:
         Controller& ref = *made;
         controller = std::move(made);
         return ref;
+    }
+    // Lets the requests under way end (the cloud save's uploads among them) before the run ends.
+    void Quiesce() {
+        SettleUntil([] { return engine::WebRequest::TransfersInFlight() == 0 && rt::MainQueue().PendingCount() == 0; });
     }
     void Drop() {
         if (controller) controller->Dispose();
@@ -121,6 +126,7 @@ TEST_F(InventoryFixture, FreshInstallGrantsInitialQuantitiesUnlessTheServerCanno
     EXPECT_EQ(analytics->reports[0].parameters["source"].ToString(), "initial_inventory");
 
     // A fresh install whose server read fails: not usable, nothing granted.
+    Quiesce();
     Reinstall();
     Launch();
     Server().Faults().Set("GET", "/players-data/inventory", {500, "", 0, false, -1});
