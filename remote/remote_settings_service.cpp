@@ -97,10 +97,15 @@ rt::Task<ServiceInitializationResponse::Ptr> RemoteSettingsController::Init() {
     co_return ServiceInitializationResponse::Success();
 }
 
+void RemoteSettingsController::SetDocument(std::string text, REMOTE_FILE_SOURCE source) {
+    _sections = DocumentSections(text);
+    _remoteSettingsData = std::move(text);
+    _remoteSettingsSource = source;
+}
+
 void RemoteSettingsController::FallbackOnAssetData() {
     auto config = RemoteSettingsConfig::Instance();
-    _remoteSettingsData = config ? config->DefaultBaselineData() : std::string("{}");
-    _remoteSettingsSource = REMOTE_FILE_SOURCE::SETTINGS_ASSET;
+    SetDocument(config ? config->DefaultBaselineData() : std::string("{}"), REMOTE_FILE_SOURCE::SETTINGS_ASSET);
 }
 
 void RemoteSettingsController::StoreRemoteUrls() {
@@ -242,8 +247,7 @@ rt::Task<void> RemoteSettingsController::RunFunnel(std::shared_ptr<RemoteSetting
         DropUnreadable(*_configFileGetter, "CONFIG_FILE_UNREADABLE", "The configuration file is not a JSON object");
         co_return;
     }
-    _remoteSettingsData = document->data;
-    _remoteSettingsSource = document->_source;
+    SetDocument(document->data, document->_source);
     PickedConfig picked;
     picked.configType = configType;
     picked.baselineId = baselineId;
@@ -316,9 +320,9 @@ void RemoteSettingsService::ResetService() {
 
 std::shared_ptr<rt::Object> RemoteSettingsService::GetConfig(const rt::TypeInfo& type) const {
     const std::optional<std::string>& text = Document();
-    if (!text || rt::JsonUtility::IsBlank(*text)) return nullptr;
+    if (!text || rt::JsonUtility::IsBlank(*text) || !_controller) return nullptr;
     try {
-        return rt::JsonUtility::FromJson(*text, type);
+        return rt::JsonUtility::FromJson(_controller->Sections().For(type), type);
     } catch (const std::exception& e) {
         DravLog::Error(std::string("[RemoteSettingsService] GetConfig: ") + e.what());
         return nullptr;
@@ -327,7 +331,12 @@ std::shared_ptr<rt::Object> RemoteSettingsService::GetConfig(const rt::TypeInfo&
 
 std::optional<std::string> RemoteSettingsService::GetSectionJson(const std::string& sectionName) {
     const std::optional<std::string>& text = Document();
-    if (!text) return std::nullopt;
+    if (!text || !_controller) return std::nullopt;
+    const DocumentSections& sections = _controller->Sections();
+    if (sections.IsSplit()) {
+        auto section = sections.Find(sectionName);
+        return section ? std::optional<std::string>(std::string(*section)) : std::nullopt;
+    }
     try {
         JSONNodePtr root = JSON::Parse(*text);
         auto object = root ? root->AsObject() : nullptr;

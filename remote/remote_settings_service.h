@@ -22,6 +22,7 @@
 #include "platform/runtime/object.h"
 #include "remote/ab_group_pick_history.h"
 #include "remote/cached_remote_file.h"
+#include "remote/document_sections.h"
 #include "remote/segmentation.h"
 #include "services/core/service_contracts.h"
 #include "services/logging/drav_log.h"
@@ -63,6 +64,7 @@ public:
     rt::Task<void> GetRemoteOrCachedData();
 
     const std::optional<std::string>& Document() const { return _remoteSettingsData; }
+    const DocumentSections& Sections() const { return _sections; }
     REMOTE_FILE_SOURCE Source() const { return _remoteSettingsSource; }
     std::vector<std::string> InitIssues() const { return *_initIssues; }
     const SegmentationFile* GetSegmentationFile() const { return _segmentationFile ? &*_segmentationFile : nullptr; }
@@ -74,6 +76,7 @@ public:
     static void ClearForced();
 
 private:
+    void SetDocument(std::string text, REMOTE_FILE_SOURCE source);
     void FallbackOnAssetData();
     void StoreRemoteUrls();
     // Drops an unreadable cached file and notes it; the run goes on with the default document.
@@ -82,6 +85,7 @@ private:
 
     RemoteSettingsServices _services;
     std::optional<std::string> _remoteSettingsData;
+    DocumentSections _sections;  // of _remoteSettingsData
     REMOTE_FILE_SOURCE _remoteSettingsSource = REMOTE_FILE_SOURCE::NONE;
     std::optional<SegmentationFile> _segmentationFile;
     IssueList _initIssues = std::make_shared<std::vector<std::string>>();
@@ -107,9 +111,9 @@ public:
     // when the document does not read as T).
     template <class T> std::optional<T> GetConfig() const {
         const std::optional<std::string>& text = Document();
-        if (!text || rt::JsonUtility::IsBlank(*text)) return std::nullopt;
+        if (!text || rt::JsonUtility::IsBlank(*text) || !_controller) return std::nullopt;
         try {
-            return rt::JsonUtility::FromJson<T>(*text);
+            return rt::JsonUtility::FromJson<T>(_controller->Sections().For(rt::TypeOf<T>()));
         } catch (const std::exception& e) {
             Logging::DravLog::Error(std::string("[RemoteSettingsService] GetConfig: ") + e.what());
             return std::nullopt;

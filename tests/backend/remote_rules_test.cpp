@@ -6,6 +6,8 @@
 
 #include "platform/engine/preferences.h"
 #include "remote/ab_group_pick_history.h"
+#include "remote/document_sections.h"
+#include "remote/remote_settings_service.h"
 #include "remote/remote_settings_config.h"
 #include "remote/remote_types.h"
 #include "remote/segmentation.h"
@@ -201,6 +203,24 @@ TEST_F(RulesTest, RemoteAddressPolicy) {
     config.baseUrl = "http://127.0.0.1:8080/remote";
     EXPECT_TRUE(RemoteUrlPolicy::IsAllowed("http://127.0.0.1:8080/remote/a.json", &config));
     EXPECT_FALSE(RemoteUrlPolicy::IsAllowed("http://api.quorim.com/v2", &config));
+}
+
+TEST_F(RulesTest, TypedReadsSeeOnlyTheirOwnSectionsWithTheSameValues) {
+    const std::string document = R"( {"debug": {"controlString": "a \"}\" b"}, "list": [1, {"x": "]"}],
+        "n": -1.5e3, "t": true, "debug": {"controlString": "last"}} )";
+    DocumentSections sections(document);
+    ASSERT_TRUE(sections.IsSplit());
+    EXPECT_EQ(std::string(*sections.Find("list")), R"([1, {"x": "]"}])");
+    EXPECT_EQ(std::string(*sections.Find("n")), "-1.5e3");
+    EXPECT_FALSE(sections.Find("missing"));
+    const std::string typed = sections.For(rt::TypeOf<RemoteSettingsDebugDto>());
+    EXPECT_EQ(rt::JsonUtility::FromJson<RemoteSettingsDebugDto>(typed).debug.controlString,
+              rt::JsonUtility::FromJson<RemoteSettingsDebugDto>(document).debug.controlString);
+    for (const char* unsplit : {"[1]", "{\"a\": }", "{\"a\\u0062\": 1}", "{\"a\": 1} trailing", "{\"a\": \"open"}) {
+        DocumentSections other(unsplit);
+        EXPECT_FALSE(other.IsSplit()) << unsplit;
+        EXPECT_EQ(other.For(rt::TypeOf<RemoteSettingsDebugDto>()), unsplit) << "the reader gets the whole text";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // revalidation, the fallbacks, offline starts, the kept A/B pick and the URL overrides.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "backend/remote_urls/overridable_remote_asset.h"
 #include "tests/backend/remote_settings_fixture.h"
 
@@ -196,7 +198,7 @@ TEST_F(RemoteSettings, ServiceAnswersSectionsThroughTheNarrowInterface) {
     ASSERT_EQ(FindNeighbourService<Analytics::IRemoteSettingsSections>(), registered);
     auto ads = registered->GetSectionJson("ads");
     ASSERT_TRUE(ads);
-    EXPECT_NE(ads->find("\"timeBetweenAds\":30"), std::string::npos) << *ads;
+    EXPECT_EQ(nlohmann::json::parse(*ads).value("timeBetweenAds", 0), 30) << *ads;
     EXPECT_FALSE(registered->GetSectionJson("no_such_section"));
     auto a = registered->GetConfig<RemoteSettingsDebugDto>();
     auto b = registered->GetConfig<RemoteSettingsDebugDto>();
