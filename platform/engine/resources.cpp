@@ -1,7 +1,9 @@
 #include "platform/engine/resources.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "platform/engine/load_faults.h"
 
@@ -111,6 +113,16 @@ std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path) {
     }
     Refuse(file, error, true);
     return nullptr;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    const std::string file = State().root + "/" + path + ".txt";
+    if (!std::filesystem::is_regular_file(file)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void Resources::UnloadAll() {

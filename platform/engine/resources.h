@@ -6,12 +6,15 @@
 //       values by field name, read through the registry; an optional "$type" names a registered
 //       type derived from T to create instead;
 //     - a template (T = Prefab): an object node (see prefab.h).
+//   LoadText(path) reads the text resource "<root>/<path>.txt" afresh (not cached); nullopt when
+//   it is missing.
 //   A missing file gives null quietly (LastError says why). A faulty file gives null and logs an
 //   error naming the file and the field: bad JSON, unknown type or field, wrong value kind, a
 //   reference that cannot be resolved.
 // The root defaults to "resources" (relative to the working folder); tests point it elsewhere.
 // Main thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@ public:
     }
     static std::shared_ptr<Object> Load(const std::string& path, const rt::TypeInfo& type);
     static std::shared_ptr<Prefab> LoadPrefab(const std::string& path);
+    static std::optional<std::string> LoadText(const std::string& path);
     // Every loaded settings object of type T (or derived), in load order.
     template <class T> static std::vector<T*> FindObjectsOfTypeAll() {
         std::vector<T*> out;

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/temp_data_folder.h"
+#include "tools/dev_backend/dev_backend.h"
 
 namespace {
 
@@ -159,6 +161,29 @@ TEST_F(ExecutableTest, FastRunsReplayTheSameStartUp) {
         EXPECT_EQ(replay, first);
     }
     EXPECT_NE(first.find("services INITIALIZED after "), std::string::npos) << first;
+}
+
+// A reinstall on the same device (a fresh data folder, so the login finds the same account) gets
+// its stage and coins back from the backend and says so; uploads are reported as they happen.
+TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {
+    dev_backend::DevBackend backend;
+    const std::string server = "--backend " + backend.Url();
+    const RunResult first = Racer("--races 2 " + server);
+    ASSERT_EQ(first.exit, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("cloud: uploaded "), std::string::npos) << first.out;
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_search(first.out, summary, std::regex("summary: .* stage=([0-9]+) coins=([0-9]+)"))) << first.out;
+    EXPECT_NE(summary[1], "0");  // the run got somewhere worth restoring
+
+    fs::remove_all(saved_);
+    fs::create_directories(saved_);
+    const RunResult second = Racer("--races 0 " + server);
+    ASSERT_EQ(second.exit, 0) << second.out << second.err;
+    EXPECT_NE(second.out.find("cloud: restored stage " + summary[1].str() + " coins " + summary[2].str()), std::string::npos)
+        << second.out;
+    // A start that is not a reinstall restores nothing.
+    const RunResult third = Racer("--races 0 " + server);
+    EXPECT_EQ(third.out.find("cloud: restored"), std::string::npos) << third.out;
 }
 
 }  // namespace

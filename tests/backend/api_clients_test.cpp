@@ -9,7 +9,7 @@
 #include "backend/api_v2/drav_api_v2_client.h"
 #include "backend/login/drav_login_api_client.h"
 #include "backend/login/player_session.h"
-#include "backend_fixture.h"
+#include "support/backend_fixture.h"
 #include "platform/runtime/bcrypt.h"
 #include "platform/runtime/type_registry.h"
 

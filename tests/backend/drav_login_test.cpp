@@ -3,18 +3,9 @@
 // salt setting that cannot be used.
 #include <gtest/gtest.h>
 
-#include "backend/connectivity/online_checker_config.h"
-#include "backend/connectivity/online_checker_service.h"
-#include "backend/connectivity/ping_proxy_service.h"
-#include "backend/device_id/device_id_service.h"
-#include "backend/login/drav_login.h"
-#include "backend/login/drav_login_settings.h"
 #include "backend/login/player_session.h"
-#include "backend_fixture.h"
-#include "backend/connectivity/connectivity_types.h"
 #include "platform/engine/device_info.h"
-#include "services/core/services_manager_events.h"
-#include "support/service_registration.h"
+#include "support/login_fixture.h"
 
 namespace backend_test {
 namespace {
@@ -22,57 +13,13 @@ namespace {
 using Quorim::DravLogin;
 using Quorim::ServiceStatus;
 
-class DravLoginTest : public BackendFixture {
+class DravLoginTest : public LoginFixture {
 protected:
-    DravLoginTest() {
-        Quorim::RegisterConnectivityTypes();
-        Quorim::ServicesManager::Instance().ResetForTests();
-        Quorim::ServicesManagerEvents::ClearForTests();
-        auto config = std::make_shared<Quorim::OnlineCheckerConfig>();
-        config->refreshStrategy = false;
-        config->focusStrategy = false;
-        Quorim::OnlineCheckerConfig::SetInstance(config);
-        settings = std::make_shared<Quorim::DravLoginSettings>();
-        settings->ProdUrl = Server().Url();
-        Quorim::DravLoginSettings::SetInstance(settings);
-    }
-    ~DravLoginTest() override {
-        EndRun();
-        Quorim::ServicesManagerEvents::ClearForTests();
-        Quorim::OnlineCheckerConfig::SetInstance(nullptr);
-        Quorim::DravLoginSettings::SetInstance(nullptr);
-        Quorim::PingProxyService::SetUriToPing(Quorim::PingProxyService::DefaultUriToPing);
-    }
-
-    // One launch: the store over the data folder, the connectivity services and the device id,
-    // then the login's start. `reachable`: whether the ping reaches the backend.
+    // One launch, yielding the login's own start (run once more after the registry's).
     Quorim::ServiceInitializationResponse::Ptr Run(bool reachable = true) {
-        EndRun();
-        Quorim::PingProxyService::SetUriToPing(reachable ? Server().Url("/") : "http://127.0.0.1:9/");
-        sharedStore = std::make_shared<DataCacheLocal>();
-        testsupport::RegisterService(sharedStore);
-        for (auto record : {testsupport::RegisterService(std::make_shared<Quorim::PingProxyService>(), false),
-                            testsupport::RegisterService(std::make_shared<Quorim::OnlineCheckerService>(), false),
-                            testsupport::RegisterService(std::make_shared<Quorim::DeviceIdService>(), false)})
-            Settle(record->InitializeService(-1));
-        login = std::make_shared<DravLogin>();
-        auto record = testsupport::RegisterService(login, false);
-        Settle(record->InitializeService(-1));
+        StartLogin(reachable);
         return Settle(login->AsyncInit());
     }
-    void EndRun() {
-        for (const auto& record : Quorim::ServicesManager::Instance().Services) record->instance()->ResetService();
-        if (sharedStore) sharedStore->Save();
-        SettleUntil([] { return true; });
-        Quorim::ServicesManager::Instance().ResetForTests();
-        login.reset();
-        sharedStore.reset();
-        rt::Pool().WaitIdle();
-    }
-
-    std::shared_ptr<Quorim::DravLoginSettings> settings;
-    std::shared_ptr<DataCacheLocal> sharedStore;
-    std::shared_ptr<DravLogin> login;
 };
 
 TEST_F(DravLoginTest, FirstRunLogsInAndALaterRunKeepsTheAccountWithoutACall) {
@@ -107,9 +54,9 @@ TEST_F(DravLoginTest, AFirstRunOfflineFailsWithTheDeviceIdAsAccount) {
     EXPECT_EQ(run->details.value_or(""), "Client is offline. The service will fail if no auth token found cached.");
     EXPECT_FALSE(login->IsAuthenticated());
     EXPECT_EQ(login->GetAuthID(), engine::DeviceInfo::deviceUniqueIdentifier());
-    EXPECT_EQ(sharedStore->GetString("QuorimAuthToken", "(absent)"), "");
+    EXPECT_EQ(local->GetString("QuorimAuthToken", "(absent)"), "");
 
-    settings->_offlineMode = true;
+    loginSettings->_offlineMode = true;
     const int before = Server().RequestCount();
     auto offlineMode = Run(false);
     EXPECT_EQ(offlineMode->status, ServiceStatus::SUCCESS);
@@ -127,10 +74,10 @@ TEST_F(DravLoginTest, ARefusedLoginFailsTheStartWithTheBackendsErrors) {
 }
 
 TEST_F(DravLoginTest, ASaltLibcryptWouldRewriteStopsTheStartWithoutQuotingIt) {
-    settings->signatureSalt = "$2a$10$Qu0r1mRacerDevSalt.Kjf";
+    loginSettings->signatureSalt = "$2a$10$Qu0r1mRacerDevSalt.Kjf";
     EndRun();
-    sharedStore = std::make_shared<DataCacheLocal>();
-    testsupport::RegisterService(sharedStore);
+    local = std::make_shared<DataCacheLocal>();
+    testsupport::RegisterService(local);
     login = std::make_shared<DravLogin>();
     auto start = login->AsyncInit();
     SettleUntil([&] { return start.IsCompleted(); });

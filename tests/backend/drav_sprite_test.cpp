@@ -2,7 +2,7 @@
 // request analytics they report at each level.
 #include <gtest/gtest.h>
 
-#include "backend_fixture.h"
+#include "support/backend_fixture.h"
 #include "platform/engine/rendering/sprite.h"
 #include "platform/engine/texture/texture2d.h"
 #include "services/analytics_bridge/analytics_bridge.h"

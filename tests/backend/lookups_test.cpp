@@ -6,7 +6,7 @@
 #include "backend/device_id/device_id_service.h"
 #include "backend/geo_location/geo_location_service.h"
 #include "backend/ip_address/ip_address_service.h"
-#include "backend_fixture.h"
+#include "support/backend_fixture.h"
 #include "platform/engine/native_bridge.h"
 #include "services/analytics_bridge/analytics_bridge.h"
 #include "support/fake_analytics_hub.h"

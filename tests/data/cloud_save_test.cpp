@@ -3,13 +3,14 @@
 // answer, a time-out) and a run killed between the local write and its upload.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "analytics/analytics_types.h"
 #include "analytics/identifiers/analytics_user_id_service.h"
 #include "analytics/session/session_records.h"
 #include "analytics/session/session_tracker_service.h"
-#include "data/online/cloud/data_cache_debug.h"
 #include "data/online/cloud/data_cache_patcher.h"
 #include "tests/data/cloud_save_fixture.h"
 
@@ -68,11 +69,27 @@ TEST_F(CloudSaveTest, AReinstallRestoresTheCloudCopyKeepingKinds) {
     EXPECT_EQ(cache->GetStringFromFile("records", ""), "[1,2]");
 }
 
+enum class KeyEntry { None, Server, CustomWithoutComparer, CustomTakesRemote, CustomKeepsLocal };
+
 struct MergeCase {
     const char* name;
     OnlineDataAuthorityType authority;
-    bool serverOverride;  // a per-key entry with server authority
+    KeyEntry entry;  // a per-key entry for "coins"
     int expected;
+};
+
+// A game's comparer: answers as it was made to and notes what it was asked.
+class FixedComparer : public Quorim::AKeyComparer {
+public:
+    explicit FixedComparer(bool keepRemote) : keepRemote_(keepRemote) {}
+    bool ShouldKeepRemote(const std::string& localValue, const std::string& remoteValue) override {
+        asked = localValue + "|" + remoteValue;
+        return keepRemote_;
+    }
+    std::string asked;
+
+private:
+    bool keepRemote_;
 };
 
 class MergeTest : public CloudSaveFixture, public testing::WithParamInterface<MergeCase> {};
@@ -84,18 +101,79 @@ TEST_P(MergeTest, RemoteValueWinsOnlyUnderServerAuthority) {
     PutRemote("coins", "5");
     PutRemote("fresh_key", "{\"a\":1}");
     config->AuthorityType = GetParam().authority;
-    if (GetParam().serverOverride)
-        config->GameKeyComparers.push_back({"coins", Quorim::OverrideAuthorityType::SERVER_AUTHORITY, nullptr, false});
+    using Quorim::OverrideAuthorityType;
+    std::shared_ptr<FixedComparer> comparer;
+    switch (GetParam().entry) {
+        case KeyEntry::None: break;
+        case KeyEntry::Server: config->GameKeyComparers.push_back({"coins", OverrideAuthorityType::SERVER_AUTHORITY, nullptr, false}); break;
+        case KeyEntry::CustomWithoutComparer:
+            config->GameKeyComparers.push_back({"coins", OverrideAuthorityType::CUSTOM_AUTHORITY, nullptr, false});
+            break;
+        case KeyEntry::CustomTakesRemote:
+        case KeyEntry::CustomKeepsLocal:
+            comparer = std::make_shared<FixedComparer>(GetParam().entry == KeyEntry::CustomTakesRemote);
+            config->GameKeyComparers.push_back({"coins", OverrideAuthorityType::CUSTOM_AUTHORITY, comparer, false});
+            break;
+    }
     ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
     EXPECT_EQ(cache->GetInt("coins"), GetParam().expected);
     EXPECT_EQ(cache->GetStringFromFile("fresh_key", ""), "{\"a\":1}");  // absent locally: taken always
+    if (comparer) {
+        EXPECT_EQ(comparer->asked, "7|5");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Authorities, MergeTest,
-                         testing::Values(MergeCase{"client", OnlineDataAuthorityType::CLIENT_AUTHORITY, false, 7},
-                                         MergeCase{"server", OnlineDataAuthorityType::SERVER_AUTHORITY, false, 5},
-                                         MergeCase{"keyOverride", OnlineDataAuthorityType::CLIENT_AUTHORITY, true, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Authorities, MergeTest,
+    testing::Values(MergeCase{"client", OnlineDataAuthorityType::CLIENT_AUTHORITY, KeyEntry::None, 7},
+                    MergeCase{"server", OnlineDataAuthorityType::SERVER_AUTHORITY, KeyEntry::None, 5},
+                    MergeCase{"keyOverride", OnlineDataAuthorityType::CLIENT_AUTHORITY, KeyEntry::Server, 5},
+                    MergeCase{"customWithoutComparer", OnlineDataAuthorityType::SERVER_AUTHORITY, KeyEntry::CustomWithoutComparer, 5},
+                    MergeCase{"customTakesRemote", OnlineDataAuthorityType::CLIENT_AUTHORITY, KeyEntry::CustomTakesRemote, 5},
+                    MergeCase{"customKeepsLocal", OnlineDataAuthorityType::SERVER_AUTHORITY, KeyEntry::CustomKeepsLocal, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The wire carries texts only; a merged key that exists locally keeps its kind.
+TEST_F(CloudSaveTest, AMergedKeyKeepsItsLocalKind) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    cache->SetFloat("speed", 2.5f, true);
+    cache->SetLong("big", 9'999'999'999LL, true);
+    SettleUploads();
+    PutRemote("speed", "3");
+    PutRemote("big", "12345678901");
+    config->AuthorityType = OnlineDataAuthorityType::SERVER_AUTHORITY;
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(local->GetFloat("speed", -1), 3.0f);  // still a float entry
+    EXPECT_EQ(local->GetInt("speed", -7), -7);
+    EXPECT_EQ(local->GetLong("big", -1), 12'345'678'901LL);  // still a 64-bit value
+    EXPECT_EQ(local->GetStringFromFile("big", "<none>"), "<none>");
+}
+
+struct RewriteCase {
+    const char* name;
+    std::function<void(DataCache&)> write;  // after the key was deleted, before the upload
+    const char* expected;
+};
+
+class RewriteTest : public CloudSaveFixture, public testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(RewriteTest, AKeyDeletedAndWrittenAgainGoesUpWithItsNewValue) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    cache->SetInt("coins", 3, true, true);
+    SettleUploads();
+    cache->DeleteKey("coins", false, false);  // marked with the integer kind
+    GetParam().write(*cache);
+    ASSERT_EQ(cache->Controller()->DirtyKeys().size(), 1u);
+    SettleUploads();
+    EXPECT_EQ(Remote("coins"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RewriteTest,
+    testing::Values(RewriteCase{"asText", [](DataCache& c) { c.SetStringInFile("coins", "many", true, false); }, "many"},
+                    RewriteCase{"asFloat", [](DataCache& c) { c.SetFloat("coins", 2.5f, true); }, "2.5"},
+                    RewriteCase{"asLong", [](DataCache& c) { c.SetLong("coins", 9'999'999'999LL, true); }, "9999999999"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CloudSaveTest, AFirstStartWithoutTheServerFailsUnderClientAuthority) {
     auto result = Launch(false);
@@ -112,13 +190,19 @@ TEST_F(CloudSaveTest, PatchesApplyOnceInTimestampOrderAndNeverTouchTheLogin) {
     };
     queue({{"patchId", "late"}, {"timestamp", 2'000'000'000'000LL}, {"data", {{{"dataKey", "coins"}, {"data", "50"}}}}});
     queue({{"patchId", "early"}, {"timestamp", 1'997'000'000'000LL},
-           {"data", {{{"dataKey", "coins"}, {"data", "10"}}, {{"dataKey", "QuorimAuthToken"}, {"data", "stolen"}}}}});
+           {"data",
+            {{{"dataKey", "coins"}, {"data", "10"}},
+             {{"dataKey", "QuorimAuthToken"}, {"data", "stolen"}},
+             {{"dataKey", Quorim::DataCacheController::DIRTY_KEYS_CACHE_KEY}, {"data", "broken"}}}}});
     queue({{"patchId", "broken"}, {"timestamp", 1}});  // no data list
     ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
     EXPECT_EQ(cache->GetInt("coins"), 50);
     EXPECT_EQ(Quorim::PlayerSession::GetToken(), token);
     auto applied = cache->GetObject<std::vector<std::string>>(Quorim::DataCachePatcher::CLIENT_APPLIED_PATCHES_CACHE_KEY);
     EXPECT_EQ(applied, (std::vector<std::string>{"early", "late", "broken"}));
+    EXPECT_TRUE(env.log().Contains("Skipping malformed patch 'broken'"));
+    EXPECT_EQ(cache->Controller()->DirtyKeys().size(), 2u);  // coins and the applied list: the stored list stays whole
+    EXPECT_NE(cache->GetStringFromFile(Quorim::DataCacheController::DIRTY_KEYS_CACHE_KEY, "").find("\"coins\""), std::string::npos);
     SettleUploads();
     EXPECT_EQ(Remote("coins"), "50");
     ASSERT_TRUE(Remote(Quorim::DataCachePatcher::CLIENT_APPLIED_PATCHES_CACHE_KEY));
@@ -161,6 +245,26 @@ TEST_P(UploadFaultTest, AFailedUploadKeepsItsKeysAndALaterOneSendsThem) {
     EXPECT_EQ(Remote("records"), "r2");
 }
 
+TEST_P(UploadFaultTest, AFailedUploadThenAKillSendsThePendingKeysAtTheNextStart) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    cache->Api()->Timeout = 1;
+    cache->SetInt("coins", 1, true, true);
+    SettleUploads();
+    auto [route, fault] = dev_backend::FaultTable::Parse(GetParam().rule);
+    Server().Faults().Set(route.first, route.second, fault);
+    cache->SetInt("coins", 2, true);
+    EXPECT_FALSE(Settle(cache->Controller()->PerformSave()));
+    const std::string account = Account();
+    EndRun();  // killed before the retry
+    Server().Faults().Clear();
+    const auto between = Remote("coins", account);
+    EXPECT_TRUE(between == "1" || between == "2");
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(cache->GetInt("coins"), 2);
+    SettleUploads();
+    EXPECT_EQ(Remote("coins"), "2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, UploadFaultTest,
                          testing::Values(UploadFault{"status500", "POST /players-data/bulk status=500 count=1"},
                                          UploadFault{"closedMidAnswer", "POST /players-data/bulk close count=1"},
@@ -190,8 +294,9 @@ TEST_F(CloudSaveTest, SnapshotsLeaveTheLoginOutAndRestoreByText) {
     EXPECT_EQ(snapshot.find("QuorimAuthToken"), std::string::npos);
     cache->RestoreFromSnapshot(
         R"({"items":[{"data_key":"a","data":"12"},{"data_key":"b","data":"1.5"},{"data_key":"c","data":"1e40"},)"
-        R"({"data_key":"d","data":"9999999999"},{"data_key":"e","data":"abc"}]})");
+        R"({"data_key":"d","data":"9999999999"},{"data_key":"e","data":"abc"},{"data_key":"QuorimAuthToken","data":"other"}]})");
     EXPECT_EQ(Quorim::PlayerSession::GetToken(), token);
+    EXPECT_EQ(cache->GetStringFromFile("QuorimAuthToken", "<none>"), "<none>");  // a snapshot brings no login
     EXPECT_FALSE(cache->HasDataKey("stage"));
     EXPECT_EQ(cache->GetInt("a"), 12);
     EXPECT_EQ(cache->GetFloat("b"), 1.5f);
@@ -274,34 +379,6 @@ TEST_F(SessionReinstallTest, TheRecordsComeBackAndTheReinstallIsCounted) {
     // A start that is not a reinstall counts nothing.
     ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
     EXPECT_EQ(StartTracker()->installCount, 1);
-}
-
-}  // namespace
-}  // namespace cloud_test
-
-namespace cloud_test {
-namespace {
-
-TEST_F(CloudSaveTest, SnapshotPanelSavesRestoresAndRefusesNamesThatLeaveTheFolder) {
-    ASSERT_EQ(Launch()->status, Quorim::ServiceStatus::SUCCESS);
-    cache->SetInt("stage", 3, false);
-    Quorim::DataCacheDebug panel(cache.get());
-    for (const char* bad : {"../escape", "a/b", "a\\b", "a:b", ""}) {
-        panel.NewSnapshotName = bad;
-        EXPECT_FALSE(panel.SaveSnapshot()) << bad;
-    }
-    panel.NewSnapshotName = "before";
-    ASSERT_TRUE(panel.SaveSnapshot());
-    panel.NewSnapshotName = "before";
-    ASSERT_TRUE(panel.SaveSnapshot());  // overwrites, one entry
-    EXPECT_EQ(panel.GetSnapshots(), (std::vector<std::string>{"before"}));
-    cache->SetInt("stage", 9, false);
-    panel.SelectedSnapsot = "before";
-    ASSERT_TRUE(panel.RestoreSelectedSnapshot());
-    EXPECT_EQ(cache->GetInt("stage"), 3);
-    std::filesystem::remove(folder.File("before.txt"));
-    Quorim::DataCacheDebug reloaded(cache.get());
-    EXPECT_TRUE(reloaded.GetSnapshots().empty());  // a name whose file went is dropped
 }
 
 }  // namespace

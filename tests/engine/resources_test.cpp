@@ -48,6 +48,14 @@ TEST_F(ResourcesTest, LoadsASettingsObjectByFieldNameAndCachesIt) {
     EXPECT_EQ(env.log().Count(engine::LogType::Error), 0u);  // a missing file is no fault
 }
 
+TEST_F(ResourcesTest, ReadsATextResourceAsItStands) {
+    EXPECT_EQ(engine::Resources::LoadText("Texts/Names"), "first:second\n");
+    EXPECT_EQ(engine::Resources::LoadText("Texts/Missing"), std::nullopt);
+    EXPECT_EQ(engine::Resources::LoadText("Texts"), std::nullopt);  // a folder is no text
+    EXPECT_EQ(engine::Resources::LoadText("Settings/Game"), std::nullopt);  // only ".txt" files
+    EXPECT_EQ(env.log().Count(engine::LogType::Error), 0u);
+}
+
 TEST_F(ResourcesTest, InstantiatesATemplateUnderAParentWithReferencesResolved) {
     auto* parent = engine::GameObject::Create("parent");
     parent->transform()->set_position({10, 0, 0});

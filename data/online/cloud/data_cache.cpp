@@ -1,5 +1,6 @@
 #include "data/online/cloud/data_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "backend/login/drav_login.h"
 #include "data/local/application_events_hook.h"
 #include "data/online/cloud/data_cache_api_client.h"
+#include "data/online/cloud/data_cache_debug.h"
 #include "foundation/tasks_extensions.h"
 #include "platform/engine/application.h"
 #include "platform/engine/atomic_file.h"
@@ -114,12 +116,17 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCache::OnlineInit() {
 }
 
 void DataCache::CreateDebugPanel() {
-    if constexpr (InGameEditor::IsAvailable) debug_ = std::make_unique<DataCacheDebug>(this);
+    if constexpr (InGameEditor::IsAvailable) {
+        engine::GameObject* panel = engine::GameObject::Create("DataCacheDebug");
+        panel->AddComponent<DataCacheDebug>();
+        debugObject_ = panel;
+    }
 }
 
 void DataCache::ResetService() {
     WasAbleToFetchData = false;
-    debug_.reset();
+    if (engine::GameObject* panel = debugObject_.Get()) engine::Object::Destroy(panel);
+    debugObject_ = {};
     if (controller_) controller_->Dispose();
     hook_.reset();
 }
@@ -221,6 +228,8 @@ void DataCache::RestoreFromSnapshot(const std::string& text) {
         if (local_->HasDataKey(key) || !local_->GetString(key, "").empty()) login.emplace_back(key, local_->GetString(key, ""));
     local_->DeleteDataCache();
     for (const StoredDataItem& item : snapshot.items) {
+        // A hand-made snapshot cannot bring another player's login along.
+        if (std::find(std::begin(kLoginKeys), std::end(kLoginKeys), item.data_key) != std::end(kLoginKeys)) continue;
         const ParsedValue parsed = ParseStoredText(item.data);
         switch (parsed.kind) {
             case ParsedValue::Int: local_->SetInt(item.data_key, parsed.intValue); break;

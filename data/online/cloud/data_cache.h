@@ -9,6 +9,7 @@
 // Main thread only (the fetch and uploads resume there).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +17,10 @@
 #include "data/local/application_events_hook.h"
 #include "data/local/data_cache_local.h"
 #include "data/online/cloud/data_cache_controller.h"
-#include "data/online/cloud/data_cache_debug.h"
 #include "data/online/cloud/data_cache_online_config.h"
 #include "data/online/cloud/data_cache_patcher.h"
 #include "data/progression/i_progression_store.h"
+#include "platform/engine/game_object.h"
 #include "platform/runtime/object.h"
 #include "services/core/service_contracts.h"
 
@@ -63,6 +64,11 @@ public:
     template <class T> T GetObject(const std::string& key, T defaultValue = T{}, bool wrapInCacheObject = true) {
         return local_->GetObject<T>(key, std::move(defaultValue), wrapInCacheObject);
     }
+    // Always read with the wrapper; the store's shared memory copy.
+    template <class TKey, class TValue, class Map = std::map<TKey, TValue>>
+    std::shared_ptr<Map> GetDictionary(const std::string& key, std::shared_ptr<Map> defaultValue = nullptr) {
+        return local_->GetDictionary<TKey, TValue, Map>(key, std::move(defaultValue), true);
+    }
 
     // ---- Writes ----
     void SetInt(const std::string& key, int value, bool saveOnline, bool saveNow = false);
@@ -73,6 +79,9 @@ public:
     template <class T> void SetObject(const std::string& key, const T& value, bool saveOnline, bool wrapInCacheObject = true,
                                       bool saveNow = false) {
         Mark(local_->SetObject(key, value, wrapInCacheObject), key, DirtyKey::FILE_STORAGE_STRING, saveOnline, saveNow);
+    }
+    template <class Map> void SetDictionary(const std::string& key, const Map& value, bool saveOnline, bool saveNow = false) {
+        Mark(local_->SetDictionary(key, value), key, DirtyKey::FILE_STORAGE_STRING, saveOnline, saveNow);
     }
     void DeleteKey(const std::string& key, bool skipOnlineDeletion, bool saveNow) override;
 
@@ -122,7 +131,7 @@ private:
     std::unique_ptr<DataCachePatcher> patcher_;
     std::unique_ptr<DataCacheLocalNS::ApplicationEventsHook> hook_;
     bool _isLocalProgressionDataEmpty = false;
-    std::unique_ptr<DataCacheDebug> debug_;  // only where the in-game editor exists
+    engine::Ref<engine::GameObject> debugObject_;  // the snapshot panel's, only where the in-game editor exists
 };
 
 }  // namespace Quorim

@@ -2,21 +2,89 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "data/online/cloud/data_cache.h"
+#include "foundation/tasks_extensions.h"
 #include "platform/engine/application.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/debug_log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "services/core/services_manager.h"
+#include "services/initializer/services_initializer.h"
 
 namespace Quorim {
+namespace {
 
-bool DataCacheDebug::IsValidName(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+namespace fs = std::filesystem;
+
+std::string PathOf(const std::string& name) {
+    return (fs::path(engine::Application::persistentDataPath()) / (name + ".txt")).string();
 }
 
-std::string DataCacheDebug::PathOf(const std::string& name) const {
-    return (std::filesystem::path(engine::Application::persistentDataPath()) / (name + ".txt")).string();
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Names joined with ":"; a shipped file may end its line, so each name is trimmed.
+std::vector<std::string> SplitNames(const std::string& text) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(':', start);
+        if (end == std::string::npos) end = text.size();
+        std::string name = text.substr(start, end - start);
+        const size_t first = name.find_first_not_of(" \t\r\n");
+        const size_t last = name.find_last_not_of(" \t\r\n");
+        if (first != std::string::npos) names.push_back(name.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    return names;
+}
+
+DataCache* CloudSave() {
+    DataCache* cache = ServicesManager::Instance().GetService<DataCache>();
+    if (!cache) engine::Debug::LogError("[DataCacheDebug] The cloud save has not started.");
+    return cache;
+}
+
+void ResetAllServices() {
+    if (ServicesInitializer* initializer = ServicesInitializer::Instance()) initializer->ResetAllServices();
+}
+
+void ResetAndLoadFirstScene() {
+    ResetAllServices();
+    engine::SceneManager::LoadScene(0);
+}
+
+// Runs without the panel: the reset it ends with destroys the panel's object.
+rt::Task<void> DeleteAccount(bool restart) {
+    DataCache* cache = CloudSave();
+    if (!cache) co_return;
+    const bool deleted = co_await cache->DeleteCurrentAccount(false);
+    if (!restart) {
+        ResetAllServices();
+    } else if (deleted) {
+        ResetAndLoadFirstScene();
+    }
+}
+
+}  // namespace
+
+bool DataCacheDebug::IsValidName(const std::string& name) {
+    return !name.empty() && name != SaveNamesFile && name.find_first_of("/\\:") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+void DataCacheDebug::Awake() {
+    if (engine::Application::isEditor()) {
+        const fs::path editorNames = fs::path(engine::Resources::Root()) / "DataCache" / (std::string(SaveNamesFile) + ".txt");
+        if (!fs::exists(editorNames)) {
+            fs::create_directories(editorNames.parent_path());
+            engine::AtomicFile::Write(editorNames.string(), "");
+        }
+    }
+    LoadSavedSnapshots(false);
 }
 
 void DataCacheDebug::WriteNames() {
@@ -26,57 +94,83 @@ void DataCacheDebug::WriteNames() {
 }
 
 void DataCacheDebug::LoadSavedSnapshots(bool forced) {
+    const std::string namesPath = PathOf(SaveNamesFile);
     std::error_code ignored;
-    if (forced) std::filesystem::remove(PathOf(SaveNamesFile), ignored);
+    if (forced) fs::remove(namesPath, ignored);
     names_.clear();
-    if (!std::filesystem::exists(PathOf(SaveNamesFile))) WriteNames();
-    const std::string text = engine::AtomicFile::Read(PathOf(SaveNamesFile)).value_or("");
-    std::stringstream in(text);
-    std::string name;
-    while (std::getline(in, name, ':')) {
-        if (!IsValidName(name) || !std::filesystem::exists(PathOf(name))) continue;
-        if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(name);
+    // The editor keeps the shipped list under the names file's own name; "SaveNamesFile" is read
+    // when that one is absent.
+    auto shipped = engine::Resources::LoadText(std::string(SnapshotResourceFolder) + SaveNamesFile);
+    if (!shipped) shipped = engine::Resources::LoadText(SaveNamesResource);
+    if (shipped) {
+        for (const std::string& name : SplitNames(*shipped)) {
+            if (!IsValidName(name)) {
+                engine::Debug::LogError("[DataCacheDebug] Shipped snapshot name refused: \"" + name + "\"");
+                continue;
+            }
+            const auto text = engine::Resources::LoadText(SnapshotResourceFolder + name);
+            if (!text || Holds(names_, name)) continue;
+            if (forced || !fs::exists(PathOf(name))) engine::AtomicFile::Write(PathOf(name), *text);
+            names_.push_back(name);
+        }
+    }
+    if (!fs::exists(namesPath)) WriteNames();
+    for (const std::string& name : SplitNames(engine::AtomicFile::Read(namesPath).value_or(""))) {
+        if (IsValidName(name) && fs::exists(PathOf(name)) && !Holds(names_, name)) names_.push_back(name);
     }
     WriteNames();
 }
 
 void DataCacheDebug::ResetSavedSnapshots() {
     std::error_code ignored;
-    std::filesystem::remove(PathOf(SaveNamesFile), ignored);
+    fs::remove(PathOf(SaveNamesFile), ignored);
     LoadSavedSnapshots(false);
 }
 
 bool DataCacheDebug::SaveSnapshot() {
-    if (!IsValidName(NewSnapshotName) || NewSnapshotName == SaveNamesFile) {
-        engine::Debug::LogError("Snapshot name refused: \"" + NewSnapshotName + "\"");
+    if (!IsValidName(NewSnapshotName)) {
+        engine::Debug::LogError("[DataCacheDebug] Snapshot name refused: \"" + NewSnapshotName + "\"");
         return false;
     }
-    engine::AtomicFile::Write(PathOf(NewSnapshotName), cache_->GetSnapshot());
-    if (std::find(names_.begin(), names_.end(), NewSnapshotName) == names_.end()) names_.push_back(NewSnapshotName);
+    DataCache* cache = CloudSave();
+    if (!cache) return false;
+    engine::AtomicFile::Write(PathOf(NewSnapshotName), cache->GetSnapshot());
+    if (!Holds(names_, NewSnapshotName)) names_.push_back(NewSnapshotName);
     NewSnapshotName = "NewSnapshotName";
-    for (int counter = 1; std::find(names_.begin(), names_.end(), NewSnapshotName) != names_.end(); ++counter)
-        NewSnapshotName += std::to_string(counter);
+    for (int counter = 1; Holds(names_, NewSnapshotName); ++counter) NewSnapshotName += std::to_string(counter);
     WriteNames();
     return true;
 }
 
 bool DataCacheDebug::RestoreSelectedSnapshot() {
     const std::string path = PathOf(SelectedSnapsot);
-    if (!IsValidName(SelectedSnapsot) || !std::filesystem::exists(path)) {
+    const auto text = IsValidName(SelectedSnapsot) ? engine::AtomicFile::Read(path) : std::nullopt;
+    if (!text) {
         engine::Debug::LogError("Snapshot file not found at " + path);
         return false;
     }
-    cache_->ForceReloadFromSnapshot(engine::AtomicFile::Read(path).value_or(""));
-    if (Restart) Restart();
+    DataCache* cache = CloudSave();
+    if (!cache) return false;
+    try {
+        cache->ForceReloadFromSnapshot(*text);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("[DataCacheDebug] Snapshot " + SelectedSnapsot + " could not be restored: " + e.what());
+        return false;
+    }
+    ResetAndLoadFirstScene();
     return true;
 }
 
 void DataCacheDebug::DeleteSelectedSnapshot() {
     if (!IsValidName(SelectedSnapsot)) return;
     std::error_code ignored;
-    std::filesystem::remove(PathOf(SelectedSnapsot), ignored);
+    fs::remove(PathOf(SelectedSnapsot), ignored);
     names_.erase(std::remove(names_.begin(), names_.end(), SelectedSnapsot), names_.end());
     WriteNames();
 }
+
+void DataCacheDebug::DeleteCurrentAccountAndRestart() { TasksExtensions::HandleBackgroundException(DeleteAccount(true)); }
+
+void DataCacheDebug::DeleteCurrentAccount() { TasksExtensions::HandleBackgroundException(DeleteAccount(false)); }
 
 }  // namespace Quorim

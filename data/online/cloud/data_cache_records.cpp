@@ -1,9 +1,11 @@
 #include "data/online/cloud/data_cache_records.h"
 
 #include "data/online/cloud/data_cache.h"
+#include "data/online/cloud/data_cache_debug.h"
 #include "data/online/cloud/data_cache_online_config.h"
 #include "data/progression/game_progression_service.h"
 #include "platform/runtime/type_registry.h"
+#include "services/editor_flags/expose_attributes.h"
 
 namespace Quorim {
 
@@ -38,6 +40,20 @@ void RegisterCloudSaveTypes() {
         RT_BASE(OverridableRemoteAsset) RT_SERIALIZABLE()
         RT_FIELD(OfflineMode) RT_FIELD(FetchOnlineDataAtStart) RT_FIELD(UploadDataAfterUnfocus) RT_FIELD(DebounceWindowMs)
         RT_FIELD(DebounceMaxDelayMs) RT_FIELD(IgnoreInventory) RT_FIELD(AuthorityType) RT_FIELD(GameKeyComparers)
+    RT_END();
+    // The snapshot panel, listed by the debug editor.
+    auto command = [] { return std::make_shared<ExposeMethodAttribute>(); };
+    RT_CLASS(m, DataCacheDebug, "Quorim.DataCacheDebug")
+        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
+        RT_FIELD(NewSnapshotName) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>())
+        RT_FIELD(SelectedSnapsot) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>())
+        RT_METHOD(DeleteCurrentAccountAndRestart) RT_ATTRIBUTE(command())
+        RT_METHOD(RefreshSavedSnapshots) RT_ATTRIBUTE(command())
+        RT_METHOD(ResetSavedSnapshots) RT_ATTRIBUTE(command())
+        RT_METHOD(SaveSnapshot) RT_ATTRIBUTE(command())
+        RT_METHOD(RestoreSelectedSnapshot) RT_ATTRIBUTE(command())
+        RT_METHOD(DeleteSelectedSnapshot) RT_ATTRIBUTE(command())
+        RT_METHOD(DeleteCurrentAccount) RT_METHOD(GetSnapshots) RT_METHOD(LoadSavedSnapshots)
     RT_END();
     RT_CLASS(m, DataCache, "Quorim.DataCache") RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IServiceTimeoutOverride) RT_END();
     // The game progression keeps its records through the cloud save.

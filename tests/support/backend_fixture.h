@@ -1,8 +1,9 @@
 #pragma once
-// The backend test bench: the development backend in-process on an ephemeral port of 127.0.0.1
-// (its clock scripted), a temporary data folder with a started local store, virtual time with an
-// engine world, and Settle, which runs the main queue until a task is done while virtual time
-// moves only when no transfer is under way, so outcomes do not depend on the machine's speed.
+// The backend test bench, shared by the backend and cloud-save tests: the development backend
+// in-process on an ephemeral port of 127.0.0.1 (its clock scripted), a temporary data folder with
+// a started local store, virtual time with an engine world, and Settle, which runs the main queue
+// until a task is done while virtual time moves only when no transfer is under way, so outcomes
+// do not depend on the machine's speed.
 #include <gtest/gtest.h>
 
 #include <chrono>
