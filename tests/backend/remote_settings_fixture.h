@@ -20,7 +20,7 @@
 #include "services/application_id/application_id_settings.h"
 #include "services/core/services_manager_events.h"
 #include "support/service_registration.h"
-#include "tests/backend/backend_fixture.h"
+#include "support/backend_fixture.h"
 
 namespace remote_test {
 
