@@ -187,3 +187,26 @@ TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run says which remote document it plays: the segment's country from the backend's
+// geolocation, the A/B group drawn at the first start (and kept at the next), the version.
+TEST_F(ExecutableTest, RunsTellTheRemoteSettingsTheyPlayWith) {
+    dev_backend::BackendOptions options;
+    options.remoteFilesDir = (resources_ / "RemoteFiles").string();
+    dev_backend::DevBackend backend(options);
+    const std::string server = "--races 0 --backend " + backend.Url();
+    const std::regex line("remote: segment ([A-Z]+) group (\\S+) version (\\S+)");
+    std::smatch first, second;
+    const RunResult a = Racer(server);
+    ASSERT_EQ(a.exit, 0) << a.out << a.err;
+    ASSERT_TRUE(std::regex_search(a.out, first, line)) << a.out;
+    EXPECT_EQ(first[1], "DE");
+    EXPECT_NE(first[3], "none");
+    const RunResult b = Racer(server);
+    ASSERT_TRUE(std::regex_search(b.out, second, line)) << b.out;
+    EXPECT_EQ(second.str(), first.str()) << "the same group and document at the next start";
+}
+
+}  // namespace
