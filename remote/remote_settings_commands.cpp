@@ -240,18 +240,19 @@ void RemoteSettingsSelector::RefreshAbTestOptions() {
 void RemoteSettingsSelector::Submit() {
     if (busy || _segmentationText.empty()) return;
     busy = true;
+    std::optional<SegmentationFile> file;
     try {
-        SegmentationFile file = SegmentationFile::Parse(_segmentationText);
-        if (mainSelection != 0) {
-            if (settingsSelection < 0 || settingsSelection >= static_cast<int>(file.abTests.size())) throw 0;
-            const AbTest& test = file.abTests[settingsSelection];
-            if (groupSelection < 0 || groupSelection >= static_cast<int>(test.groups.size())) throw 0;
-            RemoteSettingsController::ForceAbGroup(test.abTestId, test.groups[groupSelection].groupId);
-        } else {
-            if (settingsSelection < 0 || settingsSelection >= static_cast<int>(file.baselines.size())) throw 0;
-            RemoteSettingsController::ForceBaseline(file.baselines[settingsSelection].baselineId);
-        }
-    } catch (...) {
+        file = SegmentationFile::Parse(_segmentationText);
+    } catch (const std::exception&) {
+    }
+    auto within = [](int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; };
+    if (file && mainSelection != 0 && within(settingsSelection, file->abTests.size()) &&
+        within(groupSelection, file->abTests[settingsSelection].groups.size())) {
+        const AbTest& test = file->abTests[settingsSelection];
+        RemoteSettingsController::ForceAbGroup(test.abTestId, test.groups[groupSelection].groupId);
+    } else if (file && mainSelection == 0 && within(settingsSelection, file->baselines.size())) {
+        RemoteSettingsController::ForceBaseline(file->baselines[settingsSelection].baselineId);
+    } else {
         busy = false;
         return;
     }

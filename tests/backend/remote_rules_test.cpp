@@ -7,6 +7,8 @@
 #include "platform/engine/preferences.h"
 #include "remote/ab_group_pick_history.h"
 #include "remote/document_sections.h"
+#include "remote/remote_settings_commands.h"
+#include <nlohmann/json.hpp>
 #include "remote/remote_settings_service.h"
 #include "remote/remote_settings_config.h"
 #include "remote/remote_types.h"
@@ -221,6 +223,35 @@ TEST_F(RulesTest, TypedReadsSeeOnlyTheirOwnSectionsWithTheSameValues) {
         EXPECT_FALSE(other.IsSplit()) << unsplit;
         EXPECT_EQ(other.For(rt::TypeOf<RemoteSettingsDebugDto>()), unsplit) << "the reader gets the whole text";
     }
+}
+
+TEST_F(RulesTest, ShippedDocumentsHoldEverySectionTheModulesRead) {
+    auto read = [](const std::string& path) {
+        std::ifstream in(std::string(QR_SOURCE_DIR) + "/resources/" + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str());
+    };
+    const auto settings = read("QuorimServices/LiveOps/RemoteSettings.json");
+    const auto packaged = nlohmann::json::parse(settings["defaultBaselineData"].get<std::string>());
+    const auto served = read("RemoteFiles/quorim.vaultro-race/configs/baseline-ww.json");
+    for (const char* section : {"ads", "gdpr", "shop", "performance", "conversion_value", "launch_heartbeat",
+                                "local_notifications", "module_urls", "debug"}) {
+        EXPECT_TRUE(packaged.contains(section)) << section;
+        EXPECT_TRUE(served.contains(section)) << section;
+    }
+    EXPECT_EQ(packaged["ads"], served["ads"]) << "the packaged default plays as the served baseline";
+}
+
+TEST_F(RulesTest, DebugCommandsDescribeTheChoice) {
+    RemoteSettingsCommands commands;
+    EXPECT_EQ(commands.ControlString(), "\xC3\x98") << "no document: none";
+    EXPECT_EQ(commands.PickedConfigId(), "\xC3\x98");
+    EXPECT_FALSE(commands.IsConfigForced());
+    engine::Preferences::SetString(RemoteSettingsKeys::FORCED_AB_TEST, "t1");
+    EXPECT_TRUE(commands.IsConfigForced()) << "one forced key is enough";
+    RemoteSettingsController::ClearForced();
+    EXPECT_FALSE(commands.IsConfigForced());
 }
 
 }  // namespace
