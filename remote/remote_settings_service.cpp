@@ -78,8 +78,10 @@ rt::Task<ServiceInitializationResponse::Ptr> RemoteSettingsController::Init() {
         FallbackOnAssetData();
     }
     if (_services.analytics)
-        _services.analytics->AddEventContextSetter(ContextSetterKey,
-                                                   [this](Analytics::AnalyticsObject& record) { SetEventContext(record); });
+        _services.analytics->AddEventContextSetter(
+            ContextSetterKey, [this, alive = std::weak_ptr<bool>(alive_)](Analytics::AnalyticsObject& record) {
+                if (auto held = alive.lock(); held && *held) SetEventContext(record);
+            });
     const std::string issuesText = JoinIssues(*_initIssues);
     if (_services.analytics) {
         auto parameters = AnalyticsService::ParamDictPool().GetOne();

@@ -92,6 +92,11 @@ private:
     std::unique_ptr<CachedRemoteFileGetter> _segmentationFileGetter;
     std::unique_ptr<CachedRemoteFileGetter> _configFileGetter;
     bool _reachedThroughFallback = false;
+    // The hub keeps the context setter past this controller (a reset makes a new one).
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+public:
+    ~RemoteSettingsController() { *alive_ = false; }
 };
 
 class RemoteSettingsService : public rt::Object,

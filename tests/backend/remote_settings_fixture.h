@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "analytics/center/analytics_service.h"
+#include "analytics/center/parameters_list_extensions.h"
 #include "backend/connectivity/online_checker_config.h"
 #include "backend/connectivity/online_checker_service.h"
 #include "backend/connectivity/ping_proxy_service.h"
@@ -81,6 +83,7 @@ protected:
         services.onlineChecker = ServicesManager::Instance().GetService<OnlineCheckerService>();
         services.dataCacheLocal = &Store();
         services.dataCache = cache.get();
+        services.analytics = analytics;
         controller = std::make_unique<RemoteSettingsController>(services);
         return Settle(controller->Init());
     }
@@ -126,6 +129,7 @@ protected:
     }
 
     std::vector<int> draws;
+    Analytics::AnalyticsService* analytics = nullptr;  // the hub a start reports to, when a test gives one
     int drawCount = 0;
     std::string remoteDir;
     std::shared_ptr<ApplicationIdSettings> identity;

@@ -188,6 +188,34 @@ TEST_F(RemoteSettings, EtagWithALineBreakIsNeverSent) {
         Store().GetObject<CachedRemoteFile>(RemoteSettingsController::SEGMENTATION_FILE_CACHE_KEY).etag));
 }
 
+TEST_F(RemoteSettings, EveryEventCarriesThePickedConfiguration) {
+    using Analytics::ParametersListExtensions;
+    auto hub = std::make_shared<Analytics::AnalyticsService>();
+    analytics = hub.get();
+    draws = {10, 70};
+    Start();
+    Analytics::UserEvent event;
+    event.Key = "race_end";
+    hub->NormalizeEvent(event);
+    auto value = [](const Analytics::AnalyticsParameters& list, const char* key) {
+        const std::string* found = ParametersListExtensions::FindValue(list, key);
+        return found ? *found : std::string("(absent)");
+    };
+    EXPECT_EQ(value(event.Parameters, "picked_config_type"), "AB_TEST");
+    EXPECT_EQ(value(event.Parameters, "picked_config_id"), "ab-ads/fast");
+    EXPECT_NE(value(event.Parameters, "picked_config_etag"), "(absent)");
+    EXPECT_EQ(value(event.Attributes, "ab_group_name"), "fast");
+    EXPECT_EQ(value(event.Parameters, "last_ab_test_name"), "ab-ads");
+
+    // The hub outlives the controller (a reset): its setter then adds nothing.
+    controller.reset();
+    Analytics::UserEvent later;
+    later.Key = "race_end";
+    hub->NormalizeEvent(later);
+    EXPECT_EQ(value(later.Parameters, "picked_config_type"), "(absent)");
+    analytics = nullptr;
+}
+
 TEST_F(RemoteSettings, ServiceAnswersSectionsThroughTheNarrowInterface) {
     draws = {kOutOfTests};
     Start();
