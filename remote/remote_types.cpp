@@ -3,6 +3,7 @@
 #include "analytics/analytics_types.h"
 #include "backend/backend_types.h"
 #include "data/online/online_data_types.h"
+#include "data/progression/game_progression_service.h"
 #include "platform/runtime/type_registry.h"
 #include "remote/remote_settings_commands.h"
 #include "remote/remote_settings_config.h"
@@ -60,6 +61,7 @@ void RegisterRemoteSettingsTypes() {
     RT_CLASS(m, RemoteSettingsService, "Quorim.RemoteSettingsService")
         RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IServiceTimeoutOverride)
     RT_END();
+    Data::GameProgressionService::SetRemoteSettingsService(&rt::TypeOf<RemoteSettingsService>());
     RT_CLASS(m, RemoteSettingsCommands, "Quorim.RemoteSettingsCommands")
         RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
         RT_READONLY_PROPERTY(GetPickedConfigType, GetPickedConfigType) RT_ATTRIBUTE(std::make_shared<ExposePropertyAttribute>())

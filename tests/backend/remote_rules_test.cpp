@@ -7,6 +7,9 @@
 #include "platform/engine/preferences.h"
 #include "remote/ab_group_pick_history.h"
 #include "remote/document_sections.h"
+#include "data/progression/game_progression_service.h"
+#include "services/core/services_manager.h"
+#include "support/service_registration.h"
 #include "remote/remote_settings_commands.h"
 #include <nlohmann/json.hpp>
 #include "remote/remote_settings_service.h"
@@ -241,6 +244,21 @@ TEST_F(RulesTest, ShippedDocumentsHoldEverySectionTheModulesRead) {
         EXPECT_TRUE(served.contains(section)) << section;
     }
     EXPECT_EQ(packaged["ads"], served["ads"]) << "the packaged default plays as the served baseline";
+}
+
+TEST_F(RulesTest, ProgressionWaitsForRegisteredRemoteSettings) {
+    ServicesManager::Instance().ResetForTests();
+    Data::GameProgressionService progression;
+    auto names = [&] {
+        std::vector<std::string> list;
+        for (const rt::TypeInfo* type : progression.GetDependencyClasses()) list.push_back(type->FullName());
+        return list;
+    };
+    const std::string store = names().front();
+    EXPECT_EQ(names().size(), 1u) << "no remote settings registered: not waited for";
+    testsupport::RegisterService(std::make_shared<RemoteSettingsService>(), false);
+    EXPECT_EQ(names(), (std::vector<std::string>{store, "Quorim.RemoteSettingsService"}));
+    ServicesManager::Instance().ResetForTests();
 }
 
 TEST_F(RulesTest, DebugCommandsDescribeTheChoice) {
