@@ -21,11 +21,13 @@
 #include "analytics/pipeline/pub_sub_settings.h"
 #include <nlohmann/json.hpp>
 #include "app/daily_driver.h"
+#include "app/meta_driver.h"
 #include "app/notifications_host.h"
 #include "app/race_driver.h"
 #include "app/remote_driver.h"
 #include "app/run_checks.h"
 #include "app/type_registration.h"
+#include "meta/meta_services.h"
 #include "backend/connectivity/ping_proxy_service.h"
 #include "backend/geo_location/geo_location_service.h"
 #include "backend/ip_address/ip_address_service.h"
@@ -245,7 +247,7 @@ int main(int argc, char** argv) {
     if (options.daily && !options.racesGiven) options.races = 0;
     const std::vector<engine::SceneEntry> scenes = {
         Quorim::StartupSceneEntry(),
-        {"Game", "Scenes/Game", nullptr},
+        app::GameSceneEntry(),
     };
     if (const auto missing = app::MissingResources(options.resources, scenes); !missing.empty()) {
         for (const std::string& line : missing) std::fprintf(stderr, "quorim_racer: %s\n", line.c_str());
@@ -309,6 +311,7 @@ int main(int argc, char** argv) {
     if (options.seed) {
         engine::Random::InitState(*options.seed);
         Quorim::NameController::SeedRandom(*options.seed);
+        Quorim::SeedMetaRandom(*options.seed);
     }
 
     // What the preferences store must tell the player (a fall-back, a file kept read-only, a failed
@@ -358,7 +361,17 @@ int main(int argc, char** argv) {
         if (app::ReportLoadFaults(stderr, kGameSceneIndex, essential)) sceneFailed = true;
         if (after) after();
     };
-    auto stepFrame = [&] { runFrame([&] { driver.BeforeFrame(); }, [&] { driver.AfterFrame(); }); };
+    // The chest room, the popups and the rating dialog the races lead to.
+    app::MetaPlayer meta([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    auto stepFrame = [&] {
+        runFrame([&] { driver.BeforeFrame(); }, [&] {
+            driver.AfterFrame();
+            meta.AfterFrame();
+        });
+    };
 
     long frames = 0;
     bool reached = false;

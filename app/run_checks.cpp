@@ -15,7 +15,7 @@ std::vector<std::pair<std::string, std::string>> EssentialResources(const std::v
              Quorim::ServicesInitializerSettings::kFileName + ".json",
          "the services list"}};
     for (const engine::SceneEntry& scene : scenes)
-        if (!scene.build && !scene.path.empty()) needed.push_back({scene.path + ".json", "the scene " + scene.name});
+        if (!scene.path.empty()) needed.push_back({scene.path + ".json", "the scene " + scene.name});
     return needed;
 }
 

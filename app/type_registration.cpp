@@ -12,6 +12,8 @@
 #include "foundation/foundation_types.h"
 #include "game/game_types.h"
 #include "inventory/inventory_types.h"
+#include "app/meta_driver.h"
+#include "meta/meta_types.h"
 #include "platform/engine/object.h"
 #include "platform/runtime/type_registry.h"
 #include "platform/sdk/performancechecker/performance_usage_bridge.h"
@@ -34,6 +36,7 @@ void RegisterAllTypes() {
     Quorim::RegisterOnlineDataTypes();
     Quorim::RegisterAnalyticsTypes();
     Quorim::RegisterGameTypes();
+    Quorim::RegisterMetaTypes();
     Quorim::RegisterPresentationTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
     Quorim::RegisterInventoryTypes();
@@ -44,7 +47,10 @@ void InstallServiceHooks() {
     Quorim::Analytics::AnalyticsInitReports::Install();
 }
 
-void InstallPlatformStandIns() { sdk::PerformanceUsageBridgeStandIn::Install(); }
+void InstallPlatformStandIns() {
+    sdk::PerformanceUsageBridgeStandIn::Install();
+    MetaPlayer::InstallRatingDialog();
+}
 
 std::vector<std::string> SdkLines() {
     std::vector<std::string> lines;

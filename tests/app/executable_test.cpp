@@ -186,6 +186,21 @@ TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {
     EXPECT_EQ(third.out.find("cloud: restored"), std::string::npos) << third.out;
 }
 
+// The built-in player opens the chest room once its three keys are won, opens a chest per key,
+// and answers the rating dialog the fourth stage brings (once in the run); the keys are spent.
+TEST_F(ExecutableTest, TheRunOpensTheChestRoomAndAnswersTheRatingPrompt) {
+    const RunResult r = Racer("--races 5 --seed 3 --offline");
+    ASSERT_EQ(r.exit, 0) << r.out << r.err;
+    size_t chests = 0;
+    for (size_t at = r.out.find("chest: opened "); at != std::string::npos; at = r.out.find("chest: opened ", at + 1))
+        ++chests;
+    EXPECT_EQ(chests, 3u) << r.out;
+    EXPECT_NE(r.out.find("race 4: mode=classic stage=2 place=1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("keys=0"), std::string::npos) << r.out;
+    ASSERT_NE(r.out.find("rating: later"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("rating: later"), r.out.rfind("rating: later")) << r.out;
+}
+
 }  // namespace
 
 namespace {

@@ -10,6 +10,7 @@
 #include "data/local/data_cache_local.h"
 #include "data/online/cloud/data_cache.h"
 #include "foundation/scene_object_extensions_media.h"
+#include "foundation/tasks_extensions.h"
 #include "game/daily/daily_race.h"
 #include "game/daily/daily_race_controller.h"
 #include "game/neighbours/ads_service.h"
@@ -55,6 +56,13 @@ DataCacheLocalNS::DataCacheLocal* LocalStore() {
 // or after a failure); null, quietly, when the run registers none.
 ArcadeGameEventsService* ArcadeEvents() { return FindNeighbourService<ArcadeGameEventsService>(); }
 Analytics::AnalyticsService* AnalyticsHub() { return FindNeighbourService<Analytics::AnalyticsService>(); }
+
+AndroidPopUpOptions RatingOptions() {
+    AndroidPopUpOptions options;
+    options.title = GameController::RATING_TITLE;
+    options.message = GameController::RATING_MESSAGE;
+    return options;
+}
 
 void LogSkipped(const std::string& what) {
     engine::Debug::Log(std::string(GameController::TAG) + what + ": no service, skipped.");
@@ -380,7 +388,9 @@ void GameController::GoToMenu() {
         GuardedCall("the rating prompt", [&] {
             IRatingPopUpService* rating = FindNeighbourService<IRatingPopUpService>();
             if (!rating) return;
-            rating->ShowRatePopUp(RATING_LOCATION, AndroidPopUpOptions{RATING_TITLE, RATING_MESSAGE});
+            // Nobody waits for the answer; a fault goes to the background-exception log.
+            TasksExtensions::HandleBackgroundException(
+                rating->ShowRatePopUp(RATING_LOCATION, RatingOptions()));
         });
     }
     if (_dailyRaceMode && _uiController) _uiController->TriggerSwape();

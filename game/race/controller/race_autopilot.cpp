@@ -174,8 +174,12 @@ void RaceAutopilot::BeforeFrame() {
             // The panel's continue button, once the panel has been shown a while.
             if (framesInPhase_ >= options_.endPanelFrames) {
                 UiController* ui = engine::World::Require().FindObjectOfType<UiController>();
-                engine::GameObject* button = ui ? ui->_continueButtonGO : nullptr;
-                if (!tap_.Down(engine::Object::IsAlive(button) ? button->GetComponent<engine::Button>() : nullptr)) {
+                auto buttonOf = [](engine::GameObject* g) {
+                    return engine::Object::IsAlive(g) ? g->GetComponent<engine::Button>() : nullptr;
+                };
+                // With the chest room unlocked the panel offers the room instead of going on.
+                if (!tap_.Down(buttonOf(ui ? ui->_continueButtonGO : nullptr)) &&
+                    !tap_.Down(buttonOf(ui ? ui->_chestRoomButtonGO : nullptr))) {
                     Fail("the end panel's continue button cannot be tapped after race " + std::to_string(current_.index));
                     break;
                 }

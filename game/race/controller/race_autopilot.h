@@ -3,7 +3,9 @@
 // the menu it taps the screen through the engine's input, as a finger would; during the race it
 // keeps the finger down and drags it so that the player's runner heads for the middle of the
 // track (x = 0); on the end panel it taps the continue button (which the scene wires to the way
-// back) and waits for the menu. One RaceResult per race.
+// back), or the chest room's button when the room is unlocked, and waits for the menu (a screen
+// opened on the way, such as the chest room, is left to whoever drives it). One RaceResult per
+// race.
 // Main thread only: call BeforeFrame before and AfterFrame after each world frame.
 #include <functional>
 #include <optional>

@@ -94,8 +94,10 @@ public:
 class FakeRatingPopUpService : public FakeServiceBase, public Quorim::IRatingPopUpService {
 public:
     std::vector<std::pair<std::string, Quorim::AndroidPopUpOptions>> shown;
-    void ShowRatePopUp(const std::string& location, const Quorim::AndroidPopUpOptions& options) override {
+    rt::Task<Quorim::MESSAGE_STATE> ShowRatePopUp(const std::string& location,
+                                                  const Quorim::AndroidPopUpOptions& options) override {
         shown.emplace_back(location, options);
+        return rt::Task<Quorim::MESSAGE_STATE>::FromResult(Quorim::MESSAGE_STATE::NOT_SHOWN);
     }
 };
 
