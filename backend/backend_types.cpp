@@ -6,6 +6,7 @@
 #include "backend/login/drav_login.h"
 #include "backend/login/drav_login_settings.h"
 #include "platform/runtime/type_registry.h"
+#include "services/editor_flags/expose_attributes.h"
 #include "services/services_types.h"
 #include "services/stored/stored_services_types.h"
 
@@ -26,9 +27,12 @@ void RegisterBackendTypes() {
         RT_BASE(engine::ScriptableObject) RT_ABSTRACT() RT_SERIALIZABLE() RT_FIELD(ProdUrl) RT_FIELD(DevUrl)
     RT_END();
     RT_CLASS(m, DravLoginSettings, "Quorim.DravLoginSettings")
-        RT_BASE(OverridableRemoteAsset) RT_SERIALIZABLE()
+        RT_BASE(OverridableRemoteAsset) RT_SERIALIZABLE() RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
         RT_FIELD(_offlineMode) RT_FIELD(_quorimAuthAtInit) RT_FIELD(_authTimeoutSeconds) RT_FIELD(_overrideAuthentication)
-        RT_FIELD(_authId) RT_FIELD(_authToken) RT_FIELD(Providers) RT_FIELD(signatureSalt)
+        // The editor shows and edits the login's ids, masked wherever they become kept text.
+        RT_FIELD(_authId) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>()) RT_ATTRIBUTE(std::make_shared<SecretMemberAttribute>())
+        RT_FIELD(_authToken) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>()) RT_ATTRIBUTE(std::make_shared<SecretMemberAttribute>())
+        RT_FIELD(Providers) RT_FIELD(signatureSalt)
     RT_END();
     RT_RECORD(m, GeoLocationData, "Quorim.GeoLocationData")
         RT_FIELD(geoplugin_request) RT_FIELD(geoplugin_status) RT_FIELD(geoplugin_delay) RT_FIELD(geoplugin_credit)

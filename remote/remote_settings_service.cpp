@@ -308,7 +308,7 @@ rt::Task<ServiceInitializationResponse::Ptr> RemoteSettingsService::AsyncInit() 
     services.onlineDate = registry.GetService<OnlineDateService>();
     _controller = std::make_unique<RemoteSettingsController>(services);
     ServiceInitializationResponse::Ptr response = co_await _controller->Init();
-    if constexpr (InGameEditor::IsAvailable) {
+    if (InGameEditor::IsAvailable) {
         if (response->status == ServiceStatus::SUCCESS) _commands = RemoteSettingsCommands::Create();
     }
     co_return response;

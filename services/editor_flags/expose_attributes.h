@@ -43,4 +43,9 @@ class ExposeFieldAttribute final : public ParentEditableExposeAttribute {};
 class ExposePropertyAttribute final : public ParentEditableExposeAttribute {};
 class ExposeMethodAttribute final : public ParentExposeAttribute {};
 
+// Beside an expose mark: the member holds a secret (a login id, a token, a pass phrase). The editor
+// still shows and edits it, but its value is masked wherever it becomes text that is kept or
+// logged (command keys, the command history, a command's log line).
+class SecretMemberAttribute final : public rt::Attribute {};
+
 }  // namespace Quorim

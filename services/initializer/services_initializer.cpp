@@ -96,7 +96,7 @@ void ServicesInitializer::Awake() {
     // The hub keeps its first answer: read it before any service (the local store) exists.
     IServicesInitAnalytics::Instance().IsFreshInstall();
     stats_ = std::make_unique<ServicesInitializerStats>();
-    if constexpr (InGameEditor::IsAvailable) {
+    if (InGameEditor::IsAvailable) {
         engine::GameObject::Create("ServicesInitializerDebug")->AddComponent<ServicesInitializerDebug>();
     }
     const auto settings = Settings();

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(SnapshotPanelTest, IsAnEditorComponentMadeOnlyWhereTheEditorExists) {
-    static_assert(!Quorim::InGameEditor::IsAvailable);
+    ASSERT_FALSE(Quorim::InGameEditor::IsAvailable);
     ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
     EXPECT_EQ(engine::GameObject::Find("DataCacheDebug"), nullptr);
 

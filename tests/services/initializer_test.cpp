@@ -394,7 +394,7 @@ TEST_F(InitializerTest, DeviceFiguresAreReadOnceFromTheEngine) {
 }
 
 TEST_F(InitializerTest, DebugEditorIsAbsentAndItsMarksAreInert) {
-    static_assert(!InGameEditor::IsAvailable);
+    ASSERT_FALSE(InGameEditor::IsAvailable);
     Start({NameOf<Svc<0>>()});
     EXPECT_EQ(engine::GameObject::Find("ServicesInitializerDebug"), nullptr);
 

@@ -48,6 +48,8 @@ struct BackendOptions {
     std::string remoteFilesDir;
     bool remoteRefuseProdSegmentation = false;
     double remoteDelaySeconds = 0;
+    // The chat service's bot token ("": every chat request is refused with "invalid_auth").
+    std::string chatBotToken;
 };
 
 struct BackendContext {

@@ -69,7 +69,12 @@ DevBackend::DevBackend(BackendOptions options)
     port_ = options_.port == 0 ? server_.bind_to_any_port(options_.bindAddress)
                                : (server_.bind_to_port(options_.bindAddress, options_.port) ? options_.port : -1);
     if (port_ <= 0) throw std::runtime_error("cannot listen on " + options_.bindAddress + ":" + std::to_string(options_.port));
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] {
+        server_.listen_after_bind();
+        listenEnded_ = true;
+    });
+    // A stop before the listener runs would be lost (and its join would never end): wait for it.
+    while (!server_.is_running() && !listenEnded_) std::this_thread::yield();
 }
 
 DevBackend::~DevBackend() { Stop(); }

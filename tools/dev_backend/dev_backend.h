@@ -57,6 +57,7 @@ private:
     TokenStore tokens_;
     int port_ = 0;
     std::atomic<int> requests_{0};
+    std::atomic<bool> listenEnded_{false};
     std::thread thread_;
 };
 

@@ -31,7 +31,8 @@ int Usage() {
                  "                       packaged remote settings)\n"
                  "  --remote-refuse-prod answer 403 for the production segmentation file\n"
                  "  --remote-delay S     hold every remote-file answer S seconds\n"
-                 "  --quiet              no line per request\n");
+                 "  --quiet              no line per request\n"
+                 "The chat service's bot token is read from $QR_CHAT_BOT_TOKEN (unset: chat requests are refused).\n");
     return 2;
 }
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 #ifdef QR_DEV_REMOTE_DIR
     options.remoteFilesDir = QR_DEV_REMOTE_DIR;
 #endif
+    if (const char* token = std::getenv("QR_CHAT_BOT_TOKEN")) options.chatBotToken = token;
     options.logRequests = true;
     std::string portFile;
     std::vector<std::string> faults;

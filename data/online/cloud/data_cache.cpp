@@ -116,7 +116,7 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCache::OnlineInit() {
 }
 
 void DataCache::CreateDebugPanel() {
-    if constexpr (InGameEditor::IsAvailable) {
+    if (InGameEditor::IsAvailable) {
         engine::GameObject* panel = engine::GameObject::Create("DataCacheDebug");
         panel->AddComponent<DataCacheDebug>();
         debugObject_ = panel;

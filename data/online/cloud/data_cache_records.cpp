@@ -42,7 +42,11 @@ void RegisterCloudSaveTypes() {
         RT_FIELD(DebounceMaxDelayMs) RT_FIELD(IgnoreInventory) RT_FIELD(AuthorityType) RT_FIELD(GameKeyComparers)
     RT_END();
     // The snapshot panel, listed by the debug editor.
-    auto command = [] { return std::make_shared<ExposeMethodAttribute>(); };
+    auto command = [] {
+        auto a = std::make_shared<ExposeMethodAttribute>();
+        a->AutoCloseEditor = true;  // each command closes the editor once invoked from its row
+        return a;
+    };
     RT_CLASS(m, DataCacheDebug, "Quorim.DataCacheDebug")
         RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
         RT_FIELD(NewSnapshotName) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>())

@@ -4,6 +4,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/paged_scroll_snap.h"
 #include "platform/engine/ui/scroll_rect.h"
@@ -56,6 +57,10 @@ void RegisterUiTypes() {
         RT_PROPERTY(minValue, minValue, set_minValue) RT_PROPERTY(maxValue, maxValue, set_maxValue)
         RT_PROPERTY(wholeNumbers, wholeNumbers, set_wholeNumbers) RT_PROPERTY(value, value, set_value)
     RT_END();
+    RT_CLASS(m, engine::InputField, "Engine.InputField") RT_BASE(engine::Selectable)
+        RT_FIELD(textComponent) RT_PROPERTY(text, text, set_text)
+    RT_END();
+    RT_CLASS(m, engine::Dropdown, "Engine.Dropdown") RT_BASE(engine::Selectable) RT_FIELD(options) RT_END();
     RT_CLASS(m, engine::ScrollRect, "Engine.ScrollRect") RT_BASE(engine::Behaviour)
         RT_FIELD(content) RT_FIELD(viewport) RT_FIELD(horizontal) RT_FIELD(vertical) RT_FIELD(inertia)
         RT_FIELD(decelerationRate) RT_PROPERTY(normalizedPosition, normalizedPosition, set_normalizedPosition)

@@ -1,0 +1,5 @@
+#pragma once
+namespace Quorim {
+// Registers the debug editor's types in the "Quorim.InGameEditor" module; idempotent.
+void RegisterDebugToolsTypes();
+}  // namespace Quorim

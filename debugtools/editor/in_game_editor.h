@@ -1,0 +1,85 @@
+#pragma once
+// The debug editor's settings asset "QuorimServices/DebugTools/InGameEditor" and the discovery of
+// exposed classes, members and instances from the expose marks (inherited ones included).
+// Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "debugtools/console/notification_settings.h"
+#include "debugtools/editor/exposed_representation.h"
+#include "platform/engine/scriptable_object.h"
+#include "platform/runtime/type_info.h"
+
+namespace Quorim::InGame::Editor {
+
+class InGameEditorUI;
+
+enum class EditorButtonPosition { TopLeft = 0, TopCenter = 1, TopRight = 2, BottomLeft = 3, BottomCenter = 4, BottomRight = 5 };
+
+struct OpenEditorButtonVariables {
+    bool enabled = true;
+    EditorButtonPosition position = EditorButtonPosition::TopCenter;
+    bool isInvisible = true;
+};
+struct ShowFPS {
+    bool enabled = true;
+};
+struct ShowMemory {
+    bool enabled = false;
+};
+
+struct IngameEditorVersion {
+    static inline const std::string Version = "2.11.0-preview-develop.2";
+};
+
+using Representations = std::vector<std::shared_ptr<ParentExposedRepresentation>>;
+
+class InGameEditor : public engine::ScriptableObject {
+public:
+    static constexpr const char* RESOURCES_FOLDER_NAME = "QuorimServices/DebugTools";
+    static constexpr const char* FILE_NAME = "InGameEditor";
+    static constexpr const char* DISPLAY_CONSOLE_BY_DEFAULT_KEY = "displayConsoleByDefault";
+
+    OpenEditorButtonVariables openEditorButtonVariables;
+    std::uint16_t openInputChar = 178;  // the character "²", as a UTF-16 unit
+    ShowFPS showFPSCounter;
+    ShowMemory showMemory;
+    std::string defaultSlackChannel = "#share-logs";
+    NotificationSettings notificationSettings;
+    bool displayConsoleByDefault = false;
+    InGameEditorUI* EditorCanvas = nullptr;  // the overlay in the scene, as stored
+
+    // The editor's views: the member tree or the console (preference "displayConsoleByDefault").
+    void Show();
+    void Hide();
+    void Switch();
+    void UpdatePreferencesView();
+    // The invoke confirmation: shown for 2 s of game time by each call without argument.
+    void InvokeMethodPopup(bool active);
+    void InvokeMethodPopup();
+
+    // The loaded asset; a new empty one when the resources hold none.
+    static InGameEditor* Instance();
+    static void ResetForTests();
+    const std::string& DefaultSlackChannel() const { return defaultSlackChannel; }
+
+    // Every registered type marked (itself or through a base class), in registry order.
+    static std::vector<const rt::TypeInfo*> FindExposedClasses();
+    // The class's own members of any visibility and the non-private instance members it inherits,
+    // each with its mark (or the mark of the member it overrides).
+    static Representations FindExposedFields(const rt::TypeInfo& type);
+    static Representations FindExposedProperties(const rt::TypeInfo& type);
+    static Representations FindExposedMethods(const rt::TypeInfo& type);
+    // Live instances: components of the type on scene objects (active or not), or loaded settings
+    // assets of the type; for any other kind none, with a log line.
+    static std::vector<rt::Object*> GetInstancesOfType(const rt::TypeInfo& type);
+
+private:
+    static std::shared_ptr<InGameEditor>& Slot();
+};
+
+void RegisterEditorSettingsTypes();
+
+}  // namespace Quorim::InGame::Editor
