@@ -20,6 +20,7 @@
 
 #include "analytics/pipeline/pub_sub_settings.h"
 #include <nlohmann/json.hpp>
+#include "app/consent_driver.h"
 #include "app/daily_driver.h"
 #include "app/meta_driver.h"
 #include "app/notifications_host.h"
@@ -83,6 +84,7 @@ struct Options {
     bool dailyRetry = false;
     bool racesGiven = false;
     std::optional<std::string> launchNotification;
+    app::ConsentAnswer consent = app::ConsentAnswer::Accept;
 };
 
 // Longer than any request's own time-out: the frame clock waits this long at most for answers.
@@ -113,6 +115,8 @@ void Usage() {
         "  --fast                 step frames as fast as they compute, on a frame clock\n"
         "  --launch-notification FILE  starts as if opened from the notification whose intent\n"
         "                         payload (JSON) is in FILE\n"
+        "  --consent ANSWER       how the player answers the first-open consent popup: accept\n"
+        "                         (default), refuse or partial\n"
         "  --verbose              echo the engine log to stderr\n"
         "  --help                 this text\n");
 }
@@ -187,6 +191,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
             const std::string* v = value("--launch-notification");
             if (!v) return false;
             out.launchNotification = *v;
+        } else if (a == "--consent") {
+            const std::string* v = value("--consent");
+            if (!v) return false;
+            const auto answer = app::ParseConsentAnswer(*v);
+            if (!answer) {
+                std::fprintf(stderr, "quorim_racer: --consent takes accept, refuse or partial, not '%s'\n", v->c_str());
+                return false;
+            }
+            out.consent = *answer;
         } else if (a == "--json") {
             const std::string* v = value("--json");
             if (!v) return false;
@@ -273,6 +286,7 @@ int main(int argc, char** argv) {
     app::InstallServiceHooks();
     app::InstallPlatformStandIns();
     if (!app::InstallNotificationsHost(options.launchNotification)) return 2;
+    app::InstallConsentHost(options.consent, !options.online || options.backendGiven ? options.backend : std::string());
     engine::Resources::SetRoot(options.resources);
     try {
         if (!options.online || options.backendGiven) {
@@ -361,13 +375,17 @@ int main(int argc, char** argv) {
         if (app::ReportLoadFaults(stderr, kGameSceneIndex, essential)) sceneFailed = true;
         if (after) after();
     };
+    app::ConsentPlayer consentPlayer(options.consent);
     // The chest room, the popups and the rating dialog the races lead to.
     app::MetaPlayer meta([](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     auto stepFrame = [&] {
-        runFrame([&] { driver.BeforeFrame(); }, [&] {
+        runFrame([&] {
+            consentPlayer.BeforeFrame();
+            driver.BeforeFrame();
+        }, [&] {
             driver.AfterFrame();
             meta.AfterFrame();
         });
@@ -391,6 +409,7 @@ int main(int argc, char** argv) {
                 std::printf("login: not logged in\n");
             }
             if (auto remote = app::RemoteLine()) std::printf("%s\n", remote->c_str());
+            std::printf("%s\n", app::ConsentLine().c_str());
             // A reinstall whose cloud copy came back (the same account on a fresh data folder).
             Quorim::DataCache* cloud = services.GetService<Quorim::DataCache>(true);
             if (cloud && cloud->Local() && cloud->WasAbleToFetchData && cloud->IsReinstall())

@@ -18,6 +18,7 @@
 #include "platform/runtime/type_registry.h"
 #include "platform/sdk/performancechecker/performance_usage_bridge.h"
 #include "presentation/presentation_types.h"
+#include "privacy/privacy_types.h"
 #include "services/services_types.h"
 #include "services/stored/stored_services_types.h"
 
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
     Quorim::RegisterGameTypes();
     Quorim::RegisterMetaTypes();
     Quorim::RegisterPresentationTypes();
+    Quorim::RegisterPrivacyTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
     Quorim::RegisterInventoryTypes();
 }

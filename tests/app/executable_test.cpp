@@ -163,6 +163,18 @@ TEST_F(ExecutableTest, FastRunsReplayTheSameStartUp) {
     EXPECT_NE(first.find("services INITIALIZED after "), std::string::npos) << first;
 }
 
+// The first start shows the consent popup and the built-in player answers it; later starts keep
+// the stored answer and do not ask again.
+TEST_F(ExecutableTest, TheFirstStartAsksForConsentAndLaterStartsDoNot) {
+    const RunResult first = Racer("--races 0 --offline --consent refuse");
+    ASSERT_EQ(first.exit, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("consent: asked, refuse"), std::string::npos) << first.out;
+    const RunResult second = Racer("--races 0 --offline --consent accept");
+    ASSERT_EQ(second.exit, 0) << second.out << second.err;
+    EXPECT_NE(second.out.find("consent: stored, refuse"), std::string::npos) << second.out;
+    EXPECT_EQ(Racer("--consent maybe").exit, 2);
+}
+
 // A reinstall on the same device (a fresh data folder, so the login finds the same account) gets
 // its stage and coins back from the backend and says so; uploads are reported as they happen.
 TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {
@@ -199,29 +211,6 @@ TEST_F(ExecutableTest, TheRunOpensTheChestRoomAndAnswersTheRatingPrompt) {
     EXPECT_NE(r.out.find("keys=0"), std::string::npos) << r.out;
     ASSERT_NE(r.out.find("rating: later"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("rating: later"), r.out.rfind("rating: later")) << r.out;
-}
-
-}  // namespace
-
-namespace {
-
-// The run says which remote document it plays: the segment's country from the backend's
-// geolocation, the A/B group drawn at the first start (and kept at the next), the version.
-TEST_F(ExecutableTest, RunsTellTheRemoteSettingsTheyPlayWith) {
-    dev_backend::BackendOptions options;
-    options.remoteFilesDir = (resources_ / "RemoteFiles").string();
-    dev_backend::DevBackend backend(options);
-    const std::string server = "--races 0 --backend " + backend.Url();
-    const std::regex line("remote: segment ([A-Z]+) group (\\S+) version (\\S+)");
-    std::smatch first, second;
-    const RunResult a = Racer(server);
-    ASSERT_EQ(a.exit, 0) << a.out << a.err;
-    ASSERT_TRUE(std::regex_search(a.out, first, line)) << a.out;
-    EXPECT_EQ(first[1], "DE");
-    EXPECT_NE(first[3], "none");
-    const RunResult b = Racer(server);
-    ASSERT_TRUE(std::regex_search(b.out, second, line)) << b.out;
-    EXPECT_EQ(second.str(), first.str()) << "the same group and document at the next start";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ const std::vector<RouteGroup>& AllRouteGroups() {
         &RegisterPubSubRoutes,
         &RegisterRemoteRoutes,
         &RegisterInventoryRoutes,
+        &RegisterConsentRoutes,
         &RegisterChatRoutes,
     };
     return groups;

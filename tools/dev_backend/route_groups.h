@@ -26,6 +26,8 @@ void RegisterPubSubRoutes(BackendContext& context);
 void RegisterRemoteRoutes(BackendContext& context);
 // The player inventory: "/players-data/inventory" (GET, PATCH), per account and entity id.
 void RegisterInventoryRoutes(BackendContext& context);
+// The consent API: "/<entity>/player/consent/set" (the player's token; answers kept per account).
+void RegisterConsentRoutes(BackendContext& context);
 // The chat service's Web API that log sharing calls: "/api/conversations.list", "/api/users.list",
 // "/api/conversations.join", "/api/chat.postMessage", "/api/files.upload" (multipart forms with the
 // bot token), and GET "/api/dev.received" (what was posted and uploaded).

@@ -11,40 +11,21 @@
 #include "platform/runtime/bcrypt.h"
 #include "platform/runtime/crypto.h"
 #include "tools/dev_backend/auth.h"
+#include "tools/dev_backend/envelope.h"
 #include "tools/dev_backend/route_groups.h"
 
 namespace dev_backend {
 namespace {
 
-// ResponseStatus values of the envelope.
-constexpr int kSuccess = 1;
-constexpr int kRetry = 2;
-constexpr int kAuthRequired = 4;
-constexpr int kIdRequired = 5;
+using envelope::CommonFieldsPresent;
+using envelope::kAuthRequired;
+using envelope::kEntity;
+using envelope::kIdRequired;
+using envelope::kRetry;
 
-constexpr const char* kEntity = "/([A-Za-z0-9._-]+)";
-
-void SendEnvelope(httplib::Response& res, const nlohmann::json& data) {
-    SendJson(res, 200, {{"status", kSuccess}, {"data", data}});
-}
-
+void SendEnvelope(httplib::Response& res, const nlohmann::json& data) { envelope::Send(res, data); }
 void SendEnvelopeError(httplib::Response& res, int httpStatus, int status, const std::string& message) {
-    SendJson(res, httpStatus,
-             {{"status", status}, {"errors", nlohmann::json::array({{{"code", httpStatus}, {"httpStatus", httpStatus},
-                                                                     {"message", message}}})}});
-}
-
-// Checks what every call carries; false after answering 400.
-bool CommonFieldsPresent(const httplib::Request& req, httplib::Response& res) {
-    if (Field(req, "platform").empty()) {
-        SendEnvelopeError(res, 400, kRetry, "MISSING_COMMON_FIELDS");
-        return false;
-    }
-    if (!req.matches[1].matched || req.matches[1].str().find("..") != std::string::npos) {
-        SendEnvelopeError(res, 400, kRetry, "BAD_ENTITY_ID");
-        return false;
-    }
-    return true;
+    envelope::SendError(res, httpStatus, status, message);
 }
 
 bool ParseMs(const std::string& text, std::int64_t& out) {
