@@ -27,6 +27,7 @@
 #include "app/race_driver.h"
 #include "app/remote_driver.h"
 #include "app/run_checks.h"
+#include "app/shop_driver.h"
 #include "app/type_registration.h"
 #include "meta/meta_services.h"
 #include "backend/connectivity/ping_proxy_service.h"
@@ -348,9 +349,12 @@ int main(int argc, char** argv) {
     Quorim::RaceAutopilot::Options raceOptions;
     raceOptions.races = options.races;
     Quorim::RaceAutopilot driver(raceOptions);
-    driver.onRace = [](const Quorim::RaceResult& race) {
+    Quorim::ShopVisitDriver shopVisits(std::cout);
+    driver.menuStep = [&] { return shopVisits.Step(); };
+    driver.onRace = [&](const Quorim::RaceResult& race) {
         std::printf("%s\n", app::RaceLine(race).c_str());
         std::fflush(stdout);
+        shopVisits.RaceEnded();
     };
     // One frame of the game with the built-in player's input; other headless drivers (the daily
     // race's) step the game through this too.

@@ -20,6 +20,7 @@
 #include "presentation/presentation_types.h"
 #include "privacy/privacy_types.h"
 #include "services/services_types.h"
+#include "shop/shop_types.h"
 #include "services/stored/stored_services_types.h"
 
 namespace app {
@@ -42,6 +43,7 @@ void RegisterAllTypes() {
     Quorim::RegisterPrivacyTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
     Quorim::RegisterInventoryTypes();
+    Quorim::RegisterShopTypes();
 }
 
 void InstallServiceHooks() {

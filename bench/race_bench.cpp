@@ -28,6 +28,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
+#include "shop/shop_types.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_thread_queue.h"
@@ -60,6 +61,7 @@ public:
             engine::RegisterEngineTypes();
             Quorim::RegisterFoundationTypes();
             Quorim::RegisterGameTypes();
+            Quorim::RegisterShopTypes();  // the shipped scene holds the shop
             registered = true;
         }
         rt::MainQueue().BindToCurrentThread();

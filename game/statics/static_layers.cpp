@@ -5,10 +5,12 @@
 namespace Quorim {
 
 namespace {
-// The shipped table: the ground on layer 8, every other layer unnamed.
+// The shipped table: the ground on layer 8, the meta game's 3D previews on layer 30, every other
+// layer unnamed.
 std::vector<std::string> DefaultNames() {
     std::vector<std::string> names(StaticLayers::LayerCount);
     names[8] = StaticLayers::GROUND_LAYER_NAME;
+    names[30] = "Renderer3D";
     return names;
 }
 std::vector<std::string>& Table() {

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
 #include "platform/engine/load_faults.h"
+#include "platform/engine/rendering/sprite.h"
+#include "platform/engine/texture/texture2d.h"
 
 namespace engine {
 namespace {
@@ -70,6 +73,7 @@ std::string Resources::Root() { return State().root; }
 
 std::shared_ptr<Object> Resources::Load(const std::string& path, const rt::TypeInfo& type) {
     if (type == rt::TypeOf<Prefab>()) return LoadPrefab(path);
+    if (type == rt::TypeOf<Sprite>()) return LoadSprite(path);
     Cache& c = State();
     if (auto it = c.byPath.find(path); it != c.byPath.end()) {
         if (it->second->IsAlive() && type.IsAssignableFrom(it->second->GetType())) return it->second;
@@ -113,6 +117,27 @@ std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path) {
     }
     Refuse(file, error, true);
     return nullptr;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
+    Cache& c = State();
+    if (auto it = c.byPath.find(path); it != c.byPath.end())
+        if (auto sprite = std::dynamic_pointer_cast<Sprite>(it->second)) return sprite;
+    const std::string file = c.root + "/" + path + ".png";
+    if (!std::filesystem::exists(file)) return std::static_pointer_cast<Sprite>(Refuse(file, file + ": file not found", false));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = std::make_shared<Texture2D>();
+    std::string error;
+    if (!texture->LoadImage(bytes, &error)) {
+        Refuse(file, file + ": " + error, true);
+        return nullptr;
+    }
+    const std::string name = std::filesystem::path(path).filename().string();
+    texture->set_name(name);
+    auto sprite = Sprite::Create(name, texture);
+    Remember(path, sprite);
+    return sprite;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {

@@ -5,7 +5,8 @@
 //     - a settings object (T derives from ScriptableObject): the file is a JSON object of field
 //       values by field name, read through the registry; an optional "$type" names a registered
 //       type derived from T to create instead;
-//     - a template (T = Prefab): an object node (see prefab.h).
+//     - a template (T = Prefab): an object node (see prefab.h);
+//     - a picture (T = Sprite): the PNG file "<root>/<path>.png", as a sprite over the whole image.
 //   LoadText(path) reads the text resource "<root>/<path>.txt" afresh (not cached); nullopt when
 //   it is missing.
 //   A missing file gives null quietly (LastError says why). A faulty file gives null and logs an
@@ -24,6 +25,8 @@
 
 namespace engine {
 
+class Sprite;
+
 class Resources {
 public:
     static void SetRoot(const std::string& folder);
@@ -34,6 +37,7 @@ public:
     }
     static std::shared_ptr<Object> Load(const std::string& path, const rt::TypeInfo& type);
     static std::shared_ptr<Prefab> LoadPrefab(const std::string& path);
+    static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
     static std::optional<std::string> LoadText(const std::string& path);
     // Every loaded settings object of type T (or derived), in load order.
     template <class T> static std::vector<T*> FindObjectsOfTypeAll() {

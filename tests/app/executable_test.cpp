@@ -140,7 +140,7 @@ TEST_F(ExecutableTest, DailyRaceFollowsTheMenusLock) {
     EXPECT_NE(locked.out.find("the daily race button is locked at stage 0"), std::string::npos) << locked.out;
     EXPECT_EQ(locked.out.find(": try 1"), std::string::npos) << locked.out;
 
-    ASSERT_EQ(Racer("--races 5 --seed 3").exit, 0);  // four wins: the fifth stage
+    ASSERT_EQ(Racer("--races 5 --seed 1").exit, 0);  // four wins: the fifth stage
     const RunResult open = Racer("--daily");
     ASSERT_NE(open.out.find("summary: races=0 wins=0 stage=4"), std::string::npos) << open.out;
     EXPECT_EQ(open.exit, 0) << open.out << open.err;
@@ -201,13 +201,14 @@ TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {
 // The built-in player opens the chest room once its three keys are won, opens a chest per key,
 // and answers the rating dialog the fourth stage brings (once in the run); the keys are spent.
 TEST_F(ExecutableTest, TheRunOpensTheChestRoomAndAnswersTheRatingPrompt) {
-    const RunResult r = Racer("--races 5 --seed 3 --offline");
+    // (The seed's races as they run with the shop dressing the opponents.)
+    const RunResult r = Racer("--races 5 --seed 1 --offline");
     ASSERT_EQ(r.exit, 0) << r.out << r.err;
     size_t chests = 0;
     for (size_t at = r.out.find("chest: opened "); at != std::string::npos; at = r.out.find("chest: opened ", at + 1))
         ++chests;
     EXPECT_EQ(chests, 3u) << r.out;
-    EXPECT_NE(r.out.find("race 4: mode=classic stage=2 place=1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("race 4: mode=classic stage=3 place=1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("keys=0"), std::string::npos) << r.out;
     ASSERT_NE(r.out.find("rating: later"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("rating: later"), r.out.rfind("rating: later")) << r.out;

@@ -13,6 +13,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "services/main_thread/main_thread_executor.h"
+#include "shop/shop_types.h"
 
 namespace gametests {
 
@@ -21,6 +22,8 @@ protected:
     static constexpr int kSeed = 20261226;
 
     GameSceneTest() {
+        // The shipped scene holds the shop.
+        Quorim::RegisterShopTypes();
         engine::Input::Reset();
         previousRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot((std::filesystem::path(QR_SOURCE_DIR) / "resources").string());

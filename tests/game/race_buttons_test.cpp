@@ -125,7 +125,7 @@ TEST_F(RaceButtonsTest, EachButtonNamesTheHandlerItCallsToday) {
         {"Settings/Sound", "Quorim.SettingsFlagToggle.OnClick"},
         {"Settings/Haptic", "Quorim.SettingsFlagToggle.OnClick"},
         {"Settings/Language", "Quorim.ChangeLangage.NextLangage"},
-        {"Menu/Shop/ShopButton", ""},
+        {"Menu/Shop/ShopButton", "Quorim.Tavo.Shop.ShopController.OpenShop"},
         {"EndPanel/ChestRoomButton", ""},
         {"EndPanel/RewardedChestRoomButton", ""},
     };

@@ -125,17 +125,18 @@ TEST_F(RaceWholeTest, AWholeClassicRaceReplaysIdenticallyFromASeed) {
 }
 
 // The seed's race as it ran before the engine kept its main camera and static shapes between
-// calls: what the engine keeps must not change a single step of it.
+// calls: what the engine keeps must not change a single step of it. (Recorded again once the scene
+// held the shop: the opponents' shop skins take their own draws.)
 TEST_F(RaceWholeTest, TheSeedsClassicRaceEndsAsRecorded) {
     const RaceOutcome race = RunOneRace(2);
     EXPECT_EQ(race.Describe(),
-              "place 2 in 70.28 s; crossings: 0@70.87999842 5@70.87999842 9@70.87999842 10@70.87999842; "
-              "ranking: 9 0 5 10 8 7 4 3 1 2 6");
+              "place 3 in 70.28 s; crossings: 0@70.87999842 5@70.87999842 9@70.87999842 10@70.87999842; "
+              "ranking: 9 10 0 5 8 3 7 4 1 2 6");
     EXPECT_EQ(race.positionsAtFinish,
-              " (-5.23791288e-10,0.5,359.118896) (-0.00498495623,0.5,356.820496) (-0.00539057469,0.5,356.77597)"
-              " (-0.210429549,0.5,357.736572) (-0.100048237,0.5,357.804169) (0.0489038639,0.5,359.085785)"
-              " (-0.00562280789,0.5,352.529785) (-0.00534468796,0.5,357.922577) (-0.00442805141,0.5,358.971436)"
-              " (-0.006511454,0.5,359.134583) (-0.173084766,0.5,359.065857)");
+              " (-5.23791288e-10,0.5,359.118896) (0.115547165,0.5,356.99353) (-0.00478326995,0.5,356.849854)"
+              " (-0.218301803,0.5,357.938843) (-0.00654190872,0.5,357.778931) (-0.0374225639,0.5,359.061737)"
+              " (-0.00448604533,0.5,352.677734) (0.205990478,0.5,357.804596) (-0.00404426549,0.5,358.933777)"
+              " (-0.211875454,0.5,359.132812) (0.138568759,0.5,359.130005)");
     EXPECT_EQ(ErrorLines(), 0u) << ErrorText();
 }
 

@@ -26,7 +26,7 @@ void RegisterRaceControllerTypes() {
         RT_FIELD(_cameraController) RT_FIELD(_coinsController) RT_FIELD(_dailyRaceController)
         // What the scene's buttons call.
         RT_METHOD(LaunchGame) RT_METHOD(SetDailyMode) RT_METHOD(ApplyDailyMode) RT_METHOD(BuyDailyChance)
-        RT_METHOD(RewardedDailyChance) RT_METHOD(ReloadScene)
+        RT_METHOD(RewardedDailyChance) RT_METHOD(ReloadScene) RT_METHOD(ReturnToMenu)
     RT_END();
     RT_CLASS(m, AnimatorEvents, "Quorim.AnimatorEvents") RT_BASE(engine::Behaviour) RT_FIELD(_gameController) RT_END();
     RT_CLASS(m, MyABTestController, "Quorim.MyABTestController")
@@ -38,6 +38,8 @@ void RegisterRaceControllerTypes() {
         RT_FIELD(_playerBehaviours) RT_FIELD(_playerBehavioursChase) RT_FIELD(_raceSpawns) RT_FIELD(_textPlayerRank)
         RT_FIELD(_sliderPlayerZ) RT_FIELD(_chasedEnemiesGo) RT_FIELD(_raceEnemiesGo) RT_FIELD(_matPlayer1)
         RT_FIELD(_matPlayer2)
+        // The shop's selection re-dresses the player's runner.
+        RT_METHOD(EquipPlayer)
     RT_END();
     RT_CLASS(m, FinishLineBehaviour, "Quorim.FinishLineBehaviour")
         RT_BASE(engine::Behaviour) RT_FIELD(_playerController)

@@ -155,6 +155,7 @@ void RaceAutopilot::BeforeFrame() {
         case Phase::Menu:
             // A tap in the middle of the screen, once the menu has settled.
             if (game && framesInPhase_ > 10 && game->IsInMenu() && !game->IsReturningToMenu()) {
+                if (menuStep && menuStep()) break;
                 engine::Input::QueueTouch(0, RaceSteering::TapPoint(), engine::TouchPhase::Began);
                 current_ = RaceResult{};
                 current_.index = static_cast<int>(results_.size()) + 1;

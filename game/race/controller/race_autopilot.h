@@ -93,6 +93,9 @@ public:
     const std::vector<RaceResult>& Results() const { return results_; }
     // Called with each race once it is over and the menu is back.
     std::function<void(const RaceResult&)> onRace;
+    // Called before each frame in the settled menu, ahead of the tap that starts a race; while it
+    // answers true another driver is using the menu (the shop, say) and the race waits.
+    std::function<bool()> menuStep;
 
 private:
     enum class Phase { WaitGame, Menu, Launching, Racing, EndPanel, Returning };
