@@ -12,6 +12,7 @@
 #include "platform/engine/ui/text.h"
 #include "services/core/services_manager.h"
 #include "services/shell_log/shell_log.h"
+#include "shop/renderer3d/renderer3d_controller.h"
 
 namespace Quorim::Tavo::ChestRoom {
 
@@ -26,11 +27,14 @@ ChestRoomItem Make2D(std::string id, std::shared_ptr<engine::Sprite> sprite, boo
     item.isUnique = unique;
     return item;
 }
-ChestRoomItem Make3D(std::string id, std::shared_ptr<engine::Prefab> model, bool unique) {
+ChestRoomItem Make3D(std::string id, std::shared_ptr<engine::Prefab> model, bool unique,
+                     ChestRoomItem::CameraSettingsPtr settings) {
     ChestRoomItem item;
     item.id = std::move(id);
     item.template_ = std::move(model);
     item.isUnique = unique;
+    item.overridenCameraSettings = settings != nullptr;
+    item.cameraSettings = std::move(settings);
     return item;
 }
 }  // namespace
@@ -50,18 +54,22 @@ ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Sprite> spr
     this->name = std::move(name);
     numberOfUnits = units;
 }
-ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, bool unique)
-    : ChestRoomItem(Make3D(std::move(id), std::move(model), unique)) {}
-ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, int units)
-    : ChestRoomItem(Make3D(std::move(id), std::move(model), false)) {
+ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, bool unique,
+                             CameraSettingsPtr settings)
+    : ChestRoomItem(Make3D(std::move(id), std::move(model), unique, std::move(settings))) {}
+ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, int units,
+                             CameraSettingsPtr settings)
+    : ChestRoomItem(Make3D(std::move(id), std::move(model), false, std::move(settings))) {
     numberOfUnits = units;
 }
-ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, std::string name)
-    : ChestRoomItem(Make3D(std::move(id), std::move(model), true)) {
+ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, std::string name,
+                             CameraSettingsPtr settings)
+    : ChestRoomItem(Make3D(std::move(id), std::move(model), true, std::move(settings))) {
     this->name = std::move(name);
 }
-ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, std::string name, int units)
-    : ChestRoomItem(Make3D(std::move(id), std::move(model), false)) {
+ChestRoomItem::ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, std::string name, int units,
+                             CameraSettingsPtr settings)
+    : ChestRoomItem(Make3D(std::move(id), std::move(model), false, std::move(settings))) {
     this->name = std::move(name);
     numberOfUnits = units;
 }
@@ -140,6 +148,11 @@ void ChestRoomController::Init() {
 
 bool ChestRoomController::isSceneObject(const engine::GameObject* object) {
     return SceneObjectExtensions::IsSceneObject(object);
+}
+
+Tools::UI::Renderer3DController* ChestRoomController::renderer3D() {
+    if (!_renderer3D.Get()) _renderer3D = Tools::UI::Renderer3DController::GetOrCreate3DRenderer(RENDERER_ID, true, false, false);
+    return _renderer3D.Get();
 }
 
 void ChestRoomController::SetChestRoomUI() {

@@ -14,6 +14,7 @@
 #include "game/neighbours/shop.h"
 #include "game/statics/scene_singleton.h"
 #include "meta/meta_event.h"
+#include "shop/renderer3d/camera_settings.h"
 
 namespace engine {
 class Prefab;
@@ -23,6 +24,9 @@ class Sprite;
 namespace Quorim {
 namespace DataCacheLocalNS {
 class DataCacheLocal;
+}
+namespace Tools::UI {
+class Renderer3DController;
 }
 }  // namespace Quorim
 
@@ -41,11 +45,14 @@ public:
     ChestRoomItem(std::string id, std::shared_ptr<engine::Sprite> sprite, int units);
     ChestRoomItem(std::string id, std::shared_ptr<engine::Sprite> sprite, std::string name);
     ChestRoomItem(std::string id, std::shared_ptr<engine::Sprite> sprite, std::string name, int units);
-    // 3D rewards (a model template).
-    ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, bool isUnique);
-    ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, int units);
-    ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, std::string name);
-    ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, std::string name, int units);
+    // 3D rewards (a model template), framed by the given settings, else by the controller's default.
+    using CameraSettingsPtr = std::shared_ptr<Tools::UI::CameraSettings>;
+    ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, bool isUnique, CameraSettingsPtr settings = {});
+    ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, int units, CameraSettingsPtr settings = {});
+    ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, std::string name,
+                  CameraSettingsPtr settings = {});
+    ChestRoomItem(std::string id, std::shared_ptr<engine::Prefab> model, std::string name, int units,
+                  CameraSettingsPtr settings = {});
     // A shop item, previewed in `status`.
     ChestRoomItem(IShopItem* shopItem, ShopItemStatus status);
 
@@ -66,6 +73,8 @@ public:
     bool hasBeenDiscovered = false;
     bool isBestReward = false;
     bool overridenCameraSettings = false;
+    // The creator's framing; none: the controller's default.
+    CameraSettingsPtr cameraSettings;
 };
 
 using ChestRoomItemPtr = std::shared_ptr<ChestRoomItem>;
@@ -123,6 +132,9 @@ public:
     void SetChestRoomUI();
     void DebugDestroyItems();
     static bool isSceneObject(const engine::GameObject* object);
+    // The renderer of the 3D rewards that are no shop items, made on first use. It stands on an
+    // object of its own: a renderer lives on across scene loads, and so would the room's object.
+    Tools::UI::Renderer3DController* renderer3D();
 
     ChestRoomState* state() const { return currentState.get(); }
     // The raised events.
@@ -142,11 +154,17 @@ public:
     std::vector<int> coinAmounts;
     std::shared_ptr<ChestRoomColorPaletteScriptable> colorPalette;
     int currentNbKeys = 0;
+    std::shared_ptr<Tools::UI::CameraSettings> defaultCameraSettings = std::make_shared<Tools::UI::CameraSettings>();
+
+    static constexpr const char* RENDERER_ID = "ChestRoomRenderer";
 
 protected:
     DataCacheLocalNS::DataCacheLocal* Store() const;
     void SaveKeys();
     void LoadKeys();
+
+private:
+    engine::Ref<Tools::UI::Renderer3DController> _renderer3D;
 };
 
 }  // namespace Quorim::Tavo::ChestRoom

@@ -14,6 +14,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
 #include "platform/engine/world.h"
+#include "shop/renderer3d/renderer3d_controller.h"
 
 namespace Quorim::Tavo::ChestRoom {
 
@@ -283,9 +284,18 @@ void ChestRoomItemUI::UpdateUI() {
 }
 
 void ChestRoomItemUI::SetupObject3D() {
-    // Models other than shop items are shown by their target alone until a preview renderer draws
-    // them (see the report of this module: the shop's renderer takes this over).
-    if (engine::RawImage* target = Target3D()) target->color = engine::Color(1, 1, 1, 1);
+    engine::RawImage* target = Target3D();
+    if (!item || !target) return;
+    const engine::Rect rect = target->rectTransform()->rect();
+    const engine::Vector2 size = rect.width > 0 && rect.height > 0 ? engine::Vector2{rect.width, rect.height}
+                                                                    : engine::Vector2{200, 200};
+    target->color = engine::Color(1, 1, 1, 1);
+    ChestRoomController* controller = ChestRoomController::Instance();
+    Tools::UI::Renderer3DController* renderer = controller ? controller->renderer3D() : nullptr;
+    if (!renderer) return;
+    renderer->StartRendering(item->id, item->template_, size, target, false,
+                             item->cameraSettings ? item->cameraSettings : controller->defaultCameraSettings);
+    renderedModel_ = item->id;
 }
 
 void ChestRoomItemUI::StopRendering() {
@@ -294,6 +304,12 @@ void ChestRoomItemUI::StopRendering() {
     if (rendered_) {
         if (ISubShopController* shop = SubShop()) shop->StopRendering(rendered_, item->shopItemStatus, target);
         rendered_ = nullptr;
+    }
+    if (!renderedModel_.empty()) {
+        if (ChestRoomController* controller = ChestRoomController::Instance())
+            if (Tools::UI::Renderer3DController* renderer = controller->renderer3D())
+                renderer->StopRendering(renderedModel_, target);
+        renderedModel_.clear();
     }
 }
 

@@ -112,6 +112,8 @@ protected:
     engine::RawImage* Target3D() const;
     // The shop item whose preview this view draws, while it draws one.
     IShopItem* rendered_ = nullptr;
+    // The id of the model this view draws through the room's renderer, while it draws one.
+    std::string renderedModel_;
 };
 
 // Button bridges: a button's click bound in data reaches the view on the same object.

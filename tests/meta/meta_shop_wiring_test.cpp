@@ -107,6 +107,46 @@ TEST_F(MetaShopTest, TheChestRoomOffersPaysAndShowsTheShopsOwnItems) {
     EXPECT_TRUE(screen_->gameObject()->activeSelf()) << "the shop opens on the won item";
 }
 
+// A 3D reward that is no shop item is drawn by the room's own renderer, framed by its own settings
+// or by the room's default, and let go when the room's chests are cleared.
+TEST_F(MetaShopTest, AModelRewardIsDrawnByTheRoomsRendererAndLetGo) {
+    StartShop();
+    auto own = std::make_shared<Quorim::Tools::UI::CameraSettings>();
+    own->fieldOfView = 20;
+    for (const bool withSettings : {false, true}) {
+        SCOPED_TRACE(withSettings);
+        const metatests::ChestRoomParts room = metatests::MakeChestRoom({10, 20, 30});
+        Frame();
+        engine::RawImage* display = Display("BestModel", 150, 120);
+        room.room->bestRewardUI->texture3D = display;
+        // The renderer keeps its previews by id across openings: one id per case.
+        const std::string id = withSettings ? "framed_gem" : "gem";
+        auto reward = std::make_shared<Quorim::SubChestRoomItem>(id, Model("Gem"), std::string("Gem"),
+                                                                 withSettings ? own : nullptr);
+        EXPECT_EQ(reward->overridenCameraSettings, withSettings);
+        room.controller->Show(std::vector<Quorim::Tavo::ChestRoom::ChestRoomItemPtr>{reward});
+        Frame();
+        Quorim::Tools::UI::Renderer3DController* renderer = room.controller->renderer3D();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_NE(renderer->gameObject(), room.controller->gameObject());
+        auto preview = renderer->GetRenderer(id);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->cameraSettings, withSettings ? own : room.controller->defaultCameraSettings);
+        EXPECT_EQ(display->texture, preview->renderTexture);
+        EXPECT_EQ(display->color.a, 1);
+        ASSERT_EQ(preview->rectTransforms.size(), 1u);
+        room.room->DestroyAllChests();
+        EXPECT_TRUE(preview->rectTransforms.empty());
+        Frame();
+        EXPECT_FALSE(preview->enabled) << "its last display gone, the preview stops";
+        engine::Object::Destroy(room.room->gameObject());
+        engine::Object::Destroy(room.controller->gameObject());
+        engine::Object::Destroy(room.wrapper->gameObject());
+        Frame();
+        Quorim::Tavo::ChestRoom::ChestRoomController::ResetForTests();
+    }
+}
+
 // A reward without an asset name keeps its id as its name.
 TEST_F(MetaShopTest, ARewardOfAnUnnamedItemIsNamedByItsId) {
     StartShop();
