@@ -1,5 +1,7 @@
 #include "presentation/notifications/local_notifications_service.h"
 
+#include "analytics/bridges/neighbours/neighbour_types.h"
+#include "analytics/bridges/neighbours/remote_sections.h"
 #include "analytics/center/analytics_service.h"
 #include "data/local/data_cache_local.h"
 #include "data/online/online_date_service.h"
@@ -42,10 +44,17 @@ rt::Task<ServiceInitializationResponse::Ptr> AnalyticsNotificationService::Async
 // ---- LocalNotificationsService ----
 
 std::vector<const rt::TypeInfo*> LocalNotificationsService::GetDependencyClasses() {
-    // The remote settings and the consent manager are reached through neighbours, not listed.
-    return {&rt::TypeOf<Analytics::AnalyticsService>(), &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>(),
-            &rt::TypeOf<MainThreadExecutor>(), &rt::TypeOf<OnlineDateService>(),
-            &rt::TypeOf<AnalyticsNotificationService>()};
+    std::vector<const rt::TypeInfo*> types{&rt::TypeOf<Analytics::AnalyticsService>(),
+                                           &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>(),
+                                           &rt::TypeOf<MainThreadExecutor>(), &rt::TypeOf<OnlineDateService>(),
+                                           &rt::TypeOf<AnalyticsNotificationService>()};
+    // The remote settings (read at start) and the consent manager, when registered. The consent
+    // manager must be a dependency, not only awaited: both ask the player, and a start-up run lets
+    // one asking service initialize at a time, so waiting for it while holding that turn would
+    // never end.
+    Analytics::AppendNeighbourTypes<Analytics::IRemoteSettingsSections>(types);
+    Analytics::AppendNeighbourTypes<INotificationsConsentGate>(types);
+    return types;
 }
 
 rt::Task<ServiceInitializationResponse::Ptr> LocalNotificationsService::AsyncInit() {

@@ -252,22 +252,24 @@ TEST_F(PipelineBatchesTest, AStaffDeviceAlsoPublishesEachBatchToTheStaffTopic) {
     const size_t before = Launch();
     backend_.ScriptPublish(kUserEvents, {{500}});
     const auto ids = SendEvents(2);
-    SettleUntil([&] { return NothingKept(); });
+    // The staff copies are not awaited by the batch and may arrive in any order, start-up events' too.
+    const auto staffCopies = [&] {
+        const auto staff = backend_.Batches(kStaff);
+        return std::count(staff.begin(), staff.end(), ids);
+    };
+    SettleUntil([&] { return NothingKept() && staffCopies() >= 2 && !zr::InFlightRequests::Any(); });
     // The retried batch goes to the staff topic again; its outcome never decides the batch's fate.
     EXPECT_EQ(SentIds(kUserEvents, before), ids);
-    const auto staff = backend_.Batches(kStaff);
-    ASSERT_GE(staff.size(), 2u);
-    EXPECT_EQ(staff[staff.size() - 1], ids);
-    EXPECT_EQ(staff[staff.size() - 2], ids);
+    EXPECT_EQ(staffCopies(), 2);
     for (const auto& m : backend_.Messages(kStaff)) EXPECT_EQ(m.attributes["is_quorimer"], "True");
 
     IsQuorimUserStatic::SetIsQuorimUser(false);
-    const size_t staffBefore = backend_.Batches(kStaff).size();
     const size_t userBefore = backend_.Batches(kUserEvents).size();
-    SendEvents(1);
-    SettleUntil([&] { return NothingKept(); });
+    const auto later = SendEvents(1);
+    SettleUntil([&] { return NothingKept() && !zr::InFlightRequests::Any(); });
     EXPECT_EQ(backend_.Batches(kUserEvents).size(), userBefore + 1);
-    EXPECT_EQ(backend_.Batches(kStaff).size(), staffBefore);
+    for (const auto& batch : backend_.Batches(kStaff))
+        EXPECT_EQ(std::count(batch.begin(), batch.end(), later[0]), 0);
 }
 
 TEST_F(PipelineBatchesTest, AdRevenueAndEarlyEventsGoOutAtOnce) {

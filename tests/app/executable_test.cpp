@@ -186,6 +186,9 @@ TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {
     std::smatch summary;
     ASSERT_TRUE(std::regex_search(first.out, summary, std::regex("summary: .* stage=([0-9]+) coins=([0-9]+)"))) << first.out;
     EXPECT_NE(summary[1], "0");  // the run got somewhere worth restoring
+    std::smatch remote;
+    ASSERT_TRUE(std::regex_search(first.out, remote, std::regex("remote: segment \\S+ group \\S+ version \\S+")))
+        << first.out;
 
     fs::remove_all(saved_);
     fs::create_directories(saved_);
@@ -193,6 +196,8 @@ TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {
     ASSERT_EQ(second.exit, 0) << second.out << second.err;
     EXPECT_NE(second.out.find("cloud: restored stage " + summary[1].str() + " coins " + summary[2].str()), std::string::npos)
         << second.out;
+    // The A/B pick travels with the cloud save: the reinstalled player stays in its group.
+    EXPECT_NE(second.out.find(remote[0].str()), std::string::npos) << second.out;
     // A start that is not a reinstall restores nothing.
     const RunResult third = Racer("--races 0 " + server);
     EXPECT_EQ(third.out.find("cloud: restored"), std::string::npos) << third.out;
