@@ -40,7 +40,7 @@ std::string KindOf(const json& v) {
     }
 }
 
-bool IsReferenceSpec(const json& v) {
+bool IsReferenceValue(const json& v) {
     if (v.is_null()) return true;
     if (!v.is_object() || v.size() != 1) return false;
     auto it = v.begin();
@@ -147,7 +147,7 @@ void CheckValue(const rt::Storage& s, const json& v, const std::string& file, co
             CheckFields(v, type, file, where);
             return;
         case rt::StorageKind::Reference:
-            if (!IsReferenceSpec(v)) wrong("a reference ({\"ref\"|\"resource\"|\"template\": \"path\"} or null)");
+            if (!IsReferenceValue(v)) wrong("a reference ({\"ref\"|\"resource\"|\"template\": \"path\"} or null)");
             return;
         case rt::StorageKind::Sequence: {
             if (!v.is_array()) wrong("an array");

@@ -186,7 +186,7 @@ TEST_F(MetaShopTest, TheNewItemPopupAnnouncesItemsUnlockedWhileTheShopIsClosed) 
 // ad changes nothing; a granted one unlocks the offered item, reports the closing and then does
 // what the popup is set to do. Each case wins one of the three rewarded items.
 TEST_F(MetaShopTest, TheFreeItemPopupUnlocksItsItemForARewardedAd) {
-    std::vector<ItemSpec> catalogue = Catalogue();
+    std::vector<ItemEntry> catalogue = Catalogue();
     catalogue.push_back({"SkinRewarded2", "Skins", ShopItemType::Rewarded, TownType::Rewarded});
     catalogue.push_back({"TrailRewarded", "Trails", ShopItemType::Rewarded, TownType::Rewarded});
     StartShop(catalogue);

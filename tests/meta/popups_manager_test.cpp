@@ -20,7 +20,7 @@ using Quorim::Tavo::PopupsManager::PopupConfig;
 using Quorim::Tavo::PopupsManager::PopupDisplayMode;
 using Quorim::Tavo::PopupsManager::PopupsController;
 
-struct PopupSpec {
+struct PopupEntry {
     std::string id;
     int weight = 1;
     int priority = 0;
@@ -39,23 +39,23 @@ class PopupsTest : public MetaTest {
 protected:
     PopupsTest() { PopupsController::ResetForTests(); }
 
-    // A controller with one plain popup per spec; Init runs at the scene's start.
-    PopupsController& Build(const std::vector<PopupSpec>& specs) {
+    // A controller with one plain popup per entry; Init runs at the scene's start.
+    PopupsController& Build(const std::vector<PopupEntry>& entries) {
         engine::GameObject* holder = engine::GameObject::Create("Popups");
         holder->SetActive(false);
         controller_ = holder->AddComponent<Quorim::Tavo::PopupsManager::SubPopupsController>();
         controller_->popupsRootTransform = holder->transform();
-        for (const PopupSpec& spec : specs) {
+        for (const PopupEntry& entry : entries) {
             nlohmann::json node = nlohmann::json::parse(R"({"name": "P", "components": [{"type": "Quorim.Tavo.PopupsManager.Popup"}]})");
-            node["name"] = spec.id;
-            node["components"][0]["fields"] = {{"randomWeight", spec.weight},
-                                               {"showPriority", spec.priority},
-                                               {"callFrequencyCooldown", spec.cooldown},
-                                               {"displayMode", spec.forced ? 1 : 0},
-                                               {"blockPopupAfterAd", spec.blockAfterAd}};
+            node["name"] = entry.id;
+            node["components"][0]["fields"] = {{"randomWeight", entry.weight},
+                                               {"showPriority", entry.priority},
+                                               {"callFrequencyCooldown", entry.cooldown},
+                                               {"displayMode", entry.forced ? 1 : 0},
+                                               {"blockPopupAfterAd", entry.blockAfterAd}};
             PopupConfig config;
-            config.id = spec.id;
-            config.template_ = std::make_shared<engine::Prefab>(spec.id, node);
+            config.id = entry.id;
+            config.template_ = std::make_shared<engine::Prefab>(entry.id, node);
             controller_->popupsConfig.push_back(config);
         }
         holder->SetActive(true);

@@ -73,7 +73,7 @@ public:
     rt::Task<Quorim::AD_STATUS> HideBanner() override { co_return Quorim::AD_STATUS::SUCCESS; }
 };
 
-struct ItemSpec {
+struct ItemEntry {
     std::string id;
     std::string category = "Skins";
     ShopItemType type = ShopItemType::Normal;
@@ -179,20 +179,20 @@ protected:
                                                 nlohmann::json{{"name", name}, {"children", {{{"name", "Body"}}}}});
     }
 
-    std::shared_ptr<SubShopItem> MakeItem(const ItemSpec& spec) {
+    std::shared_ptr<SubShopItem> MakeItem(const ItemEntry& entry) {
         auto item = std::make_shared<SubShopItem>();
-        item->Quorim::Tavo::Shop::ShopItem::id = spec.id;
-        item->Quorim::Tavo::Shop::ShopItem::categoryName = spec.category;
-        item->type = spec.type;
-        item->townType_ = spec.town;
-        item->nbRewarded = spec.nbRewarded;
-        item->pageIndex = spec.page;
-        item->template_ = Model(spec.id);
+        item->Quorim::Tavo::Shop::ShopItem::id = entry.id;
+        item->Quorim::Tavo::Shop::ShopItem::categoryName = entry.category;
+        item->type = entry.type;
+        item->townType_ = entry.town;
+        item->nbRewarded = entry.nbRewarded;
+        item->pageIndex = entry.page;
+        item->template_ = Model(entry.id);
         return item;
     }
 
     // The catalogue most tests use: per category a default item first, coin items, a rewarded one.
-    static std::vector<ItemSpec> Catalogue() {
+    static std::vector<ItemEntry> Catalogue() {
         return {{"SkinDefault", "Skins"},
                 {"SkinCoins1", "Skins", ShopItemType::Normal, TownType::Coins},
                 {"SkinCoins2", "Skins", ShopItemType::Normal, TownType::Coins},
@@ -205,7 +205,7 @@ protected:
     }
 
     // The shop screen (inactive until opened) and the game shop over the catalogue.
-    SubShopController& StartShop(const std::vector<ItemSpec>& catalogue = Catalogue(), bool withViews = true) {
+    SubShopController& StartShop(const std::vector<ItemEntry>& catalogue = Catalogue(), bool withViews = true) {
         engine::GameObject* canvas = world().CreateGameObject("Canvas");
         canvas->AddComponent<engine::RectTransform>()->set_sizeDelta({1080, 1920});
         canvas->transform()->set_position({540, 960, 0});
@@ -222,7 +222,7 @@ protected:
         if (withViews) screen_->shopItemUi = engine::Resources::LoadPrefab("Game/Shop/UI/Cell");
 
         items_.clear();
-        for (const ItemSpec& spec : catalogue) items_.push_back(MakeItem(spec));
+        for (const ItemEntry& entry : catalogue) items_.push_back(MakeItem(entry));
         SubShopController* shop = BuildShop("Shop", {"Skins", "Trails", "Tags"}, withViews, /*useCategories=*/true);
         shop_ = shop;
         Frame();

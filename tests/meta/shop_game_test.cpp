@@ -17,8 +17,8 @@ using Quorim::UnlockedItemsText;
 using Quorim::Tavo::Shop::CategoryScrollViewManager;
 using Quorim::Tavo::Shop::ShopItem;
 
-std::vector<ItemSpec> FiveCoinSkins() {
-    std::vector<ItemSpec> c{{"SkinDefault"}, {"TrailDefault", "Trails"}, {"TagDefault", "Tags"},
+std::vector<ItemEntry> FiveCoinSkins() {
+    std::vector<ItemEntry> c{{"SkinDefault"}, {"TrailDefault", "Trails"}, {"TagDefault", "Tags"},
                             {"SkinParis", "Skins", ShopItemType::Normal, TownType::Paris},
                             {"SkinRewarded", "Skins", ShopItemType::Rewarded, TownType::Rewarded}};
     for (int i = 1; i <= 5; ++i) c.push_back({"SkinCoins" + std::to_string(i), "Skins", ShopItemType::Normal, TownType::Coins});
@@ -93,7 +93,7 @@ TEST_F(ShopTest, TheCounterOfATownTypeFollowsUnlocks) {
 }
 
 TEST_F(ShopTest, OpeningOnAnItemShowsItsCategoryAndPage) {
-    std::vector<ItemSpec> catalogue = Catalogue();
+    std::vector<ItemEntry> catalogue = Catalogue();
     catalogue.push_back({"TagLater", "Tags", ShopItemType::Normal, TownType::Coins, 2, 1});
     catalogue.push_back({"Lost", "NoSuchCategory"});
     SubShopController& shop = StartShop(catalogue);
@@ -114,7 +114,7 @@ TEST_F(ShopTest, OpeningOnAnItemShowsItsCategoryAndPage) {
 }
 
 TEST_F(ShopTest, TheLargePreviewDressesTheSelectedSkinAndReplacesOnlyWhatChanged) {
-    std::vector<ItemSpec> catalogue = Catalogue();
+    std::vector<ItemEntry> catalogue = Catalogue();
     StartShop(catalogue, /*withViews=*/false);
     auto skin = engine::Resources::LoadPrefab("Game/Skins/Default");
     ASSERT_NE(skin, nullptr);

@@ -147,7 +147,7 @@ TEST_F(RandomUnlockTest, OneCandidateOrNoStepsStillUnlock) {
         SCOPED_TRACE(c.name);
         Restart();
         const std::string a = "SkinA" + std::to_string(++n), b = "SkinB" + std::to_string(n);
-        std::vector<ItemSpec> catalogue{{"SkinDefault"}, {a, "Skins", ShopItemType::Normal, TownType::Coins},
+        std::vector<ItemEntry> catalogue{{"SkinDefault"}, {a, "Skins", ShopItemType::Normal, TownType::Coins},
                                         {"TrailDefault", "Trails"}, {"TagDefault", "Tags"}};
         if (c.nbRepeat == 0) catalogue.push_back({b, "Skins", ShopItemType::Normal, TownType::Coins});
         StartShop(catalogue);
