@@ -26,6 +26,7 @@
 #include "app/meta_driver.h"
 #include "app/notifications_host.h"
 #include "app/race_driver.h"
+#include "app/remote_driver.h"
 #include "app/run_checks.h"
 #include "app/shop_driver.h"
 #include "app/type_registration.h"
@@ -323,6 +324,8 @@ int main(int argc, char** argv) {
             if (!options.online || options.backendGiven) cloud->ProdUrl = options.backend;
             if (options.offline) cloud->OfflineMode = true;
         }
+        app::ConfigureRemote(!options.online || options.backendGiven, options.backend,
+                             options.seed ? std::optional<unsigned>(static_cast<unsigned>(*options.seed)) : std::nullopt);
         Quorim::DataCache::SetUploadListener([](int count) {
             std::printf("cloud: uploaded %d keys\n", count);
             std::fflush(stdout);
@@ -420,6 +423,7 @@ int main(int argc, char** argv) {
             } else {
                 std::printf("login: not logged in\n");
             }
+            if (auto remote = app::RemoteLine()) std::printf("%s\n", remote->c_str());
             std::printf("%s\n", app::ConsentLine().c_str());
             // A reinstall whose cloud copy came back (the same account on a fresh data folder).
             Quorim::DataCache* cloud = services.GetService<Quorim::DataCache>(true);

@@ -12,6 +12,7 @@
 #include "data/progression/progression_types.h"
 #include "foundation/foundation_types.h"
 #include "game/game_types.h"
+#include "inventory/inventory_types.h"
 #include "app/meta_driver.h"
 #include "meta/meta_types.h"
 #include "platform/engine/object.h"
@@ -42,6 +43,7 @@ void RegisterAllTypes() {
     Quorim::RegisterPresentationTypes();
     Quorim::RegisterPrivacyTypes();
     Quorim::RegisterAnalyticsBridgesTypes();
+    Quorim::RegisterInventoryTypes();
     Quorim::RegisterShopTypes();
     Quorim::RegisterAdsTypes();
 }

@@ -15,9 +15,16 @@ const rt::TypeInfo*& StoreServiceType() {
     static const rt::TypeInfo* type = nullptr;
     return type;
 }
+const rt::TypeInfo*& RemoteSettingsServiceType() {
+    static const rt::TypeInfo* type = nullptr;
+    return type;
+}
 }  // namespace
 
 void GameProgressionService::SetStoreService(const rt::TypeInfo* serviceType) { StoreServiceType() = serviceType; }
+void GameProgressionService::SetRemoteSettingsService(const rt::TypeInfo* serviceType) {
+    RemoteSettingsServiceType() = serviceType;
+}
 
 GameProgressionService::~GameProgressionService() { StopSaveCycle(); }
 
@@ -58,8 +65,15 @@ void GameProgressionService::ResetService() {
 
 std::vector<const rt::TypeInfo*> GameProgressionService::GetDependencyClasses() {
     if (injectedStore_) return {};
-    if (StoreServiceType()) return {StoreServiceType()};
-    return {&rt::TypeOf<DataCacheLocalNS::DataCacheLocal>()};
+    std::vector<const rt::TypeInfo*> types{StoreServiceType() ? StoreServiceType()
+                                                              : &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>()};
+    if (const rt::TypeInfo* remote = RemoteSettingsServiceType())
+        for (const auto& record : ServicesManager::Instance().Services)
+            if (&record->type() == remote) {
+                types.push_back(remote);
+                break;
+            }
+    return types;
 }
 
 void GameProgressionService::StopSaveCycle() {

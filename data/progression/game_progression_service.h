@@ -48,6 +48,9 @@ public:
     // Names the registry service that is the progression's store (it implements IProgressionStore);
     // the cloud save names itself when its types are registered. Null: the local store.
     static void SetStoreService(const rt::TypeInfo* serviceType);
+    // Names the remote settings service, the second dependency (after the store), so the
+    // progression starts only once the remote settings have; taken only when the registry holds it.
+    static void SetRemoteSettingsService(const rt::TypeInfo* serviceType);
 
     // std::out_of_range when there is no record of type T (or before AsyncInit).
     template <class T> std::shared_ptr<T> GetProgression() const {

@@ -43,6 +43,11 @@ struct BackendOptions {
     // ("": every assertion is refused), and its password.
     std::string pubSubKeyFile;
     std::string pubSubKeyPassword = "notasecret";
+    // Remote files ("/remote/<path>"): the folder they are served from ("": none), a 403 for the
+    // production segmentation file, and a hold before every answer.
+    std::string remoteFilesDir;
+    bool remoteRefuseProdSegmentation = false;
+    double remoteDelaySeconds = 0;
     // The chat service's bot token ("": every chat request is refused with "invalid_auth").
     std::string chatBotToken;
 };

@@ -27,6 +27,10 @@ int Usage() {
                  "  --pubsub-key FILE    key file whose public key checks the publish token requests\n"
                  "                       (default: the packaged development key; its password is read from\n"
                  "                       $QR_PUBSUB_KEY_PASSWORD, else the default setting's)\n"
+                 "  --remote-dir DIR     folder of the remote files served under /remote/ (default: the\n"
+                 "                       packaged remote settings)\n"
+                 "  --remote-refuse-prod answer 403 for the production segmentation file\n"
+                 "  --remote-delay S     hold every remote-file answer S seconds\n"
                  "  --quiet              no line per request\n"
                  "The chat service's bot token is read from $QR_CHAT_BOT_TOKEN (unset: chat requests are refused).\n");
     return 2;
@@ -49,6 +53,9 @@ int main(int argc, char** argv) {
     options.pubSubKeyFile = QR_DEV_PUBSUB_KEY;
 #endif
     if (const char* password = std::getenv("QR_PUBSUB_KEY_PASSWORD")) options.pubSubKeyPassword = password;
+#ifdef QR_DEV_REMOTE_DIR
+    options.remoteFilesDir = QR_DEV_REMOTE_DIR;
+#endif
     if (const char* token = std::getenv("QR_CHAT_BOT_TOKEN")) options.chatBotToken = token;
     options.logRequests = true;
     std::string portFile;
@@ -62,13 +69,20 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             options.logRequests = false;
+        } else if (arg == "--remote-refuse-prod") {
+            options.remoteRefuseProdSegmentation = true;
         } else if (arg == "--db" || arg == "--port-file" || arg == "--bind" || arg == "--salt" ||
                    arg == "--geo-country" || arg == "--fault" || arg == "--port" || arg == "--token-lifetime" ||
-                   arg == "--pubsub-key") {
+                   arg == "--pubsub-key" || arg == "--remote-dir" || arg == "--remote-delay") {
             const char* v = value();
             if (!v) return Usage();
             if (arg == "--db") options.databasePath = v;
             if (arg == "--pubsub-key") options.pubSubKeyFile = v;
+            if (arg == "--remote-dir") options.remoteFilesDir = v;
+            if (arg == "--remote-delay") {
+                if (!Whole(v, 0, 600, n)) return Usage();
+                options.remoteDelaySeconds = static_cast<double>(n);
+            }
             if (arg == "--port-file") portFile = v;
             if (arg == "--bind") options.bindAddress = v;
             if (arg == "--salt") options.signatureSalt = v;

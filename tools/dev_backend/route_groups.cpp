@@ -10,6 +10,8 @@ const std::vector<RouteGroup>& AllRouteGroups() {
         &RegisterLookupRoutes,
         &RegisterPlayersDataRoutes,
         &RegisterPubSubRoutes,
+        &RegisterRemoteRoutes,
+        &RegisterInventoryRoutes,
         &RegisterConsentRoutes,
         &RegisterChatRoutes,
     };

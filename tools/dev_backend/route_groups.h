@@ -22,6 +22,10 @@ void RegisterPlayersDataRoutes(BackendContext& context);
 // and the received messages read back from "/v1/projects/{p}/topics/{t}/messages".
 void RegisterPubSubRoutes(BackendContext& context);
 
+// Remote files served from a folder with ETag revalidation: "/remote/<path>".
+void RegisterRemoteRoutes(BackendContext& context);
+// The player inventory: "/players-data/inventory" (GET, PATCH), per account and entity id.
+void RegisterInventoryRoutes(BackendContext& context);
 // The consent API: "/<entity>/player/consent/set" (the player's token; answers kept per account).
 void RegisterConsentRoutes(BackendContext& context);
 // The chat service's Web API that log sharing calls: "/api/conversations.list", "/api/users.list",

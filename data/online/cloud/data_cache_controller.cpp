@@ -73,7 +73,7 @@ DataCacheController::DataCacheController(DataCacheLocalNS::DataCacheLocal* local
         [this]() -> rt::Task<void> { co_await PerformSave(); }, config_->DebounceWindowMs, config_->DebounceMaxDelayMs);
 }
 
-DataCacheController::~DataCacheController() = default;
+DataCacheController::~DataCacheController() { *alive_ = false; }
 
 void DataCacheController::Dispose() {
     if (debouncer_) debouncer_->Dispose();
@@ -210,8 +210,9 @@ bool DataCacheController::MustKeepRemoteData(const std::string& key, const std::
 
 rt::Task<void> DataCacheController::SetDirty(std::string key, int type, bool saveNow) {
     AddDirtyKeyIfNotExists(key, type, saveNow);
+    const std::shared_ptr<bool> alive = alive_;
     co_await debouncer_->WaitForActionEnd();
-    AddDirtyKeyIfNotExists(key, type, saveNow);
+    if (*alive) AddDirtyKeyIfNotExists(key, type, saveNow);
 }
 
 void DataCacheController::AddDirtyKeyIfNotExists(const std::string& key, int type, bool saveNow) {
