@@ -11,6 +11,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/service_contracts.h"
+#include "services/editor_flags/expose_attributes.h"
 
 namespace Quorim {
 
@@ -106,7 +107,13 @@ void RegisterAdsTypes() {
         RT_FIELD(displayIntegrationHelper) RT_FIELD(initWaitTimeoutSeconds) RT_FIELD(adMobIOSId) RT_FIELD(adMobAndroidId)
         RT_FIELD(sdkKey)
     RT_END();
-    RT_CLASS(m, ApplovinCommand, "Quorim.Ads.ApplovinCommand") RT_BASE(engine::Behaviour) RT_METHOD(ShowMediationDebugger)
+    RT_CLASS(m, ApplovinCommand, "Quorim.Ads.ApplovinCommand")
+        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
+        RT_METHOD(ShowMediationDebugger) RT_ATTRIBUTE([] {
+            auto a = std::make_shared<ExposeMethodAttribute>();
+            a->GroupName = "Applovin";
+            return a;
+        }())
     RT_END();
 
     // Services.

@@ -86,7 +86,7 @@ struct Options {
     bool dailyRetry = false;
     bool racesGiven = false;
     std::optional<std::string> launchNotification;
-    bool ads = false;
+    bool ads = true;
     app::ConsentAnswer consent = app::ConsentAnswer::Accept;
 };
 
@@ -119,9 +119,9 @@ void Usage() {
         "  --fast                 step frames as fast as they compute, on a frame clock\n"
         "  --launch-notification FILE  starts as if opened from the notification whose intent\n"
         "                         payload (JSON) is in FILE\n"
-        "  --ads                  shows ads through the ad-mediation SDK stand-in (the interstitial\n"
-        "                         after races, the daily retry by rewarded ad); without it the ad\n"
-        "                         services are left out and the race goes on without ads\n"
+        "  --no-ads               leaves the ad services out: the race goes on without ads (by\n"
+        "                         default ads show through the ad-mediation SDK stand-in: the\n"
+        "                         interstitial after races, the daily retry by rewarded ad)\n"
         "  --consent ANSWER       how the player answers the first-open consent popup: accept\n"
         "                         (default), refuse or partial\n"
         "  --verbose              echo the engine log to stderr\n"
@@ -167,8 +167,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
             out.backendGiven = true;
         } else if (a == "--fast") {
             out.fast = true;
-        } else if (a == "--ads") {
-            out.ads = true;
+        } else if (a == "--ads" || a == "--no-ads") {
+            out.ads = a == "--ads";
         } else if (a == "--verbose") {
             out.verbose = true;
         } else if (a == "--resources") {

@@ -1,5 +1,6 @@
 #include "app/meta_driver.h"
 
+#include "ads/core/ads_events.h"
 #include "game/neighbours/ads_service.h"
 #include "meta/chest_room/sub_chest_room.h"
 #include "meta/popups/end_of_race_popups.h"
@@ -20,6 +21,8 @@ constexpr const char* kTemplate = "Meta/MetaGame";
 
 // Frames a screen stays before each press, as a player takes a moment to look.
 constexpr int kPause = 20;
+// Checks (one a pause) an asked-for ad may take to come on screen, and its reward to arrive after.
+constexpr int kAdStartChecks = 3;
 
 // Presses the button of a shown object; false when it is not on screen.
 bool Press(engine::GameObject* object) {
@@ -52,6 +55,11 @@ engine::SceneEntry GameSceneEntry() {
             }};
 }
 
+MetaPlayer::~MetaPlayer() {
+    Quorim::Ads::AdsEvents::OnRewardedStarted().Remove(adStarted_);
+    Quorim::Ads::AdsEvents::OnRewardedClosed().Remove(adClosed_);
+}
+
 void MetaPlayer::InstallRatingDialog() {
     sdk::NativeRatePopup::Install();
     sdk::NativeRatePopup::SetScript({sdk::NativeRatePopup::Mode::Answer, sdk::NativeRatePopup::LATER});
@@ -72,6 +80,12 @@ void MetaPlayer::PlayChestRoom() {
     if (!controller) return;
     if (!subscribed_) {
         subscribed_ = true;
+        adStarted_ = Quorim::Ads::AdsEvents::OnRewardedStarted().Add([this](const std::string&) { adOnScreen_ = true; });
+        adClosed_ = Quorim::Ads::AdsEvents::OnRewardedClosed().Add(
+            [this](const std::string&, const Quorim::Ads::AdResponse&) {
+                adOnScreen_ = false;
+                keysAdChecks_ = 0;
+            });
         Print print = print_;
         controller->OnChestOpen.AddListener([print](const Quorim::ChestRoomItemPtr& reward) {
             if (!reward) return;
@@ -92,9 +106,21 @@ void MetaPlayer::PlayChestRoom() {
             }
         }
     }
-    // No key or no chest left: a new set of keys when the ad is offered and an ad service is
-    // there, else the way out.
-    if (Quorim::FindNeighbourService<Quorim::IAdsService>() && Press(room->rewardedButton)) return;
+    // No key or no chest left: a new set of keys when the ad is offered and one is ready (an ad
+    // service without a provider refuses every ad, so pressing again would never end), else the
+    // way out. An ad asked for is waited for: its loading screen, the ad, the keys it gives.
+    if (keysAdAsked_) {
+        const bool waitMore = adOnScreen_ || ++keysAdChecks_ <= kAdStartChecks;
+        if (controller->state()->remainingKeys == 0 && waitMore) return;
+        keysAdAsked_ = false;
+        if (controller->state()->remainingKeys > 0) return;  // chests again at the next check
+    }
+    Quorim::IAdsService* ads = Quorim::FindNeighbourService<Quorim::IAdsService>();
+    if (ads && ads->IsAdReady(Quorim::AD_TYPE::REWARDED) && Press(room->rewardedButton)) {
+        keysAdAsked_ = true;
+        keysAdChecks_ = 0;
+        return;
+    }
     if (!Press(room->closeButton)) Press(room->noThanksButton);
 }
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "debugtools/commands/applovin_command.h"
 #include "debugtools/console/log_system.h"
 #include "debugtools/console/notification_view.h"
 #include "debugtools/editor/in_game_editor.h"
@@ -10,15 +9,10 @@
 #include "debugtools/editor/numeric_editors.h"
 #include "debugtools/editor/utility_functions.h"
 #include "debugtools/sharing/log_sharing.h"
-#include "game/neighbours/neighbour.h"
 #include "platform/runtime/type_registry.h"
 #include "services/editor_flags/expose_attributes.h"
 
 namespace Quorim {
-
-void ApplovinCommand::ShowMediationDebugger() {
-    if (auto* debugger = FindNeighbourService<IMediationDebugger>()) debugger->ShowMediationDebugger();
-}
 
 void RegisterDebugToolsTypes() {
     using namespace InGame::Editor;
@@ -68,14 +62,6 @@ void RegisterDebugToolsTypes() {
     RT_END();
     RT_CLASS(m, DropdownHandler, "Quorim.InGame.Editor.DropdownHandler") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, LogSharing, "Quorim.InGame.Editor.LogSharing") RT_BASE(engine::Behaviour) RT_END();
-    RT_CLASS(m, ApplovinCommand, "Quorim.ApplovinCommand")
-        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
-        RT_METHOD(ShowMediationDebugger) RT_ATTRIBUTE([] {
-            auto a = std::make_shared<ExposeMethodAttribute>();
-            a->GroupName = "Applovin";
-            return a;
-        }())
-    RT_END();
 }
 
 }  // namespace Quorim

@@ -11,6 +11,7 @@
 #include "backend/device_id/device_id_service.h"
 #include "backend/login/drav_login.h"
 #include "foundation/tasks_extensions.h"
+#include "game/neighbours/neighbour.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/device_info.h"
@@ -32,7 +33,11 @@ void ApplovinMAXConfig::SetInstance(std::shared_ptr<ApplovinMAXConfig> config) {
     KeptSettings<ApplovinMAXConfig>::Set(std::move(config));
 }
 
-void ApplovinCommand::ShowMediationDebugger() { MaxSdk::ShowMediationDebugger(); }
+void ApplovinCommand::ShowMediationDebugger() {
+    if (auto* debugger = FindNeighbourService<IMediationDebugger>()) debugger->ShowMediationDebugger();
+}
+
+void ApplovinProvider::ShowMediationDebugger() { MaxSdk::ShowMediationDebugger(); }
 
 void AudienceNetwork::SetDataProcessingOptions(const std::vector<std::string>& options) {
     engine::NativeBridge::CallStatic(CLASS_NAME, "setDataProcessingOptions", engine::NativeArgs{options});
@@ -188,7 +193,7 @@ rt::Task<void> ApplovinProvider::SetupSdk(std::shared_ptr<std::vector<std::strin
 void ApplovinProvider::OnSdkInitialized() {
     sdk::MaxSdkCallbacks::OnSdkInitializedEvent().Remove(_sdkInitHandler);
     _sdkInitHandler = 0;
-    if (_config && _config->displayIntegrationHelper) MaxSdk::ShowMediationDebugger();
+    if (_config && _config->displayIntegrationHelper) ShowMediationDebugger();
     MaxSdk::SetDoNotSell(false);
     if (_sdkInitTcs) _sdkInitTcs->TrySetResult(true);
 }

@@ -17,6 +17,7 @@
 #include "ads/analytics/ads_analytics_controller.h"
 #include "ads/applovin/ad_mechanisms.h"
 #include "ads/core/abstract_ads_provider.h"
+#include "ads/neighbours/mediation_debugger.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
@@ -68,7 +69,9 @@ public:
     static void SetInstance(std::shared_ptr<ApplovinMAXConfig> config);
 };
 
-// The debug editor's holder of the mediation-debugger command.
+// The debug editor's mediation-debugger command (group "Applovin"), made with the provider's start
+// whatever the editor's availability says; it reaches the SDK through the provider's
+// IMediationDebugger and does nothing without a started provider.
 class ApplovinCommand : public engine::Behaviour {
 public:
     void ShowMediationDebugger();
@@ -85,6 +88,7 @@ class ApplovinProvider : public rt::Object,
                          public AbstractAdsProvider,
                          public IServiceWithDependencies,
                          public IServiceTimeoutOverride,
+                         public IMediationDebugger,
                          public std::enable_shared_from_this<ApplovinProvider> {
 public:
     static constexpr const char* CONSENT_TEMPLATE_ID = "kBqhDKxH6";
@@ -115,6 +119,9 @@ public:
     rt::Task<ServiceInitializationResponse::Ptr> AsyncInit() override;
     void ResetService() override;
     int InitTimeoutDelay() override { return -1; }
+
+    // The SDK's mediation debugger (the command's call).
+    void ShowMediationDebugger() override;
 
     // A test bench gives the ad service instead of the registry.
     void UseAdsService(AdsService* ads, Analytics::AnalyticsService* analytics) { _ads = ads, _analytics = analytics, adsGiven_ = true; }

@@ -12,7 +12,7 @@ namespace Quorim::Ads {
 class IAdsConsentSettled {
 public:
     virtual ~IAdsConsentSettled() = default;
-    virtual bool IsConsentSettled() = 0;
+    virtual bool IsConsentSettled() const = 0;
 };
 
 // The advertising-identifier step has run; the id may be empty (not granted or not available).

@@ -5,8 +5,8 @@
 // while the start waits (the registry's time-out clock stands still meanwhile). Later it shows
 // the popup again on request and posts every answer to the consent API without waiting.
 //
-// It serves the race's consent neighbour (ShowPopUp) and the notifications' consent gate; the ad
-// provider waits for WaitUntilConsentSettled (or the registry's own ordering).
+// It serves the race's consent neighbour (ShowPopUp), the notifications' consent gate and the ad
+// provider's IAdsConsentSettled (the provider starts after this service, so after the consent).
 //
 // The test flow that grants every consent without asking comes from remote data, so it applies
 // only in builds with the internal tools on; elsewhere it is logged and the regular flow runs.
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/neighbours/privacy_steps.h"
 #include "game/neighbours/consent.h"
 #include "platform/runtime/object.h"
 #include "presentation/notifications/local_notifications_service.h"
@@ -40,7 +41,8 @@ class GDPRManager : public rt::Object,
                     public IServiceTimeoutOverride,
                     public IUserInteractiveService,
                     public IGDPRManager,
-                    public Notifications::INotificationsConsentGate {
+                    public Notifications::INotificationsConsentGate,
+                    public Ads::IAdsConsentSettled {
 public:
     // The notifications reach the gate while this service is still starting (the registry's
     // lookup answers only once it has started), so it takes the neighbour slot from creation.
@@ -64,7 +66,7 @@ public:
     // Completes once the start-up's consent flow has ended, whatever its outcome (the first-open
     // answer stored, nothing to ask, or a failed start).
     rt::Task<void> WaitUntilConsentSettled() override { return _settled.GetTask(); }
-    bool IsConsentSettled() const { return _settled.GetTask().IsCompleted(); }
+    bool IsConsentSettled() const override { return _settled.GetTask().IsCompleted(); }
     // Whether this run's start-up showed the first-open popup.
     bool FirstOpenPopupShown() const { return _firstOpenShown; }
 

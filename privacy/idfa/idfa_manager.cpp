@@ -64,6 +64,12 @@ bool IdfaManager::IsUserLat() {
     return privacy ? privacy->IsUserLat() : true;
 }
 
+std::string IdfaManager::AdvertisingId() {
+    if (IsUserLat()) return {};
+    std::string id = GetIdfa();
+    return AbstractIdfaBridge::IsErrorMarker(id) ? std::string() : id;
+}
+
 std::string IdfaManager::GetIdfa() {
     const std::string id = _bridge->GetIdfa();
     if (id.empty()) return _dataCache ? _dataCache->GetString(IDFA_CACHE_KEY, id) : id;

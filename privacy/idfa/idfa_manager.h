@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/neighbours/privacy_steps.h"
 #include "platform/runtime/object.h"
 #include "privacy/privacy_service/privacy_service.h"
 #include "services/core/service_contracts.h"
@@ -54,7 +55,10 @@ private:
     static std::string Fetch();
 };
 
-class IdfaManager : public rt::Object, public IServiceWithDependencies, public IServiceTimeoutOverride {
+class IdfaManager : public rt::Object,
+                    public IServiceWithDependencies,
+                    public IServiceTimeoutOverride,
+                    public Ads::IAdsAdvertisingId {
 public:
     static constexpr const char* IDFA_CONSENT_ANSWERED_CACHE_KEY = "IDFA_CONSENT_ANSWERED";
     static constexpr const char* IDFA_CACHE_KEY = "IDFA_VALUE";
@@ -77,6 +81,8 @@ public:
     bool IsDefaultIdfa(const std::string& idfa) { return _bridge->IsDefaultIdfa(idfa); }
     USER_CONSENT GetUserConsent();
     bool IsUserLat();
+    // The ad provider's view: the id while tracking is allowed, empty otherwise or on an error.
+    std::string AdvertisingId() override;
     void SetEventContext(Analytics::AnalyticsObject& record);
 
 private:

@@ -7,6 +7,8 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
 #include "services/core/services_manager_events.h"
+#include "services/editor_flags/expose_marks.h"
+#include "services/editor_flags/in_game_editor.h"
 #include "support/service_registration.h"
 
 namespace Quorim::Ads::Tests {
@@ -59,6 +61,39 @@ TEST_F(AdsTest, AProviderResetLeavesNoMechanismThatHangs) {
     RunUntil(shown, 10);
     ASSERT_TRUE(shown.IsCompleted());
     EXPECT_FALSE(IsSuccessOrReward(shown.Result()));
+}
+
+// The shipped build has no editor, yet the command is made, marked for the editor and opens the
+// SDK's debugger through the started provider; without one it does nothing.
+TEST_F(AdsTest, TheDebuggerCommandIsMadeWithTheEditorOffAndReachesTheSdkThroughTheProvider) {
+    ASSERT_FALSE(InGameEditor::IsAvailable);
+    StartService();
+    provider_ = std::make_shared<ApplovinProvider>();
+    provider_->UseAdsService(adsService_.get(), hub_.get());
+    auto record = testsupport::RegisterService(provider_, false);
+    providerInit_ = record->InitializeService(-1);
+    Run(1);
+    ASSERT_EQ(record->status(), ServiceStatus::SUCCESS);
+    engine::GameObject* holder = engine::GameObject::Find("ApplovinCommand");
+    ASSERT_NE(holder, nullptr);
+    auto* command = holder->GetComponent<ApplovinCommand>();
+    ASSERT_NE(command, nullptr);
+    const rt::TypeInfo& type = rt::TypeOf<ApplovinCommand>();
+    EXPECT_NE(ExposeMarks::ClassMark(type), nullptr);
+    const rt::MethodInfo* method = type.GetMethod("ShowMediationDebugger", rt::BindingFlags::Instance | rt::BindingFlags::Public);
+    ASSERT_NE(method, nullptr);
+    ASSERT_NE(ExposeMarks::MethodMark(*method), nullptr);
+    EXPECT_EQ(ExposeMarks::MethodMark(*method)->GroupName.value_or(""), "Applovin");
+
+    command->ShowMediationDebugger();
+    EXPECT_EQ(sdk::MaxSdk::Record().Count("ShowMediationDebugger"), 1u);
+    ServicesManager::Instance().ResetForTests();
+    command->ShowMediationDebugger();
+    EXPECT_EQ(sdk::MaxSdk::Record().Count("ShowMediationDebugger"), 1u) << "no provider, no call";
+
+    provider_->ResetService();
+    Run(0.1);
+    EXPECT_EQ(engine::GameObject::Find("ApplovinCommand"), nullptr) << "the reset takes the holder away";
 }
 
 TEST_F(AdsTest, TheBannerShowsAndHidesAndItsBandKeepsTheUiClear) {

@@ -206,25 +206,32 @@ TEST_F(ExecutableTest, AReinstallRestoresTheProgressFromTheBackend) {
 // The built-in player opens the chest room once its three keys are won, opens a chest per key,
 // and answers the rating dialog the fourth stage brings (once in the run); the keys are spent.
 TEST_F(ExecutableTest, TheRunOpensTheChestRoomAndAnswersTheRatingPrompt) {
-    // (The seed's races as they run with the shop dressing the opponents.)
+    // (The seed's races as they run with the shop dressing the opponents and the ads shown: two
+    // rewarded ads give the room its second and third set of keys.)
     const RunResult r = Racer("--races 5 --seed 1 --offline");
     ASSERT_EQ(r.exit, 0) << r.out << r.err;
     size_t chests = 0;
     for (size_t at = r.out.find("chest: opened "); at != std::string::npos; at = r.out.find("chest: opened ", at + 1))
         ++chests;
-    EXPECT_EQ(chests, 3u) << r.out;
+    EXPECT_EQ(chests, 9u) << r.out;
+    const std::string keysAd = "ad: rewarded ChestRoomMoreKeys SUCCESS_REWARD";
+    EXPECT_NE(r.out.find(keysAd), r.out.rfind(keysAd)) << r.out;
     EXPECT_NE(r.out.find("race 4: mode=classic stage=3 place=1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("keys=0"), std::string::npos) << r.out;
     ASSERT_NE(r.out.find("rating: later"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("rating: later"), r.out.rfind("rating: later")) << r.out;
 }
 
-// With --ads the race's interstitial is shown through the ad-mediation SDK stand-in after races
-// and each ad is printed as it closes, with its revenue.
+// By default the race's interstitial is shown through the ad-mediation SDK stand-in after races
+// and each ad is printed as it closes, with its revenue; --no-ads leaves them out.
 TEST_F(ExecutableTest, AdsAreShownThroughTheSdkStandIn) {
-    const RunResult r = Racer("--races 2 --offline --ads");
+    const RunResult r = Racer("--races 2 --offline");
     ASSERT_EQ(r.exit, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("ad: interstitial endgame SUCCESS revenue 0.002"), std::string::npos) << r.out;
+    const RunResult without = Racer("--races 2 --offline --no-ads");
+    ASSERT_EQ(without.exit, 0) << without.out << without.err;
+    EXPECT_NE(without.out.find("race 2:"), std::string::npos) << without.out;
+    EXPECT_EQ(without.out.find("ad: "), std::string::npos) << without.out;
 }
 
 }  // namespace
