@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,16 +17,6 @@ namespace rt {
 namespace {
 
 using Json = nlohmann::json;
-
-// The levels of an instance, base type first, each with a pointer to its own part.
-std::vector<std::pair<const TypeInfo*, void*>> Levels(const TypeInfo& type, void* instance) {
-    std::vector<std::pair<const TypeInfo*, void*>> levels;
-    for (const TypeInfo* t = &type; t && instance; t = t->BaseType()) {
-        levels.emplace_back(t, instance);
-        instance = t->ToBase(instance);
-    }
-    return {levels.rbegin(), levels.rend()};
-}
 
 // Whether the serializer stores a value held in this storage.
 bool Stored(const Storage& s) {
@@ -37,11 +31,13 @@ bool Stored(const Storage& s) {
     return false;
 }
 
+// The fields of an instance's levels, base type first, each with a pointer to its own part.
 template <class F> void ForEachStoredField(const TypeInfo& type, void* instance, F&& f) {
-    for (auto [level, self] : Levels(type, instance))
-        for (const FieldInfo* field : level->DeclaredFields())
-            if (field->IsSerialized() && !field->IsStatic() && Stored(field->GetStorage()))
-                f(*field, field->Address(self));
+    if (!instance) return;
+    if (const TypeInfo* base = type.BaseType()) ForEachStoredField(*base, type.ToBase(instance), f);
+    for (const FieldInfo* field : type.DeclaredFields())
+        if (field->IsSerialized() && !field->IsStatic() && Stored(field->GetStorage()))
+            f(*field, field->Address(instance));
 }
 
 template <class N> void AppendShortest(std::string& out, N value) {
@@ -164,16 +160,276 @@ private:
 
 // ---- reading ----
 
-template <class T> bool FitInteger(const Json& j, T& out) {
+// A read-only document over the text: one pass, no allocation per value (texts without escapes
+// point into the text). It takes only plain JSON it is sure of; for anything else (a BOM, a
+// number beyond a double's range, deep nesting, malformed text) Parse says no and the reader
+// builds the general document instead, which also gives the error its place.
+class Tree {
+public:
+    enum class Kind : std::uint8_t { Null, Boolean, Unsigned, Integer, Float, String, Array, Object };
+    struct Node {
+        Kind kind = Kind::Null;
+        bool boolean = false;
+        std::uint64_t u = 0;
+        std::int64_t i = 0;
+        double d = 0;
+        std::string_view text;
+        std::uint32_t first = 0, count = 0;  // links of arrays and objects
+    };
+    struct Link {
+        std::string_view key;
+        std::uint32_t node;
+    };
+
+    bool Parse(std::string_view text) {
+        s_ = text;
+        p_ = 0;
+        SkipSpace();
+        if (!Value(0)) return false;
+        SkipSpace();
+        return p_ == s_.size();
+    }
+    const Node& At(std::uint32_t n) const { return nodes_[n]; }
+    const Link& LinkAt(std::uint32_t l) const { return links_[l]; }
+
+private:
+    static constexpr int kMaxDepth = 256;
+
+    void SkipSpace() {
+        while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\n' || s_[p_] == '\r' || s_[p_] == '\t')) ++p_;
+    }
+    bool Literal(std::string_view word) {
+        if (s_.substr(p_, word.size()) != word) return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool Value(int depth) {
+        if (p_ >= s_.size() || depth > kMaxDepth) return false;
+        const auto n = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.emplace_back();
+        switch (s_[p_]) {
+            case '{': return Container(n, depth, true);
+            case '[': return Container(n, depth, false);
+            case '"': nodes_[n].kind = Kind::String; return String(nodes_[n].text);
+            case 't': nodes_[n].kind = Kind::Boolean; nodes_[n].boolean = true; return Literal("true");
+            case 'f': nodes_[n].kind = Kind::Boolean; return Literal("false");
+            case 'n': return Literal("null");
+            default: return Number(nodes_[n]);
+        }
+    }
+
+    bool Container(std::uint32_t n, int depth, bool object) {
+        const char close = object ? '}' : ']';
+        const std::size_t mark = pending_.size();
+        ++p_;
+        SkipSpace();
+        if (p_ < s_.size() && s_[p_] == close) {
+            ++p_;
+        } else {
+            for (;;) {
+                Link link{};
+                if (object) {
+                    if (p_ >= s_.size() || s_[p_] != '"' || !String(link.key)) return false;
+                    SkipSpace();
+                    if (p_ >= s_.size() || s_[p_] != ':') return false;
+                    ++p_;
+                    SkipSpace();
+                }
+                link.node = static_cast<std::uint32_t>(nodes_.size());
+                if (!Value(depth + 1)) return false;
+                pending_.push_back(link);
+                SkipSpace();
+                if (p_ >= s_.size()) return false;
+                if (s_[p_] == ',') {
+                    ++p_;
+                    SkipSpace();
+                    continue;
+                }
+                if (s_[p_] != close) return false;
+                ++p_;
+                break;
+            }
+        }
+        Node& node = nodes_[n];
+        node.kind = object ? Kind::Object : Kind::Array;
+        node.first = static_cast<std::uint32_t>(links_.size());
+        node.count = static_cast<std::uint32_t>(pending_.size() - mark);
+        links_.insert(links_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
+        pending_.resize(mark);
+        return true;
+    }
+
+    // Plain texts only: printable ASCII and the short escapes; anything else goes the general way.
+    bool String(std::string_view& out) {
+        const std::size_t start = ++p_;
+        bool escaped = false;
+        for (; p_ < s_.size(); ++p_) {
+            const auto c = static_cast<unsigned char>(s_[p_]);
+            if (c == '"') break;
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c == '\\') {
+                if (++p_ >= s_.size()) return false;
+                if (std::string_view("\"\\/bfnrt").find(s_[p_]) == std::string_view::npos) return false;
+                escaped = true;
+            }
+        }
+        if (p_ >= s_.size()) return false;
+        out = s_.substr(start, p_ - start);
+        ++p_;
+        if (escaped) out = Unescape(out);
+        return true;
+    }
+    std::string_view Unescape(std::string_view raw) {
+        std::string& text = decoded_.emplace_back();
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            char c = raw[i];
+            if (c == '\\') {
+                switch (raw[++i]) {
+                    case 'b': c = '\b'; break;
+                    case 'f': c = '\f'; break;
+                    case 'n': c = '\n'; break;
+                    case 'r': c = '\r'; break;
+                    case 't': c = '\t'; break;
+                    default: c = raw[i]; break;
+                }
+            }
+            text += c;
+        }
+        return text;
+    }
+
+    // As the general reader: a non-negative integer is unsigned, a negative one signed, and one
+    // too large for either (or with a fraction or exponent) a double.
+    bool Number(Node& node) {
+        const std::size_t start = p_;
+        auto digit = [&] { return p_ < s_.size() && s_[p_] >= '0' && s_[p_] <= '9'; };
+        bool integral = true;
+        if (p_ < s_.size() && s_[p_] == '-') ++p_;
+        if (!digit()) return false;
+        if (s_[p_] == '0') ++p_;
+        else while (digit()) ++p_;
+        if (p_ < s_.size() && s_[p_] == '.') {
+            ++p_;
+            integral = false;
+            if (!digit()) return false;
+            while (digit()) ++p_;
+        }
+        if (p_ < s_.size() && (s_[p_] == 'e' || s_[p_] == 'E')) {
+            ++p_;
+            integral = false;
+            if (p_ < s_.size() && (s_[p_] == '+' || s_[p_] == '-')) ++p_;
+            if (!digit()) return false;
+            while (digit()) ++p_;
+        }
+        const char* b = s_.data() + start;
+        const char* e = s_.data() + p_;
+        if (integral) {
+            if (*b != '-') {
+                if (std::from_chars(b, e, node.u).ec == std::errc{}) {
+                    node.kind = Kind::Unsigned;
+                    return true;
+                }
+            } else if (std::from_chars(b, e, node.i).ec == std::errc{}) {
+                node.kind = Kind::Integer;
+                return true;
+            }
+        }
+        node.kind = Kind::Float;
+        const auto r = std::from_chars(b, e, node.d);
+        return r.ec == std::errc{} && r.ptr == e;
+    }
+
+    std::string_view s_;
+    std::size_t p_ = 0;
+    std::vector<Node> nodes_;
+    std::vector<Link> links_;
+    std::vector<Link> pending_;
+    std::deque<std::string> decoded_;
+};
+
+// One value of a Tree, with the questions the reader asks of a value.
+class TreeValue {
+public:
+    TreeValue(const Tree& tree, std::uint32_t n) : tree_(&tree), n_(n) {}
+    bool is_null() const { return Node().kind == Tree::Kind::Null; }
+    bool is_boolean() const { return Node().kind == Tree::Kind::Boolean; }
+    bool is_number_unsigned() const { return Node().kind == Tree::Kind::Unsigned; }
+    bool is_number_integer() const { return is_number_unsigned() || Node().kind == Tree::Kind::Integer; }
+    bool is_number_float() const { return Node().kind == Tree::Kind::Float; }
+    bool is_number() const { return is_number_integer() || is_number_float(); }
+    bool is_string() const { return Node().kind == Tree::Kind::String; }
+    bool is_array() const { return Node().kind == Tree::Kind::Array; }
+    bool is_object() const { return Node().kind == Tree::Kind::Object; }
+    bool Bool() const { return Node().boolean; }
+    std::uint64_t Unsigned() const { return Node().u; }
+    std::int64_t Integer() const { return is_number_unsigned() ? static_cast<std::int64_t>(Node().u) : Node().i; }
+    double Double() const {
+        switch (Node().kind) {
+            case Tree::Kind::Unsigned: return static_cast<double>(Node().u);
+            case Tree::Kind::Integer: return static_cast<double>(Node().i);
+            default: return Node().d;
+        }
+    }
+    std::string_view Text() const { return Node().text; }
+    std::size_t size() const { return Node().count; }
+    TreeValue operator[](std::size_t i) const {
+        return {*tree_, tree_->LinkAt(Node().first + static_cast<std::uint32_t>(i)).node};
+    }
+    // The member's value (the last one when the name repeats, as the general document keeps).
+    std::optional<TreeValue> Member(std::string_view name) const {
+        std::optional<TreeValue> found;
+        for (std::uint32_t l = Node().first; l < Node().first + Node().count; ++l)
+            if (tree_->LinkAt(l).key == name) found.emplace(*tree_, tree_->LinkAt(l).node);
+        return found;
+    }
+
+private:
+    const Tree::Node& Node() const { return tree_->At(n_); }
+    const Tree* tree_;
+    std::uint32_t n_;
+};
+
+// The general document, asked the same questions.
+class JsonValue {
+public:
+    explicit JsonValue(const Json& j) : j_(&j) {}
+    bool is_null() const { return j_->is_null(); }
+    bool is_boolean() const { return j_->is_boolean(); }
+    bool is_number_unsigned() const { return j_->is_number_unsigned(); }
+    bool is_number_integer() const { return j_->is_number_integer(); }
+    bool is_number_float() const { return j_->is_number_float(); }
+    bool is_number() const { return j_->is_number(); }
+    bool is_string() const { return j_->is_string(); }
+    bool is_array() const { return j_->is_array(); }
+    bool is_object() const { return j_->is_object(); }
+    bool Bool() const { return j_->get<bool>(); }
+    std::uint64_t Unsigned() const { return j_->get<std::uint64_t>(); }
+    std::int64_t Integer() const { return j_->get<std::int64_t>(); }
+    double Double() const { return j_->get<double>(); }
+    std::string_view Text() const { return j_->get_ref<const std::string&>(); }
+    std::size_t size() const { return j_->size(); }
+    JsonValue operator[](std::size_t i) const { return JsonValue((*j_)[i]); }
+    std::optional<JsonValue> Member(std::string_view name) const {
+        auto it = j_->find(name);
+        if (it == j_->end()) return std::nullopt;
+        return JsonValue(*it);
+    }
+
+private:
+    const Json* j_;
+};
+
+template <class T, class V> bool FitInteger(const V& j, T& out) {
     using L = std::numeric_limits<T>;
     if (j.is_number_unsigned()) {
-        auto u = j.get<std::uint64_t>();
+        auto u = j.Unsigned();
         if (u > static_cast<std::uint64_t>(L::max())) return false;
         out = static_cast<T>(u);
         return true;
     }
     if (j.is_number_integer()) {
-        auto i = j.get<std::int64_t>();
+        auto i = j.Integer();
         if constexpr (L::is_signed) {
             if (i < static_cast<std::int64_t>(L::min()) || i > static_cast<std::int64_t>(L::max())) return false;
         } else {
@@ -183,7 +439,7 @@ template <class T> bool FitInteger(const Json& j, T& out) {
         return true;
     }
     if (j.is_number_float()) {
-        double d = j.get<double>();
+        double d = j.Double();
         if (d != std::floor(d) || d < static_cast<double>(L::min()) || d >= static_cast<double>(L::max()) + 1.0)
             return false;
         out = static_cast<T>(d);
@@ -192,24 +448,24 @@ template <class T> bool FitInteger(const Json& j, T& out) {
     return false;
 }
 
-template <class T> bool ReadInteger(const Storage& s, void* address, const Json& j) {
+template <class T, class V> bool ReadInteger(const Storage& s, void* address, const V& j) {
     T v{};
     if (!FitInteger(j, v)) return false;
     s.set(address, Value(v));
     return true;
 }
 
-template <class T> bool ReadFloating(const Storage& s, void* address, const Json& j) {
+template <class T, class V> bool ReadFloating(const Storage& s, void* address, const V& j) {
     T v{};
     if (j.is_number()) {
-        double d = j.get<double>();
+        double d = j.Double();
         // Beyond the type's range reads as infinity, as a float conversion does.
         if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
             v = std::copysign(std::numeric_limits<T>::infinity(), static_cast<T>(d > 0 ? 1 : -1));
         else
             v = static_cast<T>(d);
     } else if (j.is_string()) {
-        const auto& text = j.get_ref<const std::string&>();
+        const std::string_view text = j.Text();
         if (text == "NaN") v = std::numeric_limits<T>::quiet_NaN();
         else if (text == "Infinity") v = std::numeric_limits<T>::infinity();
         else if (text == "-Infinity") v = -std::numeric_limits<T>::infinity();
@@ -221,9 +477,9 @@ template <class T> bool ReadFloating(const Storage& s, void* address, const Json
     return true;
 }
 
-void ReadObject(const TypeInfo& type, void* instance, const Json& j);
+template <class V> void ReadObject(const TypeInfo& type, void* instance, const V& j);
 
-void ReadStored(const Storage& s, void* address, const Json& j) {
+template <class V> void ReadStored(const Storage& s, void* address, const V& j) {
     switch (s.kind) {
         case StorageKind::Scalar: {
             const TypeInfo& type = s.type();
@@ -234,7 +490,7 @@ void ReadStored(const Storage& s, void* address, const Json& j) {
             }
             switch (type.Code()) {
                 case TypeCode::Boolean:
-                    if (j.is_boolean()) s.set(address, Value(j.get<bool>()));
+                    if (j.is_boolean()) s.set(address, Value(j.Bool()));
                     return;
                 case TypeCode::SByte: ReadInteger<std::int8_t>(s, address, j); return;
                 case TypeCode::Byte: ReadInteger<std::uint8_t>(s, address, j); return;
@@ -247,7 +503,7 @@ void ReadStored(const Storage& s, void* address, const Json& j) {
                 case TypeCode::Single: ReadFloating<float>(s, address, j); return;
                 case TypeCode::Double: ReadFloating<double>(s, address, j); return;
                 case TypeCode::String:
-                    if (j.is_string()) s.set(address, Value(j.get<std::string>()));
+                    if (j.is_string()) s.set(address, Value(std::string(j.Text())));
                     else if (j.is_null()) s.set(address, Value(std::string()));
                     return;
                 default: return;
@@ -277,11 +533,10 @@ void ReadStored(const Storage& s, void* address, const Json& j) {
     }
 }
 
-void ReadObject(const TypeInfo& type, void* instance, const Json& j) {
+template <class V> void ReadObject(const TypeInfo& type, void* instance, const V& j) {
     if (!instance) return;
     ForEachStoredField(type, instance, [&](const FieldInfo& field, void* address) {
-        auto it = j.find(field.Name());
-        if (it != j.end()) ReadStored(field.GetStorage(), address, *it);
+        if (auto member = j.Member(field.Name())) ReadStored(field.GetStorage(), address, *member);
     });
     type.OnAfterDeserialize(instance);
 }
@@ -302,6 +557,13 @@ std::string JsonUtility::ToJson(const TypeInfo& type, const void* instance, bool
 void JsonUtility::FromJsonOverwrite(std::string_view text, const TypeInfo& type, void* instance) {
     if (!instance) throw ArgumentNullException("JsonUtility.FromJsonOverwrite: no object to read into.");
     if (IsBlank(text)) return;
+    Tree tree;
+    if (tree.Parse(text)) {
+        const TreeValue root(tree, 0);
+        if (!root.is_object()) throw ArgumentException("JSON must represent an object type.");
+        ReadObject(type, instance, root);
+        return;
+    }
     Json j;
     try {
         j = ReadJson(text);
@@ -310,7 +572,7 @@ void JsonUtility::FromJsonOverwrite(std::string_view text, const TypeInfo& type,
         throw ArgumentException(std::string("JSON parse error: ") + e.what());
     }
     if (!j.is_object()) throw ArgumentException("JSON must represent an object type.");
-    ReadObject(type, instance, j);
+    ReadObject(type, instance, JsonValue(j));
 }
 
 std::shared_ptr<Object> JsonUtility::FromJson(std::string_view text, const TypeInfo& type) {

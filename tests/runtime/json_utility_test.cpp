@@ -238,6 +238,34 @@ TEST_F(JsonUtilityTest, MalformedTextRaisesArgumentError) {
     EXPECT_THROW(JsonUtility::FromJson<Sample>("{"), rt::ArgumentException);
 }
 
+TEST_F(JsonUtilityTest, PlainTextReadsAsTheGeneralReaderReadsIt) {
+    // Plain ASCII text takes the quick way; a leading byte order mark sends the same text the
+    // general way. Both must give the same object.
+    const char* cases[] = {
+        R"({"name":"a\"b\\c\/d\n\t\r\b\f","count":-0,"big":-9223372036854775808,"ratio":1.5e-3,"f":2E2})",
+        R"({"big":9223372036854775808,"count":18446744073709551616,"ratio":-0.0,"on":true,"tier":7})",
+        R"({"count":1,"count":2,"inner":{"x":1,"label":"a"},"inner":{"label":"b"},"numbers":[1,2],"numbers":[3]})",
+        R"(  { "items" : [ {"x":1} , {"label":"q","x":-2} , 5 , null ] , "numbers" : null , "empty" : null }  )",
+        R"({"unknown":{"deep":[[[{"a":[true,false,null]}]]]},"ratio":"NaN","f":"-Infinity","on":false})",
+        R"({"ratio":1e308,"f":1e300,"count":7.0,"big":4.5,"tier":2.0,"name":"","items":[]})",
+        R"({})",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const Sample quick = JsonUtility::FromJson<Sample>(text);
+        const Sample general = JsonUtility::FromJson<Sample>(std::string("\xEF\xBB\xBF") + text);
+        EXPECT_EQ(JsonUtility::ToJson(quick), JsonUtility::ToJson(general));
+        EXPECT_EQ(quick.afterReads, general.afterReads);
+    }
+    auto derived = JsonUtility::FromJson<std::shared_ptr<Derived>>(
+        R"({"u":18446744073709551615,"child":{"id":"c"},"tags":["x","y"],"level":-3,"child":{"reads":9}})");
+    ASSERT_TRUE(derived && derived->child);
+    EXPECT_EQ(derived->u, 18446744073709551615u);
+    EXPECT_EQ(derived->child->id, "none");  // only the last "child" is read
+    EXPECT_EQ(derived->child->reads, 1);
+    EXPECT_EQ(derived->level, -3);
+}
+
 TEST(JsonReaderTest, FaultsNameTheMemberBeingRead) {
     struct Case {
         const char* text;
