@@ -260,14 +260,19 @@ private:
         return true;
     }
 
-    // Plain texts only: printable ASCII and the short escapes; anything else goes the general way.
+    // Well-formed UTF-8 and the short escapes; anything else (escaped code points included) goes
+    // the general way.
     bool String(std::string_view& out) {
         const std::size_t start = ++p_;
         bool escaped = false;
         for (; p_ < s_.size(); ++p_) {
             const auto c = static_cast<unsigned char>(s_[p_]);
             if (c == '"') break;
-            if (c < 0x20 || c >= 0x80) return false;
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                if (!Utf8Sequence()) return false;
+                continue;
+            }
             if (c == '\\') {
                 if (++p_ >= s_.size()) return false;
                 if (std::string_view("\"\\/bfnrt").find(s_[p_]) == std::string_view::npos) return false;
@@ -278,6 +283,28 @@ private:
         out = s_.substr(start, p_ - start);
         ++p_;
         if (escaped) out = Unescape(out);
+        return true;
+    }
+    // Past one multi-byte sequence starting at p_ (left on its last byte), as RFC 3629 allows:
+    // no overlong forms, no surrogates, nothing beyond U+10FFFF.
+    bool Utf8Sequence() {
+        const auto c = static_cast<unsigned char>(s_[p_]);
+        unsigned char low = 0x80, high = 0xBF;
+        int more = 0;
+        if (c >= 0xC2 && c <= 0xDF) more = 1;
+        else if (c == 0xE0) more = 2, low = 0xA0;
+        else if (c == 0xED) more = 2, high = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) more = 2;
+        else if (c == 0xF0) more = 3, low = 0x90;
+        else if (c == 0xF4) more = 3, high = 0x8F;
+        else if (c >= 0xF1 && c <= 0xF3) more = 3;
+        else return false;
+        for (int k = 0; k < more; ++k) {
+            if (++p_ >= s_.size()) return false;
+            const auto b = static_cast<unsigned char>(s_[p_]);
+            if (b < low || b > high) return false;
+            low = 0x80, high = 0xBF;
+        }
         return true;
     }
     std::string_view Unescape(std::string_view raw) {

@@ -249,6 +249,7 @@ TEST_F(JsonUtilityTest, PlainTextReadsAsTheGeneralReaderReadsIt) {
         R"({"unknown":{"deep":[[[{"a":[true,false,null]}]]]},"ratio":"NaN","f":"-Infinity","on":false})",
         R"({"ratio":1e308,"f":1e300,"count":7.0,"big":4.5,"tier":2.0,"name":"","items":[]})",
         R"({})",
+        "{\"name\":\"caf\xC3\xA9 \xE2\x82\xAC \xED\x9F\xBF \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF\",\"inner\":{\"label\":\"\xEF\xBF\xBF\"}}",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -256,6 +257,12 @@ TEST_F(JsonUtilityTest, PlainTextReadsAsTheGeneralReaderReadsIt) {
         const Sample general = JsonUtility::FromJson<Sample>(std::string("\xEF\xBB\xBF") + text);
         EXPECT_EQ(JsonUtility::ToJson(quick), JsonUtility::ToJson(general));
         EXPECT_EQ(quick.afterReads, general.afterReads);
+    }
+    // Ill-formed UTF-8 (overlong, surrogate, beyond U+10FFFF, cut short) is malformed either way.
+    for (const char* text : {"{\"name\":\"\xC0\xAF\"}", "{\"name\":\"\xE0\x9F\xBF\"}", "{\"name\":\"\xED\xA0\x80\"}",
+                             "{\"name\":\"\xF4\x90\x80\x80\"}", "{\"name\":\"\xE2\x82\"}", "{\"name\":\"\x80\"}"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_THROW(JsonUtility::FromJson<Sample>(text), rt::ArgumentException);
     }
     auto derived = JsonUtility::FromJson<std::shared_ptr<Derived>>(
         R"({"u":18446744073709551615,"child":{"id":"c"},"tags":["x","y"],"level":-3,"child":{"reads":9}})");
