@@ -90,8 +90,11 @@ rt::Task<std::string> DravApiV2Client::SendRequest(WebRequestPtr request, std::s
     if (headers)
         for (const auto& [name, value] : *headers) prepared->SetRequestHeader(name, value);
 
+    const std::shared_ptr<const bool> alive = Alive();
     WebRequestPtr answered = co_await AbstractApiClient::SendRequest(prepared);
-    if (IsDisposed(answered)) throw DravApiV2Error(method + " request to " + url + " has been disposed");
+    // A client destroyed meanwhile (its owner reset) is not touched: the late answer is dropped
+    // like a request disposed in flight.
+    if (!*alive || IsDisposed(answered)) throw DravApiV2Error(method + " request to " + url + " has been disposed");
     const std::string text = answered->downloadText();
     const std::string transportError = answered->error();
     const engine::WebRequestResult result = answered->result();

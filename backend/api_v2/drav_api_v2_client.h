@@ -10,6 +10,9 @@
 // failure (also cancels the client's other requests), an empty or unreadable answer. A status of
 // 400 or more is never a success. Logged answers have their tokens masked.
 //
+// A client destroyed with calls in flight leaves them harmless: each one's transfer goes on, and
+// its answer, when it comes, fails the call as disposed without touching the client.
+//
 // Threading: main thread (sends start and resume there).
 #include <stdexcept>
 #include <string>

@@ -82,12 +82,14 @@ void AbstractApiClient::Prepare(engine::WebRequest& request) const {
 }
 
 rt::Task<WebRequestPtr> AbstractApiClient::Transmit(WebRequestPtr request) {
+    const std::shared_ptr<const bool> alive = alive_;
     WebRequestPtr answered;
     try {
         answered = co_await request->SendAsync();
     } catch (...) {
         // It never started, so the caller never gets it to release.
-        DisposeRequest(request);
+        if (*alive) DisposeRequest(request);
+        else request->Dispose();
         throw;
     }
     co_return answered;
@@ -97,8 +99,14 @@ rt::Task<WebRequestPtr> AbstractApiClient::SendRequest(WebRequestPtr request) {
     if (!request) throw std::invalid_argument("SendRequest: no request");
     Prepare(*request);
     _requests.Add(request);
+    const std::shared_ptr<const bool> alive = alive_;
     WebRequestPtr answered = co_await Transmit(request);
     for (int hop = 0; hop < RedirectPolicy::kMaxRedirects; ++hop) {
+        if (!*alive) {
+            // The client is gone (and its pending list with it): nothing to follow, nobody to release it.
+            answered->Dispose();
+            co_return answered;
+        }
         auto target = _redirects.Target(*answered);
         if (!target) break;
         auto next = RedirectPolicy::FollowUp(*answered, *target);

@@ -15,9 +15,15 @@
 // RedirectPolicy (https only, or the configured loopback http base). After a followed redirect the
 // yielded request is the one that carries the final answer, and the first one is released.
 //
-// Threading: sends start and resume on the main thread, and the client must outlive its sends
-// (clients live as long as their owning service). The pending list and the two pools have their
-// own locks and may be used from any thread; Timeout and the redirect base are main-thread state.
+// Lifetime: a client may be destroyed with sends in flight (its owning service reset or gone).
+// Their transfers go on; when one finishes, its send touches nothing of the client: it disposes
+// the request and yields it as it is, following no redirect. Code of a derived client that resumes
+// after a send copies Alive() before the await and checks it after, touching the client only
+// while it holds.
+//
+// Threading: sends start and resume on the main thread. The pending list and the two pools have
+// their own locks and may be used from any thread; Timeout and the redirect base are main-thread state.
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,7 +41,7 @@ public:
     static constexpr int DEFAULT_TIMEOUT = 5;    // seconds
     static constexpr int DEFAULT_CAPACITY = 16;
 
-    virtual ~AbstractApiClient() = default;
+    virtual ~AbstractApiClient() { *alive_ = false; }
     AbstractApiClient(const AbstractApiClient&) = delete;
     AbstractApiClient& operator=(const AbstractApiClient&) = delete;
 
@@ -81,6 +87,9 @@ protected:
     // True when the request is not pending: released, cancelled, or never sent by this client.
     bool IsDisposed(const WebRequestPtr& request) const { return !_requests.Contains(request); }
 
+    // The client's liveness token: true until the destructor runs. Sends under way keep a copy.
+    std::shared_ptr<const bool> Alive() const { return alive_; }
+
     StringDictionaryPtr GetRequestBody() { return _requestBodyCache.GetDictionary(); }
     void ReturnRequestBody(StringDictionaryPtr body) { _requestBodyCache.ReturnDictionary(std::move(body)); }
     StringDictionaryPtr GetRequestHeader() { return _requestHeaderCache.GetDictionary(); }
@@ -92,6 +101,7 @@ private:
     // Sends a request already in the pending list; on a failure to start, releases it and rethrows.
     rt::Task<WebRequestPtr> Transmit(WebRequestPtr request);
 
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     PendingRequestList _requests;
     DictionaryProvider _requestBodyCache;
     DictionaryProvider _requestHeaderCache;

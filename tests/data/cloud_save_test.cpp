@@ -271,6 +271,53 @@ INSTANTIATE_TEST_SUITE_P(Faults, UploadFaultTest,
                                          UploadFault{"timeOut", "POST /players-data/bulk delay=1.5 count=1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An upload whose answer comes after its client is gone: the late answer touches nothing of the
+// client (the sanitizer build sees any touch) and fails the call as a disposed request; the upload
+// itself is not cut short.
+TEST_F(CloudSaveTest, AClientDestroyedWithAnUploadInFlightLeavesTheLateAnswerHarmless) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    SettleUploads();  // the service's own uploads are done: the slow answer below is this client's
+    Server().Faults().Set("POST", "/players-data/bulk", dev_backend::Fault{0, "", 0.5, false, 1});
+    auto client = std::make_unique<Quorim::DataCacheAPIClient>(nullptr, 5, EntityId());
+    Quorim::UpsertPlayerDataParams params;
+    params.entityId = EntityId();
+    params.items.push_back({"coins", "5"});
+    auto upload = client->UpsertPlayerData(params);
+    ASSERT_FALSE(upload.IsCompleted());
+    client.reset();
+    SettleUntil([&] { return upload.IsCompleted(); });
+    ASSERT_TRUE(upload.IsFaulted());
+    try {
+        std::rethrow_exception(upload.Exception());
+    } catch (const Quorim::DravApiV2Error& e) {
+        EXPECT_NE(std::string(e.what()).find("has been disposed"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Remote("coins"), "5");
+}
+
+// The same when the run ends (the service reset, the controller and its client destroyed) with the
+// controller's upload in flight: the late answer touches neither, and the keys stay pending for
+// the next start.
+TEST_F(CloudSaveTest, ARunEndedWithAnUploadInFlightLeavesTheLateAnswerHarmless) {
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    cache->SetInt("coins", 1, true, true);
+    SettleUploads();
+    Server().Faults().Set("POST", "/players-data/bulk", dev_backend::Fault{0, "", 0.5, false, 1});
+    cache->SetInt("coins", 2, true);
+    auto upload = cache->Controller()->PerformSave();
+    ASSERT_FALSE(upload.IsCompleted());
+    ASSERT_GT(engine::WebRequest::TransfersInFlight(), 0);
+    const std::string account = Account();
+    EndRun();
+    SettleUntil([&] { return upload.IsCompleted(); });
+    EXPECT_FALSE(upload.Result());
+    EXPECT_EQ(Remote("coins", account), "2");  // it reached the server; only its answer was dropped
+    ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(cache->GetInt("coins"), 2);
+    SettleUploads();  // not confirmed, so the next start sends it again
+    EXPECT_EQ(Remote("coins"), "2");
+}
+
 TEST_F(CloudSaveTest, ARunKilledBeforeTheUploadSendsThePendingKeysAtTheNextStart) {
     ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
     cache->SetInt("coins", 1, true, true);

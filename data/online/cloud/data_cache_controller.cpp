@@ -89,8 +89,9 @@ void DataCacheController::AdoptStoredDirtyKeys() {
 }
 
 rt::Task<bool> DataCacheController::FetchData() {
+    const std::shared_ptr<bool> alive = alive_;
     try {
-        if (!onlineChecker_ || !co_await onlineChecker_->IsOnline()) co_return false;
+        if (!onlineChecker_ || !co_await onlineChecker_->IsOnline() || !*alive) co_return false;
         if (!login_ || !login_->IsAuthenticated()) {
             Debug::LogError("[FetchData] DravLogin is not authenticated. Skipping fetching data online.");
             co_return false;
@@ -98,6 +99,7 @@ rt::Task<bool> DataCacheController::FetchData() {
         std::string failure;
         try {
             GetPlayerDataResponse response = co_await api_->GetPlayerData();
+            if (!*alive) co_return false;
             if (!response.hasItems) {
                 Debug::LogError("[FetchData] Items list is null. Couldn't parse response data.");
                 co_return false;
@@ -254,7 +256,9 @@ bool ReadUploadText(DataCacheLocalNS::DataCacheLocal& local, const DirtyKey& dir
 
 rt::Task<bool> DataCacheController::PerformSave() {
     if (!login_ || !login_->IsAuthenticated()) co_return false;
-    if (!onlineChecker_ || !co_await onlineChecker_->IsOnline()) co_return false;
+    // A controller destroyed while this waits (the service reset) is not touched again.
+    const std::shared_ptr<bool> alive = alive_;
+    if (!onlineChecker_ || !co_await onlineChecker_->IsOnline() || !*alive) co_return false;
     const size_t count = dirty_.size();
     if (count == 0) co_return true;
     std::string failure;
@@ -267,6 +271,7 @@ rt::Task<bool> DataCacheController::PerformSave() {
             params.items.push_back(std::move(item));
         }
         co_await api_->UpsertPlayerData(std::move(params));
+        if (!*alive) co_return false;
         dirty_.clear();
         SaveDirtyKeys();
         LastUploadedCount = static_cast<int>(count);
@@ -275,6 +280,7 @@ rt::Task<bool> DataCacheController::PerformSave() {
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    if (!*alive) co_return false;  // the keys stay in the stored list for the next start
     Debug::LogError("SendDirtyKeys - Failed to send " + std::to_string(count) + " keys | " + failure + ". Will retry later.");
     if (!engine::Application::quitRequested()) TasksExtensions::HandleBackgroundException(debouncer_->Trigger());
     co_return false;

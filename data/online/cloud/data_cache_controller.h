@@ -78,7 +78,8 @@ private:
     std::shared_ptr<DataCacheOnlineConfig> config_;
     std::vector<DirtyKey> dirty_;
     std::unique_ptr<Debounced::DebouncedProcessor> debouncer_;
-    // Cleared by the destructor: a dirty mark waiting on a running upload must not touch a gone controller.
+    // Cleared by the destructor: a dirty mark waiting on a running upload, and a fetch or upload
+    // whose answer comes late, must not touch a gone controller.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
