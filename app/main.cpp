@@ -517,6 +517,19 @@ int main(int argc, char** argv) {
         std::snprintf(text, sizeof text, "quorim_racer: services %s after %ld frames (%.2f s of game time), game scene loaded",
                       StatusName(services.Status), frames, engine::Time::timeAsDouble());
         app::Say(text);
+        // Which of the listed services started, and the others with their status.
+        int started = 0;
+        std::string others;
+        for (const auto& service : services.Services) {
+            if (service->status() == Quorim::ServiceStatus::SUCCESS) {
+                ++started;
+                continue;
+            }
+            others += (others.empty() ? "; not: " : ", ") + service->fullName() + " " +
+                      Quorim::ServiceStatusName(service->status());
+        }
+        app::Say("quorim_racer: " + std::to_string(started) + " of " + std::to_string(services.Services.size()) +
+                 " services started" + others);
         // The account id once (never the token).
         Quorim::DravLogin* login = services.GetService<Quorim::DravLogin>(true);
         app::Say(login && login->IsAuthenticated() ? "login: account " + login->GetAuthID() : "login: not logged in");
