@@ -6,10 +6,13 @@
 // Threading: the server calls handlers on its pool threads; everything here is thread-safe.
 #include <httplib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "tools/dev_backend/database.h"
 
@@ -38,7 +41,14 @@ struct BackendOptions {
     int threads = 16;
     bool keepAlive = true;              // false: one request per connection (tests stop at once)
     bool logRequests = false;           // one line per request on stdout (method, path, status)
-    std::function<std::int64_t()> nowMs;  // null: the system clock (ms since 1970 UTC)
+    std::function<std::int64_t()> nowMs;  // null: the clock file, else the system clock (ms since 1970 UTC)
+    // A file holding the date to use as decimal ms since 1970 UTC, read afresh on every use (another
+    // process moves it, e.g. a headless game session); "": none. A missing, empty or garbled file
+    // falls back on the system clock. `nowMs` wins over it.
+    std::string clockFile;
+    // Set: new account ids are derived from it and the accounts already stored (the same seed on a
+    // fresh database gives the same ids in the same order); unset: random ids.
+    std::optional<std::uint64_t> idSeed;
     // The publish services: the key file whose public key checks the token requests' assertions
     // ("": every assertion is refused), and its password.
     std::string pubSubKeyFile;
@@ -57,7 +67,10 @@ struct BackendContext {
     Database& db;
     TokenStore& tokens;
     httplib::Server& server;
+    // Clock file problems already warned about (one stderr line per kind).
+    mutable std::atomic<unsigned> clockWarnings{0};
 
+    // `options.nowMs`, else the clock file's date, else the system clock.
     std::int64_t NowMs() const;
 };
 
@@ -72,5 +85,7 @@ void SendError(httplib::Response& res, int status, const std::string& message);
 std::string Field(const httplib::Request& req, const char* name);
 // True for [A-Za-z0-9._-]+ without "..".
 bool IsSafeId(const std::string& text);
+// A whole number of ms since 1970: 1 to 18 decimal digits, nothing else.
+bool ParseWholeMs(std::string_view text, std::int64_t& out);
 
 }  // namespace dev_backend

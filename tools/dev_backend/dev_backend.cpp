@@ -1,9 +1,17 @@
 #include "tools/dev_backend/dev_backend.h"
 
+#include <dirent.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "backend/api_v1/drav_api_salt.h"
 #include "platform/runtime/bcrypt.h"
@@ -21,6 +29,84 @@ std::string HttpDate(std::int64_t ms) {
     return text;
 }
 
+enum ClockFileProblem : unsigned { kClockFileUnreadable = 1, kClockFileGarbled = 2 };
+
+// The clock file's ms since 1970 UTC (whitespace around the digits allowed); nullopt and the
+// problem when there is none (an empty file is no problem: a writer may be between truncation and
+// text).
+std::optional<std::int64_t> ReadClockFile(const std::string& path, unsigned& problem) {
+    problem = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        problem = kClockFileUnreadable;
+        return std::nullopt;
+    }
+    char text[64];
+    const std::size_t size = std::fread(text, 1, sizeof text, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        problem = kClockFileUnreadable;
+        return std::nullopt;
+    }
+    if (size == sizeof text) {  // far longer than any count of ms
+        problem = kClockFileGarbled;
+        return std::nullopt;
+    }
+    std::string_view digits(text, size);
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!digits.empty() && isSpace(digits.front())) digits.remove_prefix(1);
+    while (!digits.empty() && isSpace(digits.back())) digits.remove_suffix(1);
+    if (digits.empty()) return std::nullopt;
+    std::int64_t ms = 0;
+    if (!ParseWholeMs(digits, ms)) {
+        problem = kClockFileGarbled;
+        return std::nullopt;
+    }
+    return ms;
+}
+
+std::int64_t SystemNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string NumericHost(const sockaddr_storage& address, socklen_t size, int& port) {
+    char host[NI_MAXHOST];
+    char service[NI_MAXSERV];
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), size, host, sizeof host, service, sizeof service,
+                    NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+        return {};
+    port = std::atoi(service);
+    return host;
+}
+
+// The socket of the request's own connection (both of its ends match), or -1. The server hands
+// handlers no socket, and a scripted close must also cut a HEAD answer, which never asks a body
+// provider for its body; so the process's open sockets are searched.
+int ConnectionSocket(const httplib::Request& req) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int found = -1;
+    while (dirent* entry = readdir(dir)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == dirfd(dir)) continue;
+        sockaddr_storage peer{}, local{};
+        socklen_t peerSize = sizeof peer, localSize = sizeof local;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
+            continue;
+        int peerPort = -1, localPort = -1;
+        if (NumericHost(peer, peerSize, peerPort) == req.remote_addr && peerPort == req.remote_port &&
+            NumericHost(local, localSize, localPort) == req.local_addr && localPort == req.local_port) {
+            found = fd;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
 constexpr const char* kScriptedHeader = "X-Scripted-Fault";
 
 BackendOptions Checked(BackendOptions options) {
@@ -35,8 +121,14 @@ BackendOptions Checked(BackendOptions options) {
 
 std::int64_t BackendContext::NowMs() const {
     if (options.nowMs) return options.nowMs();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    if (options.clockFile.empty()) return SystemNowMs();
+    unsigned problem = 0;
+    if (auto ms = ReadClockFile(options.clockFile, problem)) return *ms;
+    if (problem != 0 && (clockWarnings.fetch_or(problem) & problem) == 0)
+        std::fprintf(stderr, "quorim_dev_backend: the clock file %s %s; using the system clock\n",
+                     options.clockFile.c_str(),
+                     problem == kClockFileUnreadable ? "cannot be read" : "does not hold ms since 1970");
+    return SystemNowMs();
 }
 
 void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
@@ -56,6 +148,17 @@ bool IsSafeId(const std::string& text) {
     if (text.empty() || text.find("..") != std::string::npos) return false;
     for (unsigned char c : text)
         if (!std::isalnum(c) && c != '.' && c != '_' && c != '-') return false;
+    return true;
+}
+
+bool ParseWholeMs(std::string_view text, std::int64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    out = value;
     return true;
 }
 
@@ -96,13 +199,16 @@ void DevBackend::InstallHandlers() {
     const int threads = options_.threads;
     server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        auto fault = faults_.Take(req.method, req.path);
+        auto fault = faults_.Take(req.method, req.path, context_.NowMs());
         if (!fault) return httplib::Server::HandlerResponse::Unhandled;
         if (fault->delaySeconds > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(fault->delaySeconds));
         if (fault->close) {
-            // The headers go out, then the body provider gives up: the answer never completes.
+            // No answer at all: the connection is shut before anything is written. Should its
+            // socket not be found, the headers go out and the body provider gives up instead.
+            if (const int fd = ConnectionSocket(req); fd >= 0) ::shutdown(fd, SHUT_RDWR);
             res.status = 200;
+            res.set_header(kScriptedHeader, "close");
             res.set_content_provider(
                 1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
             return httplib::Server::HandlerResponse::Handled;
@@ -133,7 +239,10 @@ void DevBackend::InstallHandlers() {
         res.set_header("Date", HttpDate(context_.NowMs()));
         requests_.fetch_add(1);
         if (options_.logRequests) {
-            std::printf("%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
+            if (res.get_header_value(kScriptedHeader) == "close")
+                std::printf("%s %s -> closed\n", req.method.c_str(), req.path.c_str());
+            else
+                std::printf("%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
             std::fflush(stdout);
         }
     });

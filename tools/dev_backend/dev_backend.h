@@ -4,7 +4,8 @@
 // default) from construction until Stop() or destruction.
 //
 // Route groups (route_groups.cpp) add their tables and routes; scripted faults (faults.h) apply
-// before any route. Every answer carries a "Date" header. Bad input is answered 400 with a JSON
+// before any route (at the context's NowMs(): the clock hook, the clock file or the system clock).
+// Every answer carries a "Date" header. Bad input is answered 400 with a JSON
 // error; an unexpected error in a handler is answered 500 with a JSON error, never a crash.
 //
 // Threading: construct and stop on one thread; handlers run on the server's pool; Faults() and

@@ -2,6 +2,9 @@
 // Stops on Ctrl-C or SIGTERM.
 #include <signal.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,7 +26,14 @@ int Usage() {
                  "  --salt SALT          bcrypt salt setting signed logins are checked with (default: the game's)\n"
                  "  --token-lifetime S   seconds a player token lives (default 30 days)\n"
                  "  --geo-country CODE   country code of the geolocation answer (default DE)\n"
-                 "  --fault RULE         \"METHOD /path [status=N] [delay=S] [close] [count=N] [body=TEXT]\"; repeatable\n"
+                 "  --fault RULE         \"METHOD /path [status=N] [delay=S] [close] [count=N] [from=T] [until=T]\n"
+                 "                       [body=TEXT]\"; repeatable. METHOD and /path may be * (any; an exact rule\n"
+                 "                       wins); from/until (T: 2027-01-04T20:00:00Z or ms since 1970) limit it to\n"
+                 "                       [from, until) of the backend's clock: \"* * close from=A until=B\" is an outage\n"
+                 "  --clock-file FILE    the date to use, read from FILE on every use: ms since 1970 UTC as decimal\n"
+                 "                       text (missing, empty or garbled: the system clock)\n"
+                 "  --seed S             new account ids derived from S (0 to 2^63-1) and the accounts stored, not\n"
+                 "                       random: the same on a fresh database, no clash on an old one\n"
                  "  --pubsub-key FILE    key file whose public key checks the publish token requests\n"
                  "                       (default: the packaged development key; its password is read from\n"
                  "                       $QR_PUBSUB_KEY_PASSWORD, else the default setting's)\n"
@@ -38,8 +48,9 @@ int Usage() {
 
 bool Whole(const std::string& text, long low, long high, long& out) {
     char* end = nullptr;
+    errno = 0;
     const long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || n < low || n > high) return false;
+    if (text.empty() || *end || errno == ERANGE || n < low || n > high) return false;
     out = n;
     return true;
 }
@@ -73,12 +84,18 @@ int main(int argc, char** argv) {
             options.remoteRefuseProdSegmentation = true;
         } else if (arg == "--db" || arg == "--port-file" || arg == "--bind" || arg == "--salt" ||
                    arg == "--geo-country" || arg == "--fault" || arg == "--port" || arg == "--token-lifetime" ||
-                   arg == "--pubsub-key" || arg == "--remote-dir" || arg == "--remote-delay") {
+                   arg == "--pubsub-key" || arg == "--remote-dir" || arg == "--remote-delay" ||
+                   arg == "--clock-file" || arg == "--seed") {
             const char* v = value();
             if (!v) return Usage();
             if (arg == "--db") options.databasePath = v;
             if (arg == "--pubsub-key") options.pubSubKeyFile = v;
             if (arg == "--remote-dir") options.remoteFilesDir = v;
+            if (arg == "--clock-file") options.clockFile = v;
+            if (arg == "--seed") {
+                if (!Whole(v, 0, LONG_MAX, n)) return Usage();
+                options.idSeed = static_cast<std::uint64_t>(n);
+            }
             if (arg == "--remote-delay") {
                 if (!Whole(v, 0, 600, n)) return Usage();
                 options.remoteDelaySeconds = static_cast<double>(n);

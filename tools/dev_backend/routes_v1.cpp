@@ -2,7 +2,8 @@
 // {"status": N, "data": ..., "errors": [{"code", "httpStatus", "message"}]}.
 //   public/timestamp     the server's time in milliseconds since 1970 UTC
 //   signed/player/login  "id", "timestamp", "signature" = bcrypt(id + timestamp, salt): the account
-//                        bound to that id (made on first sight) and a fresh player token
+//                        bound to that id (made on first sight, its id random or from `idSeed`)
+//                        and a fresh player token
 //   player/alias/setup   "token", "alias": binds a platform id to the token's account, or moves to
 //                        the account that id is already bound to; a fresh token either way
 // Every call must carry the common field "platform".
@@ -28,18 +29,18 @@ void SendEnvelopeError(httplib::Response& res, int httpStatus, int status, const
     envelope::SendError(res, httpStatus, status, message);
 }
 
-bool ParseMs(const std::string& text, std::int64_t& out) {
-    if (text.empty() || text.size() > 18) return false;
-    std::int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
+// Random, or with a seed "acc-" + 12 bytes of SHA-256("<seed>:<n>"), n counting up from the number
+// of accounts stored past any id already taken (a second process on the same database goes on
+// where the first left off). Called inside the account's transaction.
+std::string NewAccountId(BackendContext& context) {
+    if (!context.options.idSeed) return "acc-" + rt::HexLower(rt::RandomBytes(12));
+    std::int64_t n = Database::Integer(context.db.Query("SELECT COUNT(*) FROM accounts")[0][0]);
+    for (;; ++n) {
+        const auto digest = rt::Sha256(rt::ByteView(std::to_string(*context.options.idSeed) + ":" + std::to_string(n)));
+        std::string id = "acc-" + rt::HexLower(std::span(digest).first(12));
+        if (!context.db.QueryText("SELECT id FROM accounts WHERE id = ?", {id})) return id;
     }
-    out = value;
-    return true;
 }
-
-std::string NewAccountId() { return "acc-" + rt::HexLower(rt::RandomBytes(12)); }
 
 }  // namespace
 
@@ -69,7 +70,7 @@ void RegisterApiV1Routes(BackendContext& context) {
         const std::string signature = Field(req, "signature");
         std::int64_t stampMs = 0;
         if (id.empty()) return SendEnvelopeError(res, 400, kIdRequired, "AUTH_ID_NOT_FOUND");
-        if (!ParseMs(timestamp, stampMs)) return SendEnvelopeError(res, 400, kRetry, "BAD_TIMESTAMP");
+        if (!ParseWholeMs(timestamp, stampMs)) return SendEnvelopeError(res, 400, kRetry, "BAD_TIMESTAMP");
         if (id.size() + timestamp.size() > rt::kBcryptMaxPasswordBytes)
             return SendEnvelopeError(res, 400, kIdRequired, "AUTH_ID_TOO_LONG");
         const std::int64_t window = context.options.timestampWindowSeconds * 1000;
@@ -91,7 +92,7 @@ void RegisterApiV1Routes(BackendContext& context) {
                 account = id;
                 existed = true;
             } else {
-                account = NewAccountId();
+                account = NewAccountId(context);
                 context.db.Run("INSERT INTO accounts (id, created_ms) VALUES (?, ?)", {account, context.NowMs()});
                 context.db.Run("INSERT INTO login_ids (login_id, account_id) VALUES (?, ?)", {id, account});
             }
