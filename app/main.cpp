@@ -106,7 +106,8 @@ constexpr int kRacesPerDay = 6;
 // (well past the 600 s that end a session), the night lasts until the next morning.
 constexpr double kAfternoonBreakSeconds = 5 * 3600;
 constexpr double kDaySeconds = 24 * 3600;
-// Frames run once the game is left, so that what the focus change sent is answered.
+// Frames run once the game is left, before the device pauses it, so that what the focus change
+// sent is answered.
 constexpr int kLeavingFrames = 120;
 
 // Longer than any request's own time-out: the frame clock waits this long at most for answers.
@@ -584,11 +585,16 @@ int main(int argc, char** argv) {
     // change's uploads are answered before the device sleeps.
     auto away = [&](std::int64_t until, int newDay) {
         world.SetFocus(false);
-        world.SetPause(true);
         for (int i = 0; i < kLeavingFrames; ++i) runFrame(nullptr, nullptr);
         tellNotifications();
+        world.SetPause(true);
+        // The backend is at the morning already while the timers due overnight fire: the device
+        // runs them as the game resumes.
         const double seconds = static_cast<double>(until - frameClock.UtcNowTicks()) / rt::kTicksPerSecond;
-        if (seconds > 0) frameClock.Advance(seconds);
+        if (seconds > 0) {
+            clockFile.Write(until);
+            frameClock.Advance(seconds);
+        }
         clockFile.Write(frameClock.UtcNowTicks());
         if (newDay > 0) {
             transcript.SetDay(newDay);

@@ -44,35 +44,66 @@ rt::Task<bool> ExponentialBackOff::RunAction() {
     return Continue(_actionToRepeat(loopId_, repetitionIndex_));
 }
 
+namespace {
+
+void CheckResult(AsyncResult result) {
+    if (result != AsyncResult::SUCCEEDED && result != AsyncResult::FAILED_RETRYABLE &&
+        result != AsyncResult::FAILED_DEFINITE)
+        throw rt::ArgumentOutOfRangeException("result: not an AsyncResult value (" +
+                                              std::to_string(static_cast<int>(result)) + ")");
+}
+
+}  // namespace
+
+rt::Task<std::optional<AsyncResult>> ExponentialBackOff::NextAttempt() {
+    co_return _actionToRepeat(loopId_, repetitionIndex_);
+}
+
 rt::Task<bool> ExponentialBackOff::Continue(AsyncResult result) {
+    CheckResult(result);
     switch (result) {
         case AsyncResult::SUCCEEDED:
             hasFailed_ = false;
             hasSucceeded_ = true;
             return rt::Task<bool>::FromResult(true);
-        case AsyncResult::FAILED_RETRYABLE:
-            return RetryStep();
         case AsyncResult::FAILED_DEFINITE:
             hasFailed_ = true;
             hasSucceeded_ = false;
             return rt::Task<bool>::FromResult(false);
+        case AsyncResult::FAILED_RETRYABLE:
+            break;
     }
-    throw rt::ArgumentOutOfRangeException("result: not an AsyncResult value (" +
-                                          std::to_string(static_cast<int>(result)) + ")");
+    return RetryLoop();
 }
 
-rt::Task<bool> ExponentialBackOff::RetryStep() {
-    hasSucceeded_ = false;
-    ++repetitionIndex_;
-    if (_maximumRepetition != -1 && repetitionIndex_ >= _maximumRepetition) {
-        co_return co_await Continue(AsyncResult::FAILED_DEFINITE);
+// The retries run in one loop rather than each awaiting the next: a long outage makes thousands of
+// them, and a chain of that many awaiting frames would complete through as many nested calls.
+rt::Task<bool> ExponentialBackOff::RetryLoop() {
+    for (;;) {
+        hasSucceeded_ = false;
+        ++repetitionIndex_;
+        if (_maximumRepetition != -1 && repetitionIndex_ >= _maximumRepetition) {
+            hasFailed_ = true;
+            co_return false;
+        }
+        const std::string loop = loopId_;
+        // Cancelled only by destruction: the task then ends cancelled without touching this object.
+        co_await rt::Delay(currentDelay_, LifetimeToken());
+        if (loopId_ != loop) co_return false;  // abandoned by Start or Reset: never a success
+        currentDelay_ = NextDelay(currentDelay_, _multiplier, _maximumTimeToWaitMs);
+        const std::optional<AsyncResult> result = co_await NextAttempt();
+        if (!result) co_return false;
+        CheckResult(*result);
+        if (*result == AsyncResult::SUCCEEDED) {
+            hasFailed_ = false;
+            hasSucceeded_ = true;
+            co_return true;
+        }
+        if (*result == AsyncResult::FAILED_DEFINITE) {
+            hasFailed_ = true;
+            co_return false;
+        }
     }
-    const std::string loop = loopId_;
-    // Cancelled only by destruction: the task then ends cancelled without touching this object.
-    co_await rt::Delay(currentDelay_, LifetimeToken());
-    if (loopId_ != loop) co_return false;  // abandoned by Start or Reset: never a success
-    currentDelay_ = NextDelay(currentDelay_, _multiplier, _maximumTimeToWaitMs);
-    co_return co_await RunAction();
 }
 
 ExponentialBackOffAsync::ExponentialBackOffAsync(AsyncAttempt actionToRepeat, int initialTimeToWaitMs,
@@ -84,6 +115,12 @@ ExponentialBackOffAsync::ExponentialBackOffAsync(AsyncAttempt actionToRepeat, in
       _asyncTimeoutMs(asyncTimeoutMs) {}
 
 rt::Task<bool> ExponentialBackOffAsync::RunAction() {
+    const std::optional<AsyncResult> result = co_await NextAttempt();
+    if (!result) co_return false;
+    co_return co_await Continue(*result);
+}
+
+rt::Task<std::optional<AsyncResult>> ExponentialBackOffAsync::NextAttempt() {
     const rt::CancellationToken alive = LifetimeToken();
     const std::string loop = LoopId();
     rt::Task<AsyncResult> attempt = _actionToRepeat(loop, RepetitionIndex());
@@ -92,9 +129,9 @@ rt::Task<bool> ExponentialBackOffAsync::RunAction() {
     rt::Task<void> first = co_await rt::WhenAny(rt::Task<void>(attempt), timeout);
     alive.ThrowIfCancellationRequested();  // the object is gone
     timeoutCancel.Cancel();
-    if (LoopId() != loop) co_return false;
-    if (first == rt::Task<void>(attempt)) co_return co_await Continue(co_await attempt);
-    co_return co_await RetryStep();
+    if (LoopId() != loop) co_return std::nullopt;
+    if (first == rt::Task<void>(attempt)) co_return co_await attempt;
+    co_return AsyncResult::FAILED_RETRYABLE;  // timed out: its late answer is ignored
 }
 
 }  // namespace Quorim::ExpBackOff

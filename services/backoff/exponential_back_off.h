@@ -7,6 +7,7 @@
 // Main thread only (no lock); waits resume on the executor that started the loop. Destroying the
 // object ends its waiting loops cancelled.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/task.h"
@@ -50,10 +51,13 @@ public:
     static int NextDelay(int delayMs, float multiplier, int maximumMs);
 
 protected:
-    // Runs one attempt and goes on by its answer.
+    // Runs the first attempt and goes on by its answer.
     virtual rt::Task<bool> RunAction();
+    // One later attempt: its answer, or none when the loop was abandoned meanwhile.
+    virtual rt::Task<std::optional<AsyncResult>> NextAttempt();
+    // Goes on by an attempt's answer: done, or the retries (one loop, however many there are).
     rt::Task<bool> Continue(AsyncResult result);
-    rt::Task<bool> RetryStep();
+    rt::Task<bool> RetryLoop();
     // Ended when the object goes away, so no loop resumes into a destroyed object.
     rt::CancellationToken LifetimeToken() const { return lifetime_.Token(); }
 
@@ -83,6 +87,7 @@ public:
 
 protected:
     rt::Task<bool> RunAction() override;
+    rt::Task<std::optional<AsyncResult>> NextAttempt() override;
 
 private:
     AsyncAttempt _actionToRepeat;

@@ -140,6 +140,23 @@ TEST_F(BackOffTest, UnlimitedRetriesGoOnUntilSuccess) {
     EXPECT_EQ(backOff.RepetitionIndex(), 60);
 }
 
+// A long outage: a success after a hundred thousand retries ends the loop without a call per
+// retry on the stack (each retry awaiting the next used to overflow it as that success came back).
+TEST_F(BackOffTest, ASuccessAfterVeryManyRetriesEndsTheLoop) {
+    constexpr int kRetries = 100000;
+    ExponentialBackOffAsync backOff(
+        [](const std::string&, int index) {
+            return rt::Task<AsyncResult>::FromResult(index == kRetries ? AsyncResult::SUCCEEDED
+                                                                        : AsyncResult::FAILED_RETRYABLE);
+        },
+        1, 1, 1.0f, 200, "Test");
+    auto task = backOff.Start();
+    time.AdvanceMs(kRetries + 10);
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_TRUE(task.Result());
+    EXPECT_EQ(backOff.RepetitionIndex(), kRetries);
+}
+
 TEST_F(BackOffTest, IdleStateAndLoopIds) {
     ExponentialBackOff backOff(RetryUntil(0), 10, 100, 2.0f, "Test", -1);
     EXPECT_FALSE(backOff.IsPending());
