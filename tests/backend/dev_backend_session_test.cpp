@@ -75,6 +75,7 @@ TEST_F(DevBackendSessionTest, TheClockFileGivesEveryDateAndFallsBackOnTheSystemC
     } cases[] = {
         {"plain digits", "1767225600000", false, kNewYear2026},
         {"whitespace around", " \t1767225600123\r\n", false, kNewYear2026 + 123},
+        {"padded to a fixed width", "1767225600000         \n", false, kNewYear2026},
         {"missing", std::nullopt, false, std::nullopt},
         {"empty", "", false, std::nullopt},
         {"blank", " \n", false, std::nullopt},
@@ -157,6 +158,14 @@ TEST_F(DevBackendSessionTest, ASeedRepeatsAccountIdsAndNeverReusesAStoredOne) {
     }());
     taken->Db().Run("INSERT INTO accounts (id, created_ms) VALUES (?, ?)", {first[1], kNewYear2026});
     EXPECT_EQ(ids(*taken, {"device-9"}), std::vector<std::string>{first[2]});
+
+    // A negative seed is a seed like any other.
+    options.databasePath = "";
+    options.idSeed = -7;
+    auto negative = Start(options);
+    const auto negativeIds = ids(*negative, {"device-1"});
+    EXPECT_EQ(ids(*Start(options), {"device-1"}), negativeIds);
+    EXPECT_NE(negativeIds[0], first[0]);
 
     // Without a seed, fresh databases give different ids.
     options = {};

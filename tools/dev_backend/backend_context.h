@@ -48,7 +48,7 @@ struct BackendOptions {
     std::string clockFile;
     // Set: new account ids are derived from it and the accounts already stored (the same seed on a
     // fresh database gives the same ids in the same order); unset: random ids.
-    std::optional<std::uint64_t> idSeed;
+    std::optional<std::int64_t> idSeed;
     // The publish services: the key file whose public key checks the token requests' assertions
     // ("": every assertion is refused), and its password.
     std::string pubSubKeyFile;

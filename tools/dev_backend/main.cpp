@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -32,8 +31,8 @@ int Usage() {
                  "                       [from, until) of the backend's clock: \"* * close from=A until=B\" is an outage\n"
                  "  --clock-file FILE    the date to use, read from FILE on every use: ms since 1970 UTC as decimal\n"
                  "                       text (missing, empty or garbled: the system clock)\n"
-                 "  --seed S             new account ids derived from S (0 to 2^63-1) and the accounts stored, not\n"
-                 "                       random: the same on a fresh database, no clash on an old one\n"
+                 "  --seed S             new account ids derived from the whole number S (64-bit) and the accounts\n"
+                 "                       stored, not random: the same on a fresh database, no clash on an old one\n"
                  "  --pubsub-key FILE    key file whose public key checks the publish token requests\n"
                  "                       (default: the packaged development key; its password is read from\n"
                  "                       $QR_PUBSUB_KEY_PASSWORD, else the default setting's)\n"
@@ -93,8 +92,8 @@ int main(int argc, char** argv) {
             if (arg == "--remote-dir") options.remoteFilesDir = v;
             if (arg == "--clock-file") options.clockFile = v;
             if (arg == "--seed") {
-                if (!Whole(v, 0, LONG_MAX, n)) return Usage();
-                options.idSeed = static_cast<std::uint64_t>(n);
+                if (!Whole(v, LONG_MIN, LONG_MAX, n)) return Usage();
+                options.idSeed = n;
             }
             if (arg == "--remote-delay") {
                 if (!Whole(v, 0, 600, n)) return Usage();
