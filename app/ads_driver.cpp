@@ -1,4 +1,5 @@
 #include "app/ads_driver.h"
+#include "app/transcript.h"
 
 #include <cstdio>
 #include <map>
@@ -44,9 +45,8 @@ std::map<AD_TYPE, double>& Paid() {
 void Print(const char* format, AD_TYPE kind, const std::string& location, const AdResponse& response) {
     const double revenue = Paid()[kind];
     Paid()[kind] = 0;
-    std::printf("ad: %s %s %s revenue %s\n", format, location.empty() ? "-" : location.c_str(), StatusName(response.status),
-                rt::FormatDouble(revenue, "R", rt::Culture::Invariant()).c_str());
-    std::fflush(stdout);
+    Say(std::string("ad: ") + format + " " + (location.empty() ? "-" : location) + " " + StatusName(response.status) +
+        " revenue " + rt::FormatDouble(revenue, "R", rt::Culture::Invariant()));
 }
 
 }  // namespace

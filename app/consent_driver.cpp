@@ -8,6 +8,7 @@
 #include "privacy/consent/gdpr_manager.h"
 #include "privacy/popup/gdpr_popup_pages.h"
 #include "privacy/popup/quorim_gdpr_provider.h"
+#include "privacy/privacy_service/privacy_service.h"
 #include "services/core/services_manager.h"
 
 namespace app {
@@ -127,6 +128,12 @@ std::string ConsentLine() {
     }
     const bool asked = manager && manager->FirstOpenPopupShown();
     return std::string("consent: ") + (asked ? "asked, " : "stored, ") + answer;
+}
+
+std::optional<std::string> PrivacyLine() {
+    auto* privacy = Quorim::ServicesManager::Instance().GetService<Quorim::Privacy::PrivacyService>(true);
+    if (!privacy) return std::nullopt;
+    return std::string("consent: tracking ") + Quorim::Privacy::PrivacyUserConsentName(privacy->GetUserConsent());
 }
 
 }  // namespace app

@@ -37,5 +37,8 @@ private:
 // "consent: asked, <answer>" when this run showed the first-open popup, otherwise
 // "consent: stored, <answer>" (the stored answer: accept, refuse or partial; none without one).
 std::string ConsentLine();
+// "consent: tracking <answer>": what the native privacy prompt answered (Authorized, Denied, ...),
+// when the privacy service runs.
+std::optional<std::string> PrivacyLine();
 
 }  // namespace app

@@ -189,6 +189,26 @@ int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions
             << " displayed=" << Percent(displayed) << " points=" << PointsOf(displayed)
             << " tiers=" << race->NbRewardGet << std::endl;
     }
+    if (options.backToClassic) {
+        // The daily end panel's only way out is its coin retry button: it buys a try when the
+        // wallet holds the price and goes back to the menu either way.
+        if (ui && ui->IsDailyRaceEndPanelActive()) {
+            // (Pressed as such, like the rewarded retry: a finger on its middle lands on the
+            // panel's artwork.)
+            if (!StepUntil(stepFrame, 600, [&] { return WidgetTap::PointOn(ui->_buttonCoinsRetryDailyEnd).has_value(); }) ||
+                !ui->_buttonCoinsRetryDailyEnd->Press())
+                out << name << ": the daily end panel cannot be left" << std::endl;
+            else if (daily->CanRace())
+                out << name << ": a try bought for later" << std::endl;
+        }
+        // The menu's daily race button switches back to the classic races.
+        if (!StepUntil(stepFrame, kSetupFrames, [&] { return game->IsInMenu() && !game->IsReturningToMenu(); }) ||
+            (game->IsDailyModeActive() &&
+             (!StepUntil(stepFrame, 600, [&] { return WidgetTap::PointOn(dailyButton).has_value(); }) ||
+              !WidgetTap::Tap(dailyButton, stepFrame))) ||
+            game->IsDailyModeActive())
+            out << name << ": the classic races cannot be chosen again" << std::endl;
+    }
     return finished;
 }
 

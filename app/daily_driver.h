@@ -14,6 +14,9 @@ struct DailyDriverOptions {
     bool retry = false;
     // Frames allowed per try before giving up (at 60 frames a second: 5 minutes).
     int maxFramesPerTry = 60 * 300;
+    // Once the tries are over, the menu's daily race button is tapped again (back to the classic
+    // races) when the menu comes back in daily mode.
+    bool backToClassic = false;
 };
 
 // Call once the game scene is up. `runFrame` runs one world frame (the caller's frame clock and

@@ -2,8 +2,12 @@
 // the game's timers mean what they say; --fast steps a frame clock 1/60 s per frame as fast as the
 // frames compute (wall-clock dates stay the device's own), each frame waiting for the requests in
 // flight, so that a run replays the same with or without a server.
-// After start-up the game scene loads and the built-in player (Quorim::RaceAutopilot) runs races:
-// one line per race on stdout, then a summary line (and a JSON summary with --json).
+// After start-up the game scene loads and the built-in player (Quorim::RaceAutopilot) runs races.
+// With --days the run is a player's days in virtual time: each day two sittings of races (shop
+// visits, the chest room, popups and ads between them) an afternoon apart, then the day's daily
+// race, and a night out of the game until the next morning; the backend's date follows the game's
+// through --clock-file. What happens is one line per event on stdout (app/transcript.h), then a
+// summary line; --json writes the same as a document.
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "analytics/pipeline/pub_sub_settings.h"
+#include "analytics/session/session_tracker_service.h"
 #include <nlohmann/json.hpp>
 #include "app/ads_driver.h"
 #include "app/consent_driver.h"
@@ -28,7 +33,9 @@
 #include "app/race_driver.h"
 #include "app/remote_driver.h"
 #include "app/run_checks.h"
+#include "app/session_clock.h"
 #include "app/shop_driver.h"
+#include "app/transcript.h"
 #include "app/type_registration.h"
 #include "meta/meta_services.h"
 #include "backend/connectivity/ping_proxy_service.h"
@@ -88,7 +95,19 @@ struct Options {
     std::optional<std::string> launchNotification;
     bool ads = true;
     app::ConsentAnswer consent = app::ConsentAnswer::Accept;
+    int days = 0;  // 0: one sitting, as many races as asked
+    std::string startDate;
+    std::string clockFile;
 };
+
+// Races per day with --days when --races is not given.
+constexpr int kRacesPerDay = 6;
+// A day's sittings: the first begins in the morning, the second after an afternoon out of the game
+// (well past the 600 s that end a session), the night lasts until the next morning.
+constexpr double kAfternoonBreakSeconds = 5 * 3600;
+constexpr double kDaySeconds = 24 * 3600;
+// Frames run once the game is left, so that what the focus change sent is answered.
+constexpr int kLeavingFrames = 120;
 
 // Longer than any request's own time-out: the frame clock waits this long at most for answers.
 constexpr double kLongestRequestSeconds = 60;
@@ -102,7 +121,15 @@ void Usage() {
         "  --data-dir PATH        persistent data folder (default: the user's data directory)\n"
         "  --streaming-assets PATH  streaming-assets folder\n"
         "  --resources PATH       resources folder (default: the project's resources)\n"
-        "  --races N              races to run (default 3)\n"
+        "  --races N              races to run (default 3; with --days, races per day, default 6)\n"
+        "  --days N               plays N calendar days in virtual time (implies --fast): each day\n"
+        "                         two sittings of races an afternoon apart, the daily race once it\n"
+        "                         is open, and a night out of the game\n"
+        "  --start-date DATE      with --fast, the game's date at start, UTC: yyyy-MM-dd or\n"
+        "                         yyyy-MM-ddTHH:mm:ssZ (default: now; with --seed, %s)\n"
+        "  --clock-file FILE      with --fast, writes the game's date to FILE before every frame\n"
+        "                         (milliseconds since 1970): the development backend started with\n"
+        "                         --clock-file FILE keeps the same date\n"
         "  --seed S               seeds every random generator, for a reproducible run\n"
         "  --json FILE            writes a JSON summary of the races to FILE\n"
         "  --daily                after the classic races (none unless --races is given), plays\n"
@@ -125,7 +152,8 @@ void Usage() {
         "  --consent ANSWER       how the player answers the first-open consent popup: accept\n"
         "                         (default), refuse or partial\n"
         "  --verbose              echo the engine log to stderr\n"
-        "  --help                 this text\n");
+        "  --help                 this text\n",
+        app::kSeededStartDate);
 }
 
 // A whole number within [min, max]; false (after a message) otherwise.
@@ -191,6 +219,24 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
             long n = 0;
             if (!v || !ParseWhole("--seed", *v, INT_MIN, INT_MAX, n)) return false;
             out.seed = static_cast<int>(n);
+        } else if (a == "--days") {
+            const std::string* v = value("--days");
+            long n = 0;
+            if (!v || !ParseWhole("--days", *v, 1, 3650, n)) return false;
+            out.days = static_cast<int>(n);
+        } else if (a == "--start-date") {
+            const std::string* v = value("--start-date");
+            if (!v) return false;
+            if (!app::ParseStartDate(*v)) {
+                std::fprintf(stderr, "quorim_racer: --start-date takes a UTC date, yyyy-MM-dd or yyyy-MM-ddTHH:mm:ssZ, not '%s'\n",
+                             v->c_str());
+                return false;
+            }
+            out.startDate = *v;
+        } else if (a == "--clock-file") {
+            const std::string* v = value("--clock-file");
+            if (!v) return false;
+            out.clockFile = *v;
         } else if (a == "--daily") {
             out.daily = true;
         } else if (a == "--daily-retry") {
@@ -267,6 +313,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.daily && !options.racesGiven) options.races = 0;
+    if (options.days > 0) {
+        options.fast = true;
+        if (!options.racesGiven) options.races = kRacesPerDay;
+    }
     const std::vector<engine::SceneEntry> scenes = {
         Quorim::StartupSceneEntry(),
         app::GameSceneEntry(),
@@ -285,11 +335,33 @@ int main(int argc, char** argv) {
     engine::Debug::SetConsoleOutput(options.verbose);
     rt::SetUnhandledExceptionHandler([](std::exception_ptr e) { engine::Debug::LogException(e); });
 
+    // A seeded run starts on a fixed date in UTC, so that it replays the same dates anywhere.
     rt::VirtualClock frameClock;
-    frameClock.SetUtcNowTicks(rt::SystemClock::Instance().UtcNowTicks());
-    frameClock.SetLocalOffsetTicks(rt::SystemClock::Instance().LocalOffsetTicks(frameClock.UtcNowTicks()));
+    const std::string startDate = !options.startDate.empty() ? options.startDate
+                                  : options.seed             ? std::string(app::kSeededStartDate)
+                                                             : std::string();
+    if (!startDate.empty()) {
+        frameClock.SetUtcNowTicks(*app::ParseStartDate(startDate));
+        frameClock.SetLocalOffsetTicks(0);
+    } else {
+        frameClock.SetUtcNowTicks(rt::SystemClock::Instance().UtcNowTicks());
+        frameClock.SetLocalOffsetTicks(rt::SystemClock::Instance().LocalOffsetTicks(frameClock.UtcNowTicks()));
+    }
     std::optional<rt::ScopedClock> useFrameClock;
     if (options.fast) useFrameClock.emplace(frameClock);
+    // The backend reads the game's date from the first request on.
+    app::ClockFile clockFile;
+    if (!options.clockFile.empty()) {
+        if (!options.fast) {
+            std::fprintf(stderr, "quorim_racer: --clock-file needs the frame clock (--fast or --days)\n");
+            return 2;
+        }
+        if (const auto problem = clockFile.Open(options.clockFile)) {
+            std::fprintf(stderr, "quorim_racer: --clock-file: %s\n", problem->c_str());
+            return 2;
+        }
+        clockFile.Write(frameClock.UtcNowTicks());
+    }
 
     app::RegisterAllTypes();
     app::InstallServiceHooks();
@@ -326,10 +398,8 @@ int main(int argc, char** argv) {
         }
         app::ConfigureRemote(!options.online || options.backendGiven, options.backend,
                              options.seed ? std::optional<unsigned>(static_cast<unsigned>(*options.seed)) : std::nullopt);
-        Quorim::DataCache::SetUploadListener([](int count) {
-            std::printf("cloud: uploaded %d keys\n", count);
-            std::fflush(stdout);
-        });
+        Quorim::DataCache::SetUploadListener(
+            [](int count) { app::Say("cloud: uploaded " + std::to_string(count) + " keys"); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorim_racer: %s\n", e.what());
         return 2;
@@ -353,20 +423,37 @@ int main(int argc, char** argv) {
     engine::SceneManager::SetBuildList(scenes);
     engine::SceneManager::LoadScene(0);
 
-    std::printf("quorim_racer: start-up, data folder %s\n", engine::Application::persistentDataPath().c_str());
-    std::fflush(stdout);
-    const long maxFrames = options.maxFrames > 0 ? options.maxFrames : 60L * 60 * (1 + 5L * options.races);
+    app::Transcript& transcript = app::Transcript::Instance();
+    std::ostream& lines = transcript.Stream();
+    char text[512];
+    std::snprintf(text, sizeof text, "quorim_racer: start-up, data folder %s", engine::Application::persistentDataPath().c_str());
+    app::Say(text);
+    // Frames allowed: as asked, or a minute for start-up and five per race (and per daily try).
+    const long perDayFrames = 60L * 60 * 5 * (options.races + (options.days > 0 ? 2 : 0));
+    const long maxFrames = options.maxFrames > 0 ? options.maxFrames
+                                                 : 60L * 60 + perDayFrames * std::max(1, options.days);
 
-    Quorim::RaceAutopilot::Options raceOptions;
-    raceOptions.races = options.races;
-    Quorim::RaceAutopilot driver(raceOptions);
-    Quorim::ShopVisitDriver shopVisits(std::cout);
-    driver.menuStep = [&] { return shopVisits.Step(); };
-    driver.onRace = [&](const Quorim::RaceResult& race) {
-        std::printf("%s\n", app::RaceLine(race).c_str());
-        std::fflush(stdout);
-        shopVisits.RaceEnded();
+    Quorim::ShopVisitDriver shopVisits(lines);
+    // The races of every sitting, numbered through the run.
+    std::vector<Quorim::RaceResult> results;
+    std::optional<Quorim::RaceAutopilot> driver;
+    int sittingRaces = 0;
+    auto newSitting = [&](int races) {
+        sittingRaces = races;
+        Quorim::RaceAutopilot::Options raceOptions;
+        raceOptions.races = races;
+        driver.emplace(raceOptions);
+        driver->menuStep = [&] { return shopVisits.Step(); };
+        driver->onRace = [&](const Quorim::RaceResult& race) {
+            Quorim::RaceResult numbered = race;
+            numbered.index = static_cast<int>(results.size()) + 1;
+            results.push_back(numbered);
+            app::Say(app::RaceLine(numbered));
+            shopVisits.RaceEnded();
+        };
     };
+    const int firstSitting = options.days > 0 ? (options.races + 1) / 2 : options.races;
+    newSitting(firstSitting);
     // One frame of the game with the built-in player's input; other headless drivers (the daily
     // race's) step the game through this too.
     const double frame = 1.0 / 60.0;
@@ -374,6 +461,7 @@ int main(int argc, char** argv) {
     // Load faults are shown as they are met; one of the game scene's or of an essential file leaves
     // nothing to run.
     bool sceneFailed = false;
+    long frames = 0;
     // One frame on the frame clock (or paced to real time), with `input` queued before it.
     auto runFrame = [&](const std::function<void()>& input, const std::function<void()>& after) {
         if (options.fast) {
@@ -381,10 +469,12 @@ int main(int argc, char** argv) {
             // however long the network took, so a run replays the same with or without a server.
             engine::WebTransport::WaitUntilIdle(kLongestRequestSeconds);
             frameClock.Advance(frame);
+            clockFile.Write(frameClock.UtcNowTicks());
         } else {
             nextFrame += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(nextFrame);
         }
+        ++frames;
         if (input) input();
         world.Step();
         if (app::ReportLoadFaults(stderr, kGameSceneIndex, essential)) sceneFailed = true;
@@ -392,80 +482,140 @@ int main(int argc, char** argv) {
     };
     app::ConsentPlayer consentPlayer(options.consent);
     // The chest room, the popups and the rating dialog the races lead to.
-    app::MetaPlayer meta([](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    app::MetaPlayer meta([](const std::string& line) { app::Say(line); });
     auto stepFrame = [&] {
         runFrame([&] {
             consentPlayer.BeforeFrame();
-            driver.BeforeFrame();
+            driver->BeforeFrame();
         }, [&] {
-            driver.AfterFrame();
+            driver->AfterFrame();
             meta.AfterFrame();
         });
     };
+    auto outOfFrames = [&] { return frames >= maxFrames || engine::Application::quitRequested(); };
 
-    long frames = 0;
+    // The play session the tracker counts now (a new one after 600 s out of focus).
+    auto tellSession = [&] {
+        auto* tracker = Quorim::ServicesManager::Instance().GetService<Quorim::Analytics::SessionTrackerService>(true);
+        if (!tracker) return;
+        app::Say("session: " + std::to_string(tracker->SessionNumber()) + ", day " +
+                 std::to_string(tracker->GetDaysSinceInstall()) + " since install");
+    };
+
+    // Start-up, then the game scene's first lines.
     bool reached = false;
-    for (; frames < maxFrames && !engine::Application::quitRequested(); ++frames) {
+    if (options.days > 0) {
+        transcript.SetDay(1);
+        app::Say("day 1: " + rt::DateTime::Now().ToString("yyyy'-'MM'-'dd", rt::Culture::Invariant()));
+    }
+    while (!reached && !outOfFrames()) {
         stepFrame();
         if (sceneFailed) break;
-        if (!reached && engine::SceneManager::GetActiveScene().buildIndex == kGameSceneIndex) {
-            reached = true;
-            auto& services = Quorim::ServicesManager::Instance();
-            std::printf("quorim_racer: services %s after %ld frames (%.2f s of game time), game scene loaded\n",
-                        StatusName(services.Status), frames + 1, engine::Time::timeAsDouble());
-            // The account id once (never the token).
-            Quorim::DravLogin* login = services.GetService<Quorim::DravLogin>(true);
-            if (login && login->IsAuthenticated()) {
-                std::printf("login: account %s\n", login->GetAuthID().c_str());
-            } else {
-                std::printf("login: not logged in\n");
-            }
-            if (auto remote = app::RemoteLine()) std::printf("%s\n", remote->c_str());
-            std::printf("%s\n", app::ConsentLine().c_str());
-            // A reinstall whose cloud copy came back (the same account on a fresh data folder).
-            Quorim::DataCache* cloud = services.GetService<Quorim::DataCache>(true);
-            if (cloud && cloud->Local() && cloud->WasAbleToFetchData && cloud->IsReinstall())
-                std::printf("cloud: restored stage %d coins %d\n", cloud->GetInt(Quorim::GameController::SAVE_CURRENT_STAGE_KEY),
-                            cloud->GetInt(Quorim::CoinsController::SAVE_CURRENT_COINS_KEY));
-            std::fflush(stdout);
-        }
-        if (driver.Done() || options.races == 0) {
-            if (reached) break;
+        if (engine::SceneManager::GetActiveScene().buildIndex != kGameSceneIndex) continue;
+        reached = true;
+        auto& services = Quorim::ServicesManager::Instance();
+        std::snprintf(text, sizeof text, "quorim_racer: services %s after %ld frames (%.2f s of game time), game scene loaded",
+                      StatusName(services.Status), frames, engine::Time::timeAsDouble());
+        app::Say(text);
+        // The account id once (never the token).
+        Quorim::DravLogin* login = services.GetService<Quorim::DravLogin>(true);
+        app::Say(login && login->IsAuthenticated() ? "login: account " + login->GetAuthID() : "login: not logged in");
+        if (auto remote = app::RemoteLine()) app::Say(*remote);
+        app::Say(app::ConsentLine());
+        if (auto privacy = app::PrivacyLine()) app::Say(*privacy);
+        if (options.days > 0) tellSession();
+        // A reinstall whose cloud copy came back (the same account on a fresh data folder).
+        Quorim::DataCache* cloud = services.GetService<Quorim::DataCache>(true);
+        if (cloud && cloud->Local() && cloud->WasAbleToFetchData && cloud->IsReinstall()) {
+            std::snprintf(text, sizeof text, "cloud: restored stage %d coins %d",
+                          cloud->GetInt(Quorim::GameController::SAVE_CURRENT_STAGE_KEY),
+                          cloud->GetInt(Quorim::CoinsController::SAVE_CURRENT_COINS_KEY));
+            app::Say(text);
         }
     }
     if (sceneFailed)
         std::fprintf(stderr, "quorim_racer: the game cannot run without the data above\n");
     else if (!reached)
-        std::printf("quorim_racer: start-up did not finish\n");
-    // The daily race drives its own tries (its play button, its steering).
-    int dailyTries = 0;
-    if (options.daily && reached && !sceneFailed && !driver.Failed()) {
-        Quorim::DailyDriverOptions dailyOptions;
-        dailyOptions.retry = options.dailyRetry;
-        dailyTries = Quorim::RunDailyRace([&] { runFrame(nullptr, nullptr); }, dailyOptions, std::cout);
-        std::cout.flush();
-    }
-    if (driver.Failed()) std::printf("quorim_racer: %s\n", driver.FailureReason().c_str());
-    if (reached && !sceneFailed && !driver.Done() && options.races > 0 && !driver.Failed())
-        std::printf("quorim_racer: stopped after %ld frames with %zu of %d races run\n", frames,
-                    driver.Results().size(), options.races);
+        app::Say("quorim_racer: start-up did not finish");
+    bool playing = reached && !sceneFailed;
 
-    app::RunTotals totals;
-    if (Quorim::GameController* game = Quorim::GameController::Instance()) totals.stage = game->GetCurrentStage();
-    if (Quorim::CoinsController* wallet = Quorim::CoinsController::Instance()) totals.coins = wallet->GetCurrentCoins();
-    totals.keys = Quorim::CurrentChestRoomKeys();
-    std::printf("%s\n", app::SummaryLine(driver.Results(), totals).c_str());
-    bool written = true;
-    if (!options.json.empty()) {
-        std::ofstream out(options.json, std::ios::binary | std::ios::trunc);
-        out << app::SummaryJson(driver.Results(), totals);
-        out.close();
-        written = static_cast<bool>(out);
-        if (!written) std::fprintf(stderr, "quorim_racer: could not write %s\n", options.json.c_str());
+    // The races of one sitting.
+    auto playSitting = [&] {
+        if (sittingRaces == 0) return;
+        while (playing && !driver->Done() && !driver->Failed() && !outOfFrames()) {
+            stepFrame();
+            if (sceneFailed) playing = false;
+        }
+        if (driver->Failed()) {
+            app::Say("quorim_racer: " + driver->FailureReason());
+            playing = false;
+        }
+    };
+    // The day's daily race, with its retry; back to the classic races afterwards.
+    int dailyTries = 0;
+    auto playDaily = [&](bool retry) {
+        Quorim::DailyDriverOptions dailyOptions;
+        dailyOptions.retry = retry;
+        dailyOptions.backToClassic = options.days > 0;
+        dailyTries += Quorim::RunDailyRace([&] { runFrame(nullptr, nullptr); }, dailyOptions, lines);
+    };
+    // The notifications the last focus change left scheduled, when they changed.
+    std::vector<std::string> toldNotifications;
+    auto tellNotifications = [&] {
+        const std::vector<std::string> now = app::NotificationLines();
+        if (now == toldNotifications) return;
+        for (const std::string& line : now) app::Say(line);
+        toldNotifications = now;
+    };
+    // The player leaves the game until `until` (the game's UTC ticks), then comes back: the focus
+    // change's uploads are answered before the device sleeps.
+    auto away = [&](std::int64_t until, int newDay) {
+        world.SetFocus(false);
+        world.SetPause(true);
+        for (int i = 0; i < kLeavingFrames; ++i) runFrame(nullptr, nullptr);
+        tellNotifications();
+        const double seconds = static_cast<double>(until - frameClock.UtcNowTicks()) / rt::kTicksPerSecond;
+        if (seconds > 0) frameClock.Advance(seconds);
+        clockFile.Write(frameClock.UtcNowTicks());
+        if (newDay > 0) {
+            transcript.SetDay(newDay);
+            app::Say("day " + std::to_string(newDay) + ": " +
+                     rt::DateTime::Now().ToString("yyyy'-'MM'-'dd", rt::Culture::Invariant()));
+        }
+        world.SetPause(false);
+        world.SetFocus(true);
+        runFrame(nullptr, nullptr);
+        tellSession();
+    };
+
+    const std::int64_t firstMorning = frameClock.UtcNowTicks();
+    const auto dayStart = [&](int day) {
+        return firstMorning + static_cast<std::int64_t>((day - 1) * kDaySeconds) * rt::kTicksPerSecond;
+    };
+    if (options.days == 0) {
+        playSitting();
+        if (options.daily && playing) playDaily(options.dailyRetry);
+    } else {
+        for (int day = 1; day <= options.days && playing; ++day) {
+            if (day > 1) {
+                away(dayStart(day), day);
+                newSitting(firstSitting);
+            }
+            playSitting();
+            if (!playing) break;
+            away(std::max(dayStart(day) + static_cast<std::int64_t>(kAfternoonBreakSeconds) * rt::kTicksPerSecond,
+                          frameClock.UtcNowTicks() + 3600 * rt::kTicksPerSecond),
+                 0);
+            newSitting(options.races - firstSitting);
+            playSitting();
+            if (playing) playDaily(true);
+        }
     }
+    if (reached && !sceneFailed && sittingRaces > 0 && !driver->Done() && !driver->Failed()) {
+        std::snprintf(text, sizeof text, "quorim_racer: stopped after %ld frames with %zu races run", frames, results.size());
+        app::Say(text);
+    }
+
     // What the run changed goes up before the process ends (what cannot goes up at the next start).
     if (Quorim::DataCache* cloud = Quorim::ServicesManager::Instance().GetService<Quorim::DataCache>(true);
         cloud && cloud->Local() && cloud->Controller()) {
@@ -476,17 +626,43 @@ int main(int argc, char** argv) {
     world.SetFocus(false);
     runFrame(nullptr, nullptr);
     world.Quit();
-    for (const std::string& line : app::NotificationLines()) std::printf("%s\n", line.c_str());
-    for (const std::string& line : app::SdkLines()) std::printf("%s\n", line.c_str());
+    tellNotifications();
+    for (const std::string& line : app::SdkLines()) app::Say(line);
     if (!options.online || options.backendGiven)
         for (const char* topic : {"user_events", "user_events_quorimers", "user_properties"})
             if (const auto count = PipelineMessages(options.backend, topic))
-                std::printf("pipeline: %s %d messages\n", topic, *count);
+                app::Say(std::string("pipeline: ") + topic + " " + std::to_string(*count) + " messages");
+
+    app::RunTotals totals;
+    if (Quorim::GameController* game = Quorim::GameController::Instance()) totals.stage = game->GetCurrentStage();
+    if (Quorim::CoinsController* wallet = Quorim::CoinsController::Instance()) totals.coins = wallet->GetCurrentCoins();
+    totals.keys = Quorim::CurrentChestRoomKeys();
+    totals.days = options.days;
+    totals.dailyTries = dailyTries;
+    totals.purchases = shopVisits.Purchases();
+    totals.playedSeconds = static_cast<double>(frames) * frame;
+    for (const app::TranscriptLine& line : transcript.Lines()) {
+        const auto starts = [&](const char* prefix) { return line.text.rfind(prefix, 0) == 0; };
+        totals.chests += starts("chest: opened ");
+        totals.ads += line.subsystem == "ad";
+        totals.uploads += starts("cloud: uploaded ");
+        totals.notifications += line.subsystem == "notification";
+    }
+    app::Say(app::SummaryLine(results, totals));
+    bool written = true;
+    if (!options.json.empty()) {
+        std::ofstream out(options.json, std::ios::binary | std::ios::trunc);
+        out << transcript.Json(app::SummaryJson(results, totals));
+        out.close();
+        written = static_cast<bool>(out);
+        if (!written) std::fprintf(stderr, "quorim_racer: could not write %s\n", options.json.c_str());
+    }
     // The quit saved the preferences; a second try tells whether the progress reached the disk.
     const bool saved = engine::Preferences::Save();
     showNotices();
     if (!saved) std::fprintf(stderr, "quorim_racer: the progress of this run could not be saved\n");
-    const bool allRaces = static_cast<int>(driver.Results().size()) >= options.races;
-    if (options.daily && dailyTries == 0) return 1;
-    return reached && !sceneFailed && allRaces && !driver.Failed() && written && saved ? 0 : 1;
+    const int racesAsked = options.races * std::max(1, options.days);
+    const bool allRaces = static_cast<int>(results.size()) >= racesAsked;
+    if (options.daily && options.days == 0 && dailyTries == 0) return 1;
+    return playing && allRaces && written && saved ? 0 : 1;
 }

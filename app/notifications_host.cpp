@@ -1,4 +1,5 @@
 #include "app/notifications_host.h"
+#include "app/transcript.h"
 
 #include <cstdio>
 #include <fstream>
@@ -40,8 +41,7 @@ bool InstallNotificationsHost(const std::optional<std::string>& launchFile) {
     engine::Permission::ScriptAnswer(engine::Permission::PostNotifications, engine::PermissionAnswer::Granted);
     Quorim::Notifications::LocalNotificationsSettings::Instance()->OnAppLaunchedFromNotification =
         [](const std::string& data) {
-            std::printf("quorim_racer: launched from notification %s\n", data.c_str());
-            std::fflush(stdout);
+            Say("quorim_racer: launched from notification " + data);
         };
     std::optional<std::string> extras;
     if (launchFile) {

@@ -28,12 +28,15 @@ std::string RaceLine(const Quorim::RaceResult& r) {
 
 std::string SummaryLine(const std::vector<Quorim::RaceResult>& races, const RunTotals& totals) {
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "summary: races=%zu wins=%d stage=%d coins=%d keys=%d", races.size(),
-                  Wins(races), totals.stage, totals.coins, totals.keys);
+    std::snprintf(buffer, sizeof buffer,
+                  "summary: races=%zu wins=%d stage=%d coins=%d keys=%d days=%d daily_tries=%d purchases=%d chests=%d "
+                  "ads=%d uploads=%d notifications=%d played=%.0fs",
+                  races.size(), Wins(races), totals.stage, totals.coins, totals.keys, totals.days, totals.dailyTries,
+                  totals.purchases, totals.chests, totals.ads, totals.uploads, totals.notifications, totals.playedSeconds);
     return buffer;
 }
 
-std::string SummaryJson(const std::vector<Quorim::RaceResult>& races, const RunTotals& totals) {
+nlohmann::ordered_json SummaryJson(const std::vector<Quorim::RaceResult>& races, const RunTotals& totals) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& r : races) {
         list.push_back({{"race", r.index},
@@ -50,8 +53,16 @@ std::string SummaryJson(const std::vector<Quorim::RaceResult>& races, const RunT
                             {"wins", Wins(races)},
                             {"stage", totals.stage},
                             {"coins", totals.coins},
-                            {"keys", totals.keys}}}};
-    return doc.dump(2) + "\n";
+                            {"keys", totals.keys},
+                            {"days", totals.days},
+                            {"daily_tries", totals.dailyTries},
+                            {"purchases", totals.purchases},
+                            {"chests", totals.chests},
+                            {"ads", totals.ads},
+                            {"uploads", totals.uploads},
+                            {"notifications", totals.notifications},
+                            {"played_seconds", Hundredths(totals.playedSeconds)}}}};
+    return doc;
 }
 
 }  // namespace app

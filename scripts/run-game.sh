@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the game and runs it headless against a development backend of its own. Extra arguments go
-# to the game; without any, it plays three races on the frame clock (--fast --races 3).
+# to the game; without any, it plays one day of a player's life in virtual time (--days 1).
 #   --backend-db FILE  the backend's database (default: dev-backend.sqlite in the user's data
 #                      directory, beside the game's data folder, so it outlives that folder)
 #   --offline          no backend: the game plays offline
-# The backend listens on a free port of 127.0.0.1 and stops when the game ends.
+# The backend listens on a free port of 127.0.0.1 and stops when the game ends. On the frame clock
+# (--fast or --days) it keeps the game's date through a clock file, and a --seed given to the game
+# seeds its account ids too, so that a seeded run replays the same.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -13,10 +15,16 @@ bash "$root/scripts/build.sh" "$root/build" -DQR_BUILD_TESTS=OFF -DQR_BUILD_BENC
 data_home=${XDG_DATA_HOME:-${HOME:-.}/.local/share}
 db="$data_home/dev-backend.sqlite"
 offline=0
+virtual=0
+seed=""
 game_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --offline) offline=1; game_args+=("--offline") ;;
+    --fast|--days) virtual=1; game_args+=("$1") ;;
+    --seed)
+      [ $# -ge 2 ] || { echo "run-game.sh: --seed needs a value" >&2; exit 2; }
+      seed=$2; game_args+=("$1" "$2"); shift ;;
     --backend-db)
       [ $# -ge 2 ] || { echo "run-game.sh: --backend-db needs a file" >&2; exit 2; }
       db=$2; shift ;;
@@ -25,7 +33,8 @@ while [ $# -gt 0 ]; do
   shift
 done
 if [ ${#game_args[@]} -eq 0 ] || { [ $offline -eq 1 ] && [ ${#game_args[@]} -eq 1 ]; }; then
-  game_args+=(--fast --races 3)
+  game_args+=(--days 1)
+  virtual=1
 fi
 
 if [ $offline -eq 1 ]; then
@@ -45,7 +54,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-"$root/build/tools/quorim_dev_backend" --port 0 --port-file "$work/port" --db "$db" --quiet >"$work/backend.log" 2>&1 &
+backend_args=(--port 0 --port-file "$work/port" --db "$db" --quiet)
+if [ $virtual -eq 1 ]; then
+  backend_args+=(--clock-file "$work/clock")
+  game_args+=(--clock-file "$work/clock")
+fi
+if [ -n "$seed" ]; then backend_args+=(--seed "$seed"); fi
+"$root/build/tools/quorim_dev_backend" "${backend_args[@]}" >"$work/backend.log" 2>&1 &
 backend_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$work/port" ] && break
