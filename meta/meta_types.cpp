@@ -29,19 +29,17 @@ void RegisterMetaTypes() {
     using namespace Tavo::ChestRoom;
     using namespace Tavo::PopupsManager;
 
-    RT_CLASS(m, ChestRoomColorPaletteScriptable, "Quorim.Tavo.ChestRoom.ChestRoomColorPaletteScriptable")
-        RT_BASE(ColorPaletteScriptable)
-    RT_END();
-    RT_CLASS(m, PopupColorPaletteScriptable, "Quorim.Tavo.PopupsManager.PopupColorPaletteScriptable")
-        RT_BASE(ColorPaletteScriptable)
-    RT_END();
+    rt::DefineSubclass<ChestRoomColorPaletteScriptable, ColorPaletteScriptable>(
+        m, "Quorim.Tavo.ChestRoom.ChestRoomColorPaletteScriptable");
+    rt::DefineSubclass<PopupColorPaletteScriptable, ColorPaletteScriptable>(
+        m, "Quorim.Tavo.PopupsManager.PopupColorPaletteScriptable");
     RT_CLASS(m, ChestRoomController, "Quorim.Tavo.ChestRoom.ChestRoomController")
         RT_BASE(engine::Behaviour)
         RT_FIELD(chestRoomUI) RT_FIELD(nbKeys) RT_FIELD(canHaveMoreChancesWithRewarded) RT_FIELD(displayMoneyAmount)
         RT_FIELD(coinImg) RT_FIELD(coinAmounts) RT_FIELD(colorPalette)
         RT_METHOD(Init) RT_METHOD(Close) RT_METHOD(UpdateUI) RT_METHOD(WatchRewardedForKeys)
     RT_END();
-    RT_CLASS(m, SubChestRoomController, "Quorim.SubChestRoomController") RT_BASE(ChestRoomController) RT_END();
+    rt::DefineSubclass<SubChestRoomController, ChestRoomController>(m, "Quorim.SubChestRoomController");
     RT_CLASS(m, ChestRoomUI, "Quorim.Tavo.ChestRoom.ChestRoomUI")
         RT_BASE(engine::Behaviour)
         RT_FIELD(controller) RT_FIELD(animator) RT_FIELD(MoneyDisplayHolder) RT_FIELD(moneyText) RT_FIELD(ChestsHolder)
@@ -57,7 +55,7 @@ void RegisterMetaTypes() {
         RT_FIELD(chestHolder) RT_FIELD(coinsHolder) RT_FIELD(itemHolder) RT_FIELD(_fxImage)
         RT_METHOD(OnClick)
     RT_END();
-    RT_CLASS(m, SubChestRoomItemUI, "Quorim.SubChestRoomItemUI") RT_BASE(ChestRoomItemUI) RT_END();
+    rt::DefineSubclass<SubChestRoomItemUI, ChestRoomItemUI>(m, "Quorim.SubChestRoomItemUI");
     RT_CLASS(m, ChestRoomItemButtonBridge, "Quorim.Tavo.ChestRoom.ChestRoomItemButtonBridge")
         RT_BASE(engine::Behaviour) RT_METHOD(OnClick)
     RT_END();
@@ -88,11 +86,11 @@ void RegisterMetaTypes() {
     RT_CLASS(m, PopupsController, "Quorim.Tavo.PopupsManager.PopupsController")
         RT_BASE(engine::Behaviour) RT_FIELD(popupsRootTransform) RT_FIELD(popupsConfig) RT_FIELD(colorPalette)
     RT_END();
-    RT_CLASS(m, SubPopupsController, "Quorim.SubPopupsController") RT_BASE(PopupsController) RT_END();
+    rt::DefineSubclass<SubPopupsController, PopupsController>(m, "Quorim.SubPopupsController");
     RT_CLASS(m, PopupNewSkin, "Quorim.Tavo.PopupsManager.PopupNewSkin")
         RT_BASE(Popup) RT_FIELD(image2D) RT_FIELD(image3D)
     RT_END();
-    RT_CLASS(m, SubPopupNewSkin, "Quorim.SubPopupNewSkin") RT_BASE(PopupNewSkin) RT_END();
+    rt::DefineSubclass<SubPopupNewSkin, PopupNewSkin>(m, "Quorim.SubPopupNewSkin");
     RT_CLASS(m, PopupNewSkinButtonBridge, "Quorim.Tavo.PopupsManager.PopupNewSkinButtonBridge")
         RT_BASE(engine::Behaviour) RT_METHOD(OnClickHide)
     RT_END();

@@ -47,7 +47,7 @@ void RegisterShopTypes() {
         RT_BASE(engine::Behaviour) RT_FIELD(nbDispatch) RT_FIELD(ready) RT_FIELD(ReuseExistingObjects)
         RT_FIELD(DestroyNonrenderedObjects) RT_FIELD(CheckIfRawImageIsVisibleOnScreen)
     RT_END();
-    RT_CLASS(m, ShopRendererController, "Quorim.Tavo.Shop.ShopRendererController") RT_BASE(Renderer3DController) RT_END();
+    rt::DefineSubclass<ShopRendererController, Renderer3DController>(m, "Quorim.Tavo.Shop.ShopRendererController");
 
     // Items.
     RT_ENUM(m, ShopItemType, "Quorim.Tavo.Shop.ShopItemType")
@@ -72,7 +72,7 @@ void RegisterShopTypes() {
         RT_FIELD(cellUnlockedTrigger) RT_FIELD(cellUnlockingTrigger) RT_FIELD(cellLockedTrigger) RT_FIELD(animate3DObject)
         RT_FIELD(object3DUnlockedTrigger) RT_FIELD(object3DUnlockingTrigger) RT_FIELD(object3DLockedTrigger)
     RT_END();
-    RT_CLASS(m, ShopItem, "Quorim.Tavo.Shop.ShopItem") RT_BASE(ShopItem3DAnimated) RT_END();
+    rt::DefineSubclass<ShopItem, ShopItem3DAnimated>(m, "Quorim.Tavo.Shop.ShopItem");
     RT_CLASS(m, SubShopItem, "Quorim.SubShopItem")
         RT_BASE(ShopItem) .Field<&SubShopItem::trail_>("trail") .Field<&SubShopItem::townType_>("TownType")
     RT_END();
@@ -140,16 +140,15 @@ void RegisterShopTypes() {
     RT_CLASS(m, UICameraRenderer, "Quorim.Tavo.Shop.UICameraRenderer")
         RT_BASE(engine::Behaviour) RT_FIELD(camera) RT_FIELD(rawImage)
     RT_END();
-    RT_CLASS(m, ShopColorPaletteScriptable, "Quorim.Tavo.Shop.ShopColorPaletteScriptable")
-        RT_BASE(ColorPaletteScriptable)
-    RT_END();
+    rt::DefineSubclass<ShopColorPaletteScriptable, ColorPaletteScriptable>(
+        m, "Quorim.Tavo.Shop.ShopColorPaletteScriptable");
     RT_CLASS(m, ShopPageOrganizer, "Quorim.ShopPageOrganizer") RT_BASE(engine::Behaviour) RT_FIELD(contents) RT_END();
     RT_CLASS(m, UnlockedItemsText, "Quorim.UnlockedItemsText")
         RT_BASE(engine::Behaviour) RT_FIELD(category) RT_FIELD(type)
     RT_END();
 
     // The selected-runner preview.
-    RT_CLASS(m, SkinPreview, "Quorim.SkinPreview") RT_BASE(engine::Behaviour) RT_END();
+    rt::DefineSubclass<SkinPreview, engine::Behaviour>(m, "Quorim.SkinPreview");
     RT_CLASS(m, ShopPreviewManager, "Quorim.ShopPreviewManager")
         RT_BASE(engine::Behaviour) RT_FIELD(rawImg) RT_FIELD(previewTemplate) RT_FIELD(previewCameraSettings)
         RT_METHOD(OnItemSelected)
@@ -160,19 +159,16 @@ void RegisterShopTypes() {
         RT_BASE(engine::Behaviour) RT_FIELD(_button) RT_FIELD(delayChange) RT_FIELD(startDelay) RT_FIELD(nbRepeat)
         RT_FIELD(autoSelectItem) RT_METHOD(Onclick)
     RT_END();
-    RT_CLASS(m, SubUnlockRandomItemButton, "Quorim.SubUnlockRandomItemButton") RT_BASE(UnlockRandomItemButton) RT_END();
+    rt::DefineSubclass<SubUnlockRandomItemButton, UnlockRandomItemButton>(m, "Quorim.SubUnlockRandomItemButton");
     RT_CLASS(m, UnlockRandomCoinItemButton, "Quorim.Tavo.Shop.UnlockRandomCoinItemButton")
         RT_BASE(SubUnlockRandomItemButton) RT_FIELD(Costs) RT_FIELD(priceText)
     RT_END();
-    RT_CLASS(m, SubUnlockRandomCoinsItemButton, "Quorim.SubUnlockRandomCoinsItemButton")
-        RT_BASE(UnlockRandomCoinItemButton)
-    RT_END();
-    RT_CLASS(m, UnlockRandomRewardedItemButton, "Quorim.Tavo.Shop.UnlockRandomRewardedItemButton")
-        RT_BASE(SubUnlockRandomItemButton)
-    RT_END();
-    RT_CLASS(m, SubUnlockRandomRewardedItemButton, "Quorim.SubUnlockRandomRewardedItemButton")
-        RT_BASE(UnlockRandomRewardedItemButton)
-    RT_END();
+    rt::DefineSubclass<SubUnlockRandomCoinsItemButton, UnlockRandomCoinItemButton>(
+        m, "Quorim.SubUnlockRandomCoinsItemButton");
+    rt::DefineSubclass<UnlockRandomRewardedItemButton, SubUnlockRandomItemButton>(
+        m, "Quorim.Tavo.Shop.UnlockRandomRewardedItemButton");
+    rt::DefineSubclass<SubUnlockRandomRewardedItemButton, UnlockRandomRewardedItemButton>(
+        m, "Quorim.SubUnlockRandomRewardedItemButton");
     RT_CLASS(m, UnlockRandomItemButtonBridge, "Quorim.Tavo.Shop.UnlockRandomItemButtonBridge")
         RT_BASE(engine::Behaviour) RT_FIELD(script) RT_METHOD(OnClick)
     RT_END();

@@ -16,6 +16,8 @@
 // Threading: main thread (sends start and resume there).
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "backend/core/abstract_api_client.h"
 #include "platform/runtime/json_utility.h"
@@ -36,38 +38,17 @@ class DravApiV2Client : public AbstractApiClient {
 public:
     DravApiV2Client() = default;
 
-    template <class T> rt::Task<T> SendGetRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
-                                                  StringDictionaryPtr headers = nullptr, bool debug = false) {
-        return SendQueryRequest<T>("GET", auth, std::move(url), std::move(body), std::move(headers), debug);
-    }
-    template <class T> rt::Task<T> SendDeleteRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
-                                                     StringDictionaryPtr headers = nullptr, bool debug = false) {
-        return SendQueryRequest<T>("DELETE", auth, std::move(url), std::move(body), std::move(headers), debug);
-    }
-    template <class T> rt::Task<T> SendPostRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
-                                                   StringDictionaryPtr headers = nullptr, bool debug = false) {
-        return SendBodyRequest<T>("POST", auth, std::move(url), std::move(body), std::move(headers), debug);
-    }
-    template <class T> rt::Task<T> SendPutRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
-                                                  StringDictionaryPtr headers = nullptr, bool debug = false) {
-        return SendBodyRequest<T>("PUT", auth, std::move(url), std::move(body), std::move(headers), debug);
-    }
-    template <class T> rt::Task<T> SendPatchRequest(AuthenticationType auth, std::string url, StringDictionaryPtr body,
-                                                    StringDictionaryPtr headers = nullptr, bool debug = false) {
-        return SendBodyRequest<T>("PATCH", auth, std::move(url), std::move(body), std::move(headers), debug);
-    }
-    template <class T> rt::Task<T> SendJsonPostRequest(AuthenticationType auth, std::string url, std::string json,
-                                                       StringDictionaryPtr headers = nullptr, bool debug = false) {
-        return SendJsonRequest<T>("POST", auth, std::move(url), std::move(json), std::move(headers), debug);
-    }
-    template <class T> rt::Task<T> SendJsonPutRequest(AuthenticationType auth, std::string url, std::string json,
-                                                      StringDictionaryPtr headers = nullptr, bool debug = false) {
-        return SendJsonRequest<T>("PUT", auth, std::move(url), std::move(json), std::move(headers), debug);
-    }
-    template <class T> rt::Task<T> SendJsonPatchRequest(AuthenticationType auth, std::string url, std::string json,
-                                                        StringDictionaryPtr headers = nullptr, bool debug = false) {
-        return SendJsonRequest<T>("PATCH", auth, std::move(url), std::move(json), std::move(headers), debug);
-    }
+    // The typed calls, each (auth, url, parameters, headers = nullptr, debug = false): GET and DELETE
+    // put the parameters (a StringDictionaryPtr, may be null) in the query string, POST, PUT and
+    // PATCH send them as a form; the Json calls send their parameters (a JSON text) as the body.
+    template <class T, class... A> rt::Task<T> SendGetRequest(A... a) { return Send<T, Query>("GET", std::move(a)...); }
+    template <class T, class... A> rt::Task<T> SendDeleteRequest(A... a) { return Send<T, Query>("DELETE", std::move(a)...); }
+    template <class T, class... A> rt::Task<T> SendPostRequest(A... a) { return Send<T, Form>("POST", std::move(a)...); }
+    template <class T, class... A> rt::Task<T> SendPutRequest(A... a) { return Send<T, Form>("PUT", std::move(a)...); }
+    template <class T, class... A> rt::Task<T> SendPatchRequest(A... a) { return Send<T, Form>("PATCH", std::move(a)...); }
+    template <class T, class... A> rt::Task<T> SendJsonPostRequest(A... a) { return Send<T, Json>("POST", std::move(a)...); }
+    template <class T, class... A> rt::Task<T> SendJsonPutRequest(A... a) { return Send<T, Json>("PUT", std::move(a)...); }
+    template <class T, class... A> rt::Task<T> SendJsonPatchRequest(A... a) { return Send<T, Json>("PATCH", std::move(a)...); }
 
     using AbstractApiClient::GetRequestBody;
     using AbstractApiClient::GetRequestHeader;
@@ -76,25 +57,6 @@ public:
     static std::string BuildQueryUrl(const std::string& url, const StringDictionary& body);
 
 protected:
-    template <class T> rt::Task<T> SendQueryRequest(std::string method, AuthenticationType auth, std::string url,
-                                                    StringDictionaryPtr body, StringDictionaryPtr headers, bool debug) {
-        WebRequestPtr request = CreateWebRequest(auth);
-        if (body) url = BuildQueryUrl(url, *body);
-        co_return Read<T>(co_await SendRequest(std::move(request), std::move(method), std::move(url), std::move(headers), debug));
-    }
-    template <class T> rt::Task<T> SendBodyRequest(std::string method, AuthenticationType auth, std::string url,
-                                                   StringDictionaryPtr body, StringDictionaryPtr headers, bool debug) {
-        WebRequestPtr request = CreateWebRequest(auth);
-        AttachForm(*request, body);
-        co_return Read<T>(co_await SendRequest(std::move(request), std::move(method), std::move(url), std::move(headers), debug));
-    }
-    template <class T> rt::Task<T> SendJsonRequest(std::string method, AuthenticationType auth, std::string url,
-                                                   std::string json, StringDictionaryPtr headers, bool debug) {
-        WebRequestPtr request = CreateWebRequest(auth);
-        AttachJson(*request, json, debug);
-        co_return Read<T>(co_await SendRequest(std::move(request), std::move(method), std::move(url), std::move(headers), debug));
-    }
-
     // A request with its authorisation header; throws DravApiV2Error when the token is missing.
     WebRequestPtr CreateWebRequest(AuthenticationType auth);
     // Sends and checks; yields the answer text of a success.
@@ -102,6 +64,23 @@ protected:
                                       StringDictionaryPtr headers, bool debug);
 
 private:
+    // How a typed call carries its parameters: in the query string, as a form body, as a JSON body.
+    enum Carrier { Query, Form, Json };
+    template <Carrier C> using ParamsOf = std::conditional_t<C == Json, std::string, StringDictionaryPtr>;
+
+    template <class T, Carrier C>
+    rt::Task<T> Send(std::string method, AuthenticationType auth, std::string url, ParamsOf<C> params,
+                     StringDictionaryPtr headers = nullptr, bool debug = false) {
+        WebRequestPtr request = CreateWebRequest(auth);
+        if constexpr (C == Query) {
+            if (params) url = BuildQueryUrl(url, *params);
+        } else if constexpr (C == Form) {
+            AttachForm(*request, params);
+        } else {
+            AttachJson(*request, params, debug);
+        }
+        co_return Read<T>(co_await SendRequest(std::move(request), std::move(method), std::move(url), std::move(headers), debug));
+    }
     static void AttachForm(engine::WebRequest& request, const StringDictionaryPtr& body);
     static void AttachJson(engine::WebRequest& request, const std::string& json, bool debug);
     template <class T> static T Read(const std::string& text) {

@@ -18,6 +18,7 @@
 // Blocks: RT_CLASS (reference type; derive from rt::Object to get a factory and GetType()),
 // RT_RECORD (a serializable class held by value), RT_STRUCT (a value type), RT_INTERFACE, RT_ENUM
 // (with RT_ENUM_VALUE lines), RT_GENERIC_DEFINITION (an open generic type named by a tag struct).
+// A class that only names its base is one call: rt::DefineSubclass<T, B>(m, fullName).
 // Type lines: RT_BASE, RT_IMPLEMENTS, RT_ABSTRACT, RT_SERIALIZABLE, RT_ENGINE_OBJECT, RT_ATTRIBUTE
 // (before any member). Member lines: RT_FIELD (data member or static variable), RT_PROPERTY /
 // RT_READONLY_PROPERTY, RT_METHOD; overloaded or renamed members use the builder directly
@@ -599,6 +600,12 @@ template <class T> TypeInfo& TypeHolder<T>::Init() {
         }
     }
     return slot;
+}
+
+// A class whose description is its name and its base alone (with the factory every class gets):
+// the one-call form of RT_CLASS(m, T, fullName) RT_BASE(B) RT_END().
+template <class T, class B> void DefineSubclass(Module& module, std::string fullName) {
+    TypeBuilder<T>(module, std::move(fullName), TypeShape::Class).template Base<B>().Done();
 }
 
 const TypeInfo& ListDefinition();        // System.Collections.Generic.List`1

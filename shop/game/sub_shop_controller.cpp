@@ -47,42 +47,7 @@ void SubShopItemUI::UpdateUI() {
 }
 
 void SubShopItemUI::Animate3DObjectIfNeeded(ShopItemStatus status, engine::Animator* animator3D, bool newlyUnlocked) {
-    ShopItem* bound = item();
-    if (!bound || !bound->animate3DObject || !gameObject()->activeInHierarchy()) return;
-    engine::Ref<engine::Animator> target(animator3D);
-    StartCoroutine(ShopRoutines::AfterFrames(1, [this, target, status, newlyUnlocked] {
-        engine::Animator* a = target.Get();
-        ShopItem* it = item();
-        if (!a || !it || !a->runtimeAnimatorController() || !a->gameObject()->activeInHierarchy()) return;
-        switch (status) {
-            case ShopItemStatus::Selected:
-                a->ResetTrigger(it->object3DUnlockingTrigger);
-                a->ResetTrigger(it->object3DLockedTrigger);
-                a->ResetTrigger(it->object3DUnlockedTrigger);
-                a->SetTrigger(SELECTED_TRIGGER);
-                break;
-            case ShopItemStatus::Locked:
-                a->ResetTrigger(it->object3DUnlockedTrigger);
-                a->ResetTrigger(it->object3DUnlockingTrigger);
-                a->ResetTrigger(SELECTED_TRIGGER);
-                a->SetTrigger(it->object3DLockedTrigger);
-                break;
-            case ShopItemStatus::Unlocked:
-                if (newlyUnlocked) {
-                    a->ResetTrigger(it->object3DUnlockingTrigger);
-                    a->ResetTrigger(it->object3DUnlockedTrigger);
-                    a->ResetTrigger(SELECTED_TRIGGER);
-                    a->SetTrigger(it->object3DLockedTrigger);
-                    if (EnabledTreated()) WhenFullyVisible([this, target] { AnimateUnlock(nullptr, target.Get()); });
-                } else {
-                    a->ResetTrigger(it->object3DLockedTrigger);
-                    a->ResetTrigger(it->object3DUnlockingTrigger);
-                    a->ResetTrigger(SELECTED_TRIGGER);
-                    a->SetTrigger(it->object3DUnlockedTrigger);
-                }
-                break;
-        }
-    }));
+    Animate3DObject(status, animator3D, newlyUnlocked, SELECTED_TRIGGER);
 }
 
 void SubShopCategoryToggleButton::UpdateUI(bool selected) {

@@ -167,38 +167,51 @@ void ShopItemUI::WhenFullyVisible(std::function<void()> action) {
 }
 
 void ShopItemUI::Animate3DObjectIfNeeded(ShopItemStatus status, engine::Animator* animator3D, bool newlyUnlocked) {
+    Animate3DObject(status, animator3D, newlyUnlocked, {});
+}
+
+void ShopItemUI::Animate3DObject(ShopItemStatus status, engine::Animator* animator3D, bool newlyUnlocked,
+                                 std::string selectedTrigger) {
     ShopItem* bound = item();
     if (!bound || !bound->animate3DObject || !gameObject()->activeInHierarchy()) return;
     engine::Ref<engine::Animator> target(animator3D);
-    StartCoroutine(ShopRoutines::AfterFrames(1, [this, target, status, newlyUnlocked] {
+    auto play = [this, target, status, newlyUnlocked, selected = std::move(selectedTrigger)] {
         engine::Animator* a = target.Get();
         ShopItem* it = item();
         if (!a || !it || !Usable(a)) return;
+        // With a selected trigger of its own, the selected state plays it instead of the unlocked
+        // trigger, and the other states reset it.
+        const bool ownSelected = !selected.empty();
         switch (status) {
             case ShopItemStatus::Selected:
                 a->ResetTrigger(it->object3DUnlockingTrigger);
                 a->ResetTrigger(it->object3DLockedTrigger);
-                a->SetTrigger(it->object3DUnlockedTrigger);
+                if (ownSelected) a->ResetTrigger(it->object3DUnlockedTrigger);
+                a->SetTrigger(ownSelected ? selected : it->object3DUnlockedTrigger);
                 break;
             case ShopItemStatus::Locked:
                 a->ResetTrigger(it->object3DUnlockedTrigger);
                 a->ResetTrigger(it->object3DUnlockingTrigger);
+                if (ownSelected) a->ResetTrigger(selected);
                 a->SetTrigger(it->object3DLockedTrigger);
                 break;
             case ShopItemStatus::Unlocked:
                 if (newlyUnlocked) {
                     a->ResetTrigger(it->object3DUnlockingTrigger);
                     a->ResetTrigger(it->object3DUnlockedTrigger);
+                    if (ownSelected) a->ResetTrigger(selected);
                     a->SetTrigger(it->object3DLockedTrigger);
                     if (_enabledTreated) WhenFullyVisible([this, target] { AnimateUnlock(nullptr, target.Get()); });
                 } else {
                     a->ResetTrigger(it->object3DLockedTrigger);
                     a->ResetTrigger(it->object3DUnlockingTrigger);
+                    if (ownSelected) a->ResetTrigger(selected);
                     a->SetTrigger(it->object3DUnlockedTrigger);
                 }
                 break;
         }
-    }));
+    };
+    StartCoroutine(ShopRoutines::AfterFrames(1, std::move(play)));
 }
 
 void ShopItemUI::AnimateUnlock(engine::Animator* animator2D, engine::Animator* animator3D) {

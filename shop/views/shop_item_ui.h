@@ -80,6 +80,12 @@ protected:
     // Once the cell is fully on screen (at once when it already is): the action, unless the cell
     // has left the screen meanwhile.
     void WhenFullyVisible(std::function<void()> action);
+    // The 3D object's triggers for the state, set a frame later when the item animates its 3D object,
+    // the cell is active and the animator is still usable then; a newly unlocked object plays its
+    // unlock animation once the cell is fully on screen. `selectedTrigger`: the selected state's own
+    // trigger, reset in the other states; empty, the selected state plays the unlocked trigger.
+    void Animate3DObject(ShopItemStatus status, engine::Animator* animator3D, bool newlyUnlocked,
+                         std::string selectedTrigger);
 
     std::map<const engine::GameObject*, engine::Ref<engine::Animator>> _3DObjectAnimator;
     std::map<const engine::GameObject*, bool> alreadyTriedFetchingAnimator;
