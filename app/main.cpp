@@ -132,7 +132,8 @@ void Usage() {
         "                         (milliseconds since 1970): the development backend started with\n"
         "                         --clock-file FILE keeps the same date\n"
         "  --seed S               seeds every random generator, for a reproducible run\n"
-        "  --json FILE            writes a JSON summary of the races to FILE\n"
+        "  --json FILE            writes the transcript (each line with its day and game date)\n"
+        "                         and the run's totals to FILE as JSON\n"
         "  --daily                after the classic races (none unless --races is given), plays\n"
         "                         today's daily race (open from stage 4 on)\n"
         "  --daily-retry          as --daily, then retries (by rewarded ad when one is offered,\n"
@@ -350,6 +351,10 @@ int main(int argc, char** argv) {
     }
     std::optional<rt::ScopedClock> useFrameClock;
     if (options.fast) useFrameClock.emplace(frameClock);
+    if (!options.startDate.empty() && !options.fast) {
+        std::fprintf(stderr, "quorim_racer: --start-date needs the frame clock (--fast or --days)\n");
+        return 2;
+    }
     // The backend reads the game's date from the first request on.
     app::ClockFile clockFile;
     if (!options.clockFile.empty()) {

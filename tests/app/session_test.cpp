@@ -210,4 +210,28 @@ TEST_F(SessionTest, ASessionOutlivesABackendOutageAndSynchronisesAfterIt) {
         << again.out;
 }
 
+// Bad session options end the run before it starts, with a message naming the option.
+TEST_F(SessionTest, BadSessionOptionsAreRefused) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--days 0", "--days takes a whole number from 1 to 3650, not '0'"},
+        {"--days two", "--days takes a whole number"},
+        {"--start-date 2027-13-01 --fast", "--start-date takes a UTC date"},
+        {"--start-date 2027-01-04T08:00:00+02:00 --fast", "--start-date takes a UTC date"},
+        {"--start-date 2027-01-04", "--start-date needs the frame clock"},
+        {"--clock-file '/no such folder/clock' --fast", "--clock-file: /no such folder/clock: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const fs::path err = fs::path(root_.path()) / "err.txt";
+        const std::string command = std::string("'") + QR_RACER + "' --offline --data-dir '" + saved_.string() + "' " +
+                                    c.args + " >/dev/null 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+        EXPECT_NE(ReadAll(err).find(c.message), std::string::npos) << ReadAll(err);
+    }
+}
+
 }  // namespace
