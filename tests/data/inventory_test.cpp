@@ -219,7 +219,9 @@ TEST_F(InventoryFixture, OptimizedUploadSendsOnlyWhatChanged) {
     PutServed("loot.never", 1);
 
     auto upload = optimized.PerformSave();
-    SettleUntil([] { return engine::WebRequest::TransfersInFlight() > 0; });
+    // Once the PATCH has left (on a loaded machine its answer may even be back by then): a change
+    // made now is not in it.
+    SettleUntil([&] { return engine::WebRequest::TransfersInFlight() > 0 || upload.IsCompleted(); });
     optimized.AddQuantity("currencies.gems", 1, true, "", "", nullptr);  // during the PATCH
     EXPECT_TRUE(Settle(upload));
     EXPECT_EQ(Served(), (std::map<std::string, std::int64_t>{{"currencies.coins", 3}, {"currencies.gems", 9}}));
