@@ -90,6 +90,7 @@ class TruePourcentListener {
 int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions& options,
                  std::ostream& out) {
     constexpr int kSetupFrames = 60 * 60;
+    constexpr int kAdWaitFrames = 60 * 5;
     // The built-in steering holds the finger on the course while a race runs.
     RaceSteering steering;
     const std::function<void()> stepFrame = [&] {
@@ -144,16 +145,21 @@ int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions
                 break;
             }
             // A rewarded ad when one is offered: the built-in player watches it to the reward. The
-            // panel's rewarded button is clicked as such (a finger's tap on its middle lands on the
-            // panel's own artwork above it).
+            // rewarded button is clicked as such (a finger's tap on the end panel's lands on the
+            // panel's own artwork above it); else the coin retry.
+            // After a try the daily end panel offers the retry; a player back with no try left
+            // finds the same two buttons on the menu's daily screen.
+            const bool endPanel = ui && ui->IsDailyRaceEndPanelActive();
             IAdsService* ads = FindNeighbourService<IAdsService>();
-            engine::Button* rewarded = ui ? ui->_buttonRewardedRetryDailyEnd : nullptr;
-            if (ads && ads->IsAdReady(AD_TYPE::REWARDED) && engine::Object::IsAlive(rewarded) &&
+            engine::Button* rewarded = ui ? (endPanel ? ui->_buttonRewardedRetryDailyEnd : ui->_buttonRewardedRetry) : nullptr;
+            engine::Button* coins = ui ? (endPanel ? ui->_buttonCoinsRetryDailyEnd : ui->_buttonCoinsRetry) : nullptr;
+            // (An ad still loading gets a few seconds, as a player waits for its button.)
+            if (ads && StepUntil(stepFrame, kAdWaitFrames, [&] { return ads->IsAdReady(AD_TYPE::REWARDED); }) &&
+                engine::Object::IsAlive(rewarded) &&
                 StepUntil(stepFrame, 600, [&] { return WidgetTap::PointOn(rewarded).has_value(); }) && rewarded->Press() &&
                 StepUntil(stepFrame, kSetupFrames, [&] { return daily->CanRace(); })) {
                 out << name << ": retry by rewarded ad" << std::endl;
-            } else if (!ui || !tapWhenShown(ui->_buttonCoinsRetryDailyEnd)) {
-                // The daily end panel's coin retry button.
+            } else if (!ui || !tapWhenShown(coins)) {
                 out << name << ": the retry button cannot be tapped" << std::endl;
                 break;
             }

@@ -1,5 +1,6 @@
-// The game executable visits the shop between races: a player with saved coins buys a coin unlock,
-// races in it, and the purchase and the selection stay for the next run.
+// The game executable spends saved coins: between races it visits the shop (a coin unlock, raced
+// in, kept for the next run), and a player back on a day whose daily tries are used buys the retry
+// from the menu's daily screen.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -71,6 +72,20 @@ TEST_F(ShopRunTest, ThePlayerBuysACoinUnlockSelectsItAndRacesInIt) {
     const std::string again = Racer("--races 1");
     EXPECT_EQ(again.find("shop: bought"), std::string::npos) << again;
     EXPECT_NE(again.find("race 1:"), std::string::npos) << again;
+}
+
+TEST_F(ShopRunTest, APlayerBackWithNoDailyTryLeftBuysTheRetryFromTheMenu) {
+    SavedPlayer(4, 600);  // the daily race is open; the retry costs 500
+    const std::string first = Racer("--daily");
+    ASSERT_TRUE(WIFEXITED(exit_) && WEXITSTATUS(exit_) == 0) << first;
+    ASSERT_NE(first.find(": try 1 true="), std::string::npos) << first;
+
+    // The same day again: the try is used, the menu's daily screen sells the retry.
+    const std::string again = Racer("--daily-retry");
+    ASSERT_TRUE(WIFEXITED(exit_) && WEXITSTATUS(exit_) == 0) << again;
+    EXPECT_EQ(again.find("cannot be tapped"), std::string::npos) << again;
+    EXPECT_NE(again.find(": try 1 true="), std::string::npos) << again;
+    EXPECT_NE(again.find("coins=100"), std::string::npos) << again;
 }
 
 }  // namespace
