@@ -508,12 +508,16 @@ int main(int argc, char** argv) {
                  std::to_string(tracker->GetDaysSinceInstall()) + " since install");
     };
 
+    // A day of --days begins: its number and the game's date.
+    auto beginDay = [&](int day) {
+        transcript.SetDay(day);
+        app::Say("day " + std::to_string(day) + ": " +
+                 rt::DateTime::Now().ToString("yyyy'-'MM'-'dd", rt::Culture::Invariant()));
+    };
+
     // Start-up, then the game scene's first lines.
     bool reached = false;
-    if (options.days > 0) {
-        transcript.SetDay(1);
-        app::Say("day 1: " + rt::DateTime::Now().ToString("yyyy'-'MM'-'dd", rt::Culture::Invariant()));
-    }
+    if (options.days > 0) beginDay(1);
     while (!reached && !outOfFrames()) {
         stepFrame();
         if (sceneFailed) break;
@@ -601,11 +605,7 @@ int main(int argc, char** argv) {
             frameClock.Advance(seconds);
         }
         clockFile.Write(frameClock.UtcNowTicks());
-        if (newDay > 0) {
-            transcript.SetDay(newDay);
-            app::Say("day " + std::to_string(newDay) + ": " +
-                     rt::DateTime::Now().ToString("yyyy'-'MM'-'dd", rt::Culture::Invariant()));
-        }
+        if (newDay > 0) beginDay(newDay);
         world.SetPause(false);
         world.SetFocus(true);
         runFrame(nullptr, nullptr);

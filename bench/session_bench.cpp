@@ -28,13 +28,10 @@ void BM_OneDaySession(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(root);
         fs::create_directories(root / "saved");
-        dev_backend::BackendOptions options;
+        dev_backend::BackendOptions options = dev_backend::BackendOptions::Packaged();
         options.databasePath = (root / "backend.sqlite").string();
         options.clockFile = (root / "clock").string();
         options.idSeed = 1;
-        // What the backend executable serves by default: the remote files and the pipeline's key.
-        options.remoteFilesDir = std::string(QR_SOURCE_DIR) + "/resources/RemoteFiles";
-        options.pubSubKeyFile = std::string(QR_SOURCE_DIR) + "/resources/StreamingAssets/PubSubGCP/quorim-api.p12";
         dev_backend::DevBackend backend(options);
         const std::string command = std::string("'") + QR_RACER + "' --days 1 --seed 1 --data-dir '" +
                                     (root / "saved").string() + "' --backend " + backend.Url() + " --clock-file '" +

@@ -145,8 +145,6 @@ public:
 
 private:
     std::shared_ptr<Tools::UI::CameraSettings> cameraSettingsShared_;
-
-public:
 };
 
 class ShopItem3DAnimated : public ShopItem3D {

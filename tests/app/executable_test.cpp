@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/temp_data_folder.h"
 #include "tools/dev_backend/dev_backend.h"
 
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 
 const std::string kShippedResources = std::string(QR_SOURCE_DIR) + "/resources";
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadAll;
 
 void WriteAll(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;

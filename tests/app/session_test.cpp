@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/runtime/date_time.h"
+#include "support/file_text.h"
 #include "support/temp_data_folder.h"
 #include "tools/dev_backend/dev_backend.h"
 #include "tools/dev_backend/faults.h"
@@ -26,12 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadAll;
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -62,13 +58,10 @@ protected:
     dev_backend::DevBackend& Backend(bool keepDatabase = false) {
         backend_.reset();
         if (!keepDatabase) fs::remove(fs::path(root_.path()) / "backend.sqlite");
-        dev_backend::BackendOptions options;
+        dev_backend::BackendOptions options = dev_backend::BackendOptions::Packaged();
         options.databasePath = (fs::path(root_.path()) / "backend.sqlite").string();
         options.clockFile = clock_.string();
         options.idSeed = 1;
-        // What the backend executable serves by default: the remote files and the pipeline's key.
-        options.remoteFilesDir = std::string(QR_SOURCE_DIR) + "/resources/RemoteFiles";
-        options.pubSubKeyFile = std::string(QR_SOURCE_DIR) + "/resources/StreamingAssets/PubSubGCP/quorim-api.p12";
         options.keepAlive = false;
         backend_.emplace(options);
         return *backend_;

@@ -14,18 +14,14 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/preferences.h"
+#include "support/file_text.h"
 #include "support/temp_data_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadAll;
 
 class ShopRunTest : public ::testing::Test {
 protected:

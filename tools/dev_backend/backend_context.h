@@ -60,6 +60,10 @@ struct BackendOptions {
     double remoteDelaySeconds = 0;
     // The chat service's bot token ("": every chat request is refused with "invalid_auth").
     std::string chatBotToken;
+
+    // The defaults of the backend executable: these options with the packaged pipeline key and
+    // remote files (the project's resources), as in-process runs of whole sessions want them too.
+    static BackendOptions Packaged();
 };
 
 struct BackendContext {

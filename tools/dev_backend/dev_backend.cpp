@@ -119,6 +119,17 @@ BackendOptions Checked(BackendOptions options) {
 
 }  // namespace
 
+BackendOptions BackendOptions::Packaged() {
+    BackendOptions options;
+#ifdef QR_DEV_PUBSUB_KEY
+    options.pubSubKeyFile = QR_DEV_PUBSUB_KEY;
+#endif
+#ifdef QR_DEV_REMOTE_DIR
+    options.remoteFilesDir = QR_DEV_REMOTE_DIR;
+#endif
+    return options;
+}
+
 std::int64_t BackendContext::NowMs() const {
     if (options.nowMs) return options.nowMs();
     if (options.clockFile.empty()) return SystemNowMs();

@@ -57,15 +57,9 @@ bool Whole(const std::string& text, long low, long high, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    dev_backend::BackendOptions options;
+    dev_backend::BackendOptions options = dev_backend::BackendOptions::Packaged();
     options.port = 8080;
-#ifdef QR_DEV_PUBSUB_KEY
-    options.pubSubKeyFile = QR_DEV_PUBSUB_KEY;
-#endif
     if (const char* password = std::getenv("QR_PUBSUB_KEY_PASSWORD")) options.pubSubKeyPassword = password;
-#ifdef QR_DEV_REMOTE_DIR
-    options.remoteFilesDir = QR_DEV_REMOTE_DIR;
-#endif
     if (const char* token = std::getenv("QR_CHAT_BOT_TOKEN")) options.chatBotToken = token;
     options.logRequests = true;
     std::string portFile;
