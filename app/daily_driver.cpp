@@ -1,4 +1,5 @@
 #include "app/daily_driver.h"
+#include "app/shop_driver.h"
 
 #include <cstdlib>
 #include <ostream>
@@ -111,6 +112,7 @@ int RunDailyRace(const std::function<void()>& runFrame, const DailyDriverOptions
     const std::string name = "daily race " + std::to_string(daily->GetCurrentDailyRaceIndex()) + " (" +
                              TownName(daily->GetCurrentDailyRace()->TownType) + ")";
     StepUntil(stepFrame, kSetupFrames, [&] { return game->IsInMenu(); });
+    CloseShopOverMenu(stepFrame);
     UiController* ui = game->_uiController;
     // The menu's daily race button switches to the daily race; the game unlocks it from the
     // fourth classic stage on.

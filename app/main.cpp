@@ -24,6 +24,7 @@
 
 #include "analytics/pipeline/pub_sub_settings.h"
 #include "analytics/session/session_tracker_service.h"
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include "app/ads_driver.h"
 #include "app/consent_driver.h"
@@ -39,6 +40,7 @@
 #include "app/type_registration.h"
 #include "meta/meta_services.h"
 #include "backend/connectivity/ping_proxy_service.h"
+#include "backend/connectivity/public_services_settings.h"
 #include "backend/geo_location/geo_location_service.h"
 #include "backend/ip_address/ip_address_service.h"
 #include "backend/login/drav_login.h"
@@ -74,8 +76,6 @@ namespace {
 // Without --online the game talks only to the development backend (tools/dev_backend, --backend),
 // so a headless run never reaches outside hosts; with nothing listening there it runs offline.
 constexpr const char* kLocalBackend = "http://127.0.0.1:8080";
-// The public page whose "Date" header the game's clock reads when --online is given.
-constexpr const char* kPublicTimePage = "https://www.google.com/";
 
 struct Options {
     std::string resources = QR_RESOURCES_DIR;
@@ -116,55 +116,13 @@ constexpr double kLongestRequestSeconds = 60;
 // The scene of the race game, after the start-up scene.
 constexpr int kGameSceneIndex = 1;
 
-void Usage() {
-    std::printf(
-        "usage: quorim_racer [options]\n"
-        "  --data-dir PATH        persistent data folder (default: the user's data directory)\n"
-        "  --streaming-assets PATH  streaming-assets folder\n"
-        "  --resources PATH       resources folder (default: the project's resources)\n"
-        "  --races N              races to run (default 3; with --days, races per day, default 6)\n"
-        "  --days N               plays N calendar days in virtual time (implies --fast): each day\n"
-        "                         two sittings of races an afternoon apart, the daily race once it\n"
-        "                         is open, and a night out of the game\n"
-        "  --start-date DATE      with --fast, the game's date at start, UTC: yyyy-MM-dd or\n"
-        "                         yyyy-MM-ddTHH:mm:ssZ (default: now; with --seed, %s)\n"
-        "  --clock-file FILE      with --fast, writes the game's date to FILE before every frame\n"
-        "                         (milliseconds since 1970): the development backend started with\n"
-        "                         --clock-file FILE keeps the same date\n"
-        "  --seed S               seeds every random generator, for a reproducible run\n"
-        "  --json FILE            writes the transcript (each line with its day and game date)\n"
-        "                         and the run's totals to FILE as JSON\n"
-        "  --daily                after the classic races (none unless --races is given), plays\n"
-        "                         today's daily race (open from stage 4 on)\n"
-        "  --daily-retry          as --daily, then retries (by rewarded ad when one is offered,\n"
-        "                         else bought with coins) and plays it\n"
-        "  --max-frames N         stop after N frames (default: 1 minute of frames for start-up\n"
-        "                         and 5 minutes per race)\n"
-        "  --online               reach the public hosts (default: only the development backend,\n"
-        "                         see --backend, or offline when none runs)\n"
-        "  --backend URL          the development backend (default http://127.0.0.1:8080): login,\n"
-        "                         connectivity, time, IP echo and geolocation\n"
-        "  --offline              plays without any backend (login in offline mode)\n"
-        "  --fast                 step frames as fast as they compute, on a frame clock\n"
-        "  --launch-notification FILE  starts as if opened from the notification whose intent\n"
-        "                         payload (JSON) is in FILE\n"
-        "  --no-ads               leaves the ad services out: the race goes on without ads (by\n"
-        "                         default ads show through the ad-mediation SDK stand-in: the\n"
-        "                         interstitial after races, the daily retry by rewarded ad)\n"
-        "  --consent ANSWER       how the player answers the first-open consent popup: accept\n"
-        "                         (default), refuse or partial\n"
-        "  --verbose              echo the engine log to stderr\n"
-        "  --help                 this text\n",
-        app::kSeededStartDate);
-}
-
 // A whole number within [min, max]; false (after a message) otherwise.
-bool ParseWhole(const char* name, const std::string& text, long min, long max, long& out) {
+bool ParseWhole(const std::string& name, const std::string& text, long min, long max, long& out) {
     char* end = nullptr;
     errno = 0;
     const long n = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE || n < min || n > max) {
-        std::fprintf(stderr, "quorim_racer: %s takes a whole number from %ld to %ld, not '%s'\n", name, min, max,
+        std::fprintf(stderr, "quorim_racer: %s takes a whole number from %ld to %ld, not '%s'\n", name.c_str(), min, max,
                      text.c_str());
         return false;
     }
@@ -172,102 +130,154 @@ bool ParseWhole(const char* name, const std::string& text, long min, long max, l
     return true;
 }
 
-// Reads the options the engine does not take; returns false (after a message) on bad input.
-bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* name) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "quorim_racer: %s needs a value\n", name);
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            help = true;
-        } else if (a == "--online") {
-            out.online = true;
-        } else if (a == "--offline") {
-            out.offline = true;
-        } else if (a == "--backend") {
-            const std::string* v = value("--backend");
-            if (!v) return false;
-            out.backend = *v;
-            while (!out.backend.empty() && out.backend.back() == '/') out.backend.pop_back();
-            out.backendGiven = true;
-        } else if (a == "--fast") {
-            out.fast = true;
-        } else if (a == "--ads" || a == "--no-ads") {
-            out.ads = a == "--ads";
-        } else if (a == "--verbose") {
-            out.verbose = true;
-        } else if (a == "--resources") {
-            const std::string* v = value("--resources");
-            if (!v) return false;
-            out.resources = *v;
-        } else if (a == "--max-frames") {
-            const std::string* v = value("--max-frames");
-            long n = 0;
-            if (!v || !ParseWhole("--max-frames", *v, 1, LONG_MAX, n)) return false;
-            out.maxFrames = n;
-        } else if (a == "--races") {
-            const std::string* v = value("--races");
-            long n = 0;
-            if (!v || !ParseWhole("--races", *v, 0, 100000, n)) return false;
-            out.races = static_cast<int>(n);
-            out.racesGiven = true;
-        } else if (a == "--seed") {
-            const std::string* v = value("--seed");
-            long n = 0;
-            if (!v || !ParseWhole("--seed", *v, INT_MIN, INT_MAX, n)) return false;
-            out.seed = static_cast<int>(n);
-        } else if (a == "--days") {
-            const std::string* v = value("--days");
-            long n = 0;
-            if (!v || !ParseWhole("--days", *v, 1, 3650, n)) return false;
-            out.days = static_cast<int>(n);
-        } else if (a == "--start-date") {
-            const std::string* v = value("--start-date");
-            if (!v) return false;
-            if (!app::ParseStartDate(*v)) {
-                std::fprintf(stderr, "quorim_racer: --start-date takes a UTC date, yyyy-MM-dd or yyyy-MM-ddTHH:mm:ssZ, not '%s'\n",
-                             v->c_str());
-                return false;
-            }
-            out.startDate = *v;
-        } else if (a == "--clock-file") {
-            const std::string* v = value("--clock-file");
-            if (!v) return false;
-            out.clockFile = *v;
-        } else if (a == "--daily") {
-            out.daily = true;
-        } else if (a == "--daily-retry") {
-            out.daily = true;
-            out.dailyRetry = true;
-        } else if (a == "--launch-notification") {
-            const std::string* v = value("--launch-notification");
-            if (!v) return false;
-            out.launchNotification = *v;
-        } else if (a == "--consent") {
-            const std::string* v = value("--consent");
-            if (!v) return false;
-            const auto answer = app::ParseConsentAnswer(*v);
-            if (!answer) {
-                std::fprintf(stderr, "quorim_racer: --consent takes accept, refuse or partial, not '%s'\n", v->c_str());
-                return false;
-            }
-            out.consent = *answer;
-        } else if (a == "--json") {
-            const std::string* v = value("--json");
-            if (!v) return false;
-            out.json = *v;
-        } else {
-            std::fprintf(stderr, "quorim_racer: unknown option '%s' (see --help)\n", a.c_str());
-            return false;
-        }
+// The command line. The engine takes --data-dir and --streaming-assets before this sees the rest;
+// they are declared here too so that --help lists them. Values are read as text and checked after
+// the parse, so that each bad value gets the same message whichever form (--opt V, --opt=V) gave it.
+class CommandLine {
+public:
+    explicit CommandLine(Options& out) : out_(out), cli_("A headless racing game and its live services.", "quorim_racer") {
+        // An option given twice takes its last value, as a wrapper script's defaults then a user's do.
+        cli_.option_defaults()->always_capture_default(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        cli_.get_formatter()->column_width(30);
+        const char* data = "Data";
+        const char* play = "Play";
+        const char* player = "Built-in player";
+        const char* network = "Network";
+        const char* output = "Output";
+        cli_.add_option("--data-dir", engineOption_, "persistent data folder (default: the user's data directory)")
+            ->type_name("PATH")->group(data);
+        cli_.add_option("--streaming-assets", engineOption_, "streaming-assets folder (default: StreamingAssets in the resources)")
+            ->type_name("PATH")->group(data);
+        cli_.add_option("--resources", out_.resources, "resources folder (default: the project's resources)")
+            ->type_name("PATH")->group(data);
+
+        Text("--races", races_, "N", "races to run (default 3; with --days, races per day, default 6)", play);
+        Text("--days", days_, "N",
+             "plays N calendar days in virtual time (implies --fast): each day two sittings of races an afternoon "
+             "apart, the daily race once it is open, and a night out of the game",
+             play);
+        Text("--start-date", startDate_, "DATE",
+             std::string("with --fast, the game's date at start, UTC: yyyy-MM-dd or yyyy-MM-ddTHH:mm:ssZ (default: "
+                         "now; with --seed, ") + app::kSeededStartDate + ")",
+             play);
+        Text("--clock-file", clockFile_, "FILE",
+             "with --fast, writes the game's date to FILE before every frame (milliseconds since 1970): the "
+             "development backend started with --clock-file FILE keeps the same date",
+             play);
+        Text("--seed", seed_, "S", "seeds every random generator, for a reproducible run", play);
+        cli_.add_flag("--daily", out_.daily,
+                      "after the classic races (none unless --races is given), plays today's daily race (open from "
+                      "stage 4 on)")
+            ->group(play);
+        cli_.add_flag("--daily-retry", out_.dailyRetry,
+                      "as --daily, then retries (by rewarded ad when one is offered, else bought with coins) and plays it")
+            ->group(play);
+        Text("--max-frames", maxFrames_, "N",
+             "stop after N frames (default: 1 minute of frames for start-up and 5 minutes per race)", play);
+        cli_.add_flag("--fast", out_.fast, "step frames as fast as they compute, on a frame clock")->group(play);
+        Text("--launch-notification", launchNotification_, "FILE",
+             "starts as if opened from the notification whose intent payload (JSON) is in FILE", play);
+
+        Text("--consent", consent_, "ANSWER",
+             "how the player answers the first-open consent popup: accept (default), refuse or partial", player);
+        cli_.add_flag_callback("--no-ads", [this] { out_.ads = false; },
+                               "leaves the ad services out: the race goes on without ads (by default ads show through "
+                               "the ad-mediation SDK stand-in: the interstitial after races, the daily retry by rewarded "
+                               "ad)")
+            ->group(player);
+        cli_.add_flag_callback("--ads", [this] { out_.ads = true; })->group("");  // the default, unlisted
+
+        cli_.add_flag("--online", out_.online,
+                      "reach the public hosts (default: only the development backend, see --backend, or offline when "
+                      "none runs)")
+            ->group(network);
+        Text("--backend", backend_, "URL",
+             "the development backend (default http://127.0.0.1:8080): login, connectivity, time, IP echo and "
+             "geolocation",
+             network);
+        cli_.add_flag("--offline", out_.offline, "plays without any backend (login in offline mode)")->group(network);
+
+        Text("--json", out_.json, "FILE",
+             "writes the transcript (each line with its day and game date) and the run's totals to FILE as JSON",
+             output);
+        cli_.add_flag("--verbose", out_.verbose, "echo the engine log to stderr")->group(output);
     }
-    return true;
-}
+
+    // Returns the exit code to end with, or nothing to go on.
+    std::optional<int> Parse(const std::vector<std::string>& rest) {
+        std::vector<const char*> argv{"quorim_racer"};
+        for (const std::string& a : rest) argv.push_back(a.c_str());
+        try {
+            cli_.parse(static_cast<int>(argv.size()), argv.data());
+        } catch (const CLI::CallForHelp&) {
+            std::cout << cli_.help();
+            return 0;
+        } catch (const CLI::ParseError& e) {
+            std::fprintf(stderr, "quorim_racer: %s (see --help)\n", e.what());
+            return 2;
+        }
+        return Check() ? std::nullopt : std::optional<int>(2);
+    }
+
+private:
+    void Text(const char* name, std::string& into, const char* typeName, const std::string& help, const char* group) {
+        cli_.add_option(name, into, help)->type_name(typeName)->group(group);
+    }
+    bool Given(const char* name) const { return cli_.count(name) > 0; }
+
+    bool Check() {
+        long n = 0;
+        if (Given("--max-frames")) {
+            if (!ParseWhole("--max-frames", maxFrames_, 1, LONG_MAX, n)) return false;
+            out_.maxFrames = n;
+        }
+        if (Given("--races")) {
+            if (!ParseWhole("--races", races_, 0, 100000, n)) return false;
+            out_.races = static_cast<int>(n);
+            out_.racesGiven = true;
+        }
+        if (Given("--seed")) {
+            if (!ParseWhole("--seed", seed_, INT_MIN, INT_MAX, n)) return false;
+            out_.seed = static_cast<int>(n);
+        }
+        if (Given("--days")) {
+            if (!ParseWhole("--days", days_, 1, 3650, n)) return false;
+            out_.days = static_cast<int>(n);
+        }
+        if (Given("--start-date")) {
+            if (!app::ParseStartDate(startDate_)) {
+                std::fprintf(stderr,
+                             "quorim_racer: --start-date takes a UTC date, yyyy-MM-dd or yyyy-MM-ddTHH:mm:ssZ, not '%s'\n",
+                             startDate_.c_str());
+                return false;
+            }
+            out_.startDate = startDate_;
+        }
+        if (Given("--clock-file")) out_.clockFile = clockFile_;
+        if (Given("--backend")) {
+            out_.backend = backend_;
+            while (!out_.backend.empty() && out_.backend.back() == '/') out_.backend.pop_back();
+            out_.backendGiven = true;
+        }
+        if (Given("--launch-notification")) out_.launchNotification = launchNotification_;
+        if (Given("--consent")) {
+            const auto answer = app::ParseConsentAnswer(consent_);
+            if (!answer) {
+                std::fprintf(stderr, "quorim_racer: --consent takes accept, refuse or partial, not '%s'\n",
+                             consent_.c_str());
+                return false;
+            }
+            out_.consent = *answer;
+        }
+        if (out_.dailyRetry) out_.daily = true;
+        return true;
+    }
+
+    Options& out_;
+    CLI::App cli_;
+    std::string engineOption_;  // taken by the engine before the parse; here for --help only
+    std::string races_, days_, startDate_, clockFile_, seed_, maxFrames_, launchNotification_, consent_, backend_;
+};
 
 const char* StatusName(Quorim::ServicesLocatorStatus s) {
     switch (s) {
@@ -300,19 +310,15 @@ static std::optional<int> PipelineMessages(const std::string& backend, const std
 
 int main(int argc, char** argv) {
     Options options;
-    bool help = false;
     try {
         // The packaged streaming assets (the pipeline's development key) unless told otherwise.
         engine::Application::SetStreamingAssetsPath(std::string(QR_RESOURCES_DIR) + "/StreamingAssets");
         const std::vector<std::string> rest = engine::Application::Init(argc, argv);
-        if (!ParseOptions(rest, options, help)) return 2;
+        CommandLine commandLine(options);
+        if (const auto exit = commandLine.Parse(rest)) return *exit;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorim_racer: %s\n", e.what());
         return 2;
-    }
-    if (help) {
-        Usage();
-        return 0;
     }
     if (options.daily && !options.racesGiven) options.races = 0;
     if (options.days > 0) {
@@ -385,7 +391,11 @@ int main(int argc, char** argv) {
             Quorim::IpAddressApi::SetUrl(options.backend + "/ip");
             Quorim::GeoLocationApi::SetUrl(options.backend + "/json.gp?ip=");
         } else {
-            Quorim::Clock::SetTimeUrl(kPublicTimePage);
+            // The public services' addresses are settings ("QuorimServices/Core/PublicServices").
+            auto publicServices = Quorim::PublicServicesSettings::Instance();
+            if (!publicServices) publicServices = std::make_shared<Quorim::PublicServicesSettings>();
+            publicServices->ApplyToClients();
+            Quorim::Clock::SetTimeUrl(publicServices->timePageUrl);
         }
         if (!options.online || options.backendGiven) {
             // The own analytics pipeline gets its token from, and publishes to, the backend.
@@ -580,7 +590,8 @@ int main(int argc, char** argv) {
         Quorim::DailyDriverOptions dailyOptions;
         dailyOptions.retry = retry;
         dailyOptions.backToClassic = options.days > 0;
-        dailyTries += Quorim::RunDailyRace([&] { runFrame(nullptr, nullptr); }, dailyOptions, lines);
+        // The popup the sitting's last race may leave is answered on the way to the daily race.
+        dailyTries += Quorim::RunDailyRace([&] { runFrame(nullptr, [&] { meta.AfterFrame(); }); }, dailyOptions, lines);
     };
     // The notifications the last focus change left scheduled, when they changed.
     std::vector<std::string> toldNotifications;

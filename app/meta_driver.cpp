@@ -143,8 +143,11 @@ void MetaPlayer::AnswerPopups() {
         const bool ads = Quorim::FindNeighbourService<Quorim::IAdsService>() != nullptr;
         if (ads && !triedAd_ && Press(Child(freeSkin, "RewardedButton"))) {
             triedAd_ = true;
+            popupAdChecks_ = 0;
             return;
         }
+        // The ad asked for is waited for (its loading, the ad, the reward that closes the popup).
+        if (triedAd_ && (adOnScreen_ || ++popupAdChecks_ <= kAdStartChecks)) return;
         triedAd_ = false;
         if (Press(Child(freeSkin, "CloseButton"))) print_("popup: FreeSkin closed");
     }

@@ -41,6 +41,7 @@ private:
     int waited_ = 0;
     int dialogsSeen_ = 0;
     bool triedAd_ = false;
+    int popupAdChecks_ = 0;
     // The chest room's ad for more keys: asked for, on screen, checks since it was asked for.
     bool keysAdAsked_ = false;
     bool adOnScreen_ = false;

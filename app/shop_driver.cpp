@@ -170,4 +170,13 @@ bool ShopVisitDriver::Step() {
     return false;
 }
 
+void CloseShopOverMenu(const std::function<void()>& stepFrame) {
+    SubShopController* shop = SubShopController::Instance();
+    engine::GameObject* screen = Screen(shop);
+    if (!screen || !screen->activeInHierarchy()) return;
+    engine::Button* close = ButtonAt("Canvas", "ShopScreen/CloseButton");
+    if (!close || !WidgetTap::Tap(close, stepFrame)) shop->CloseShop();
+    for (int i = 0; i < kStepFrames && engine::Object::IsAlive(screen) && screen->activeInHierarchy(); ++i) stepFrame();
+}
+
 }  // namespace Quorim

@@ -6,6 +6,7 @@
 // gave) is closed. Each purchase is printed as "shop: bought <id> for <coins>" and each
 // selection as "shop: selected <id>".
 // Main thread only: Step is the race driver's menu step (RaceAutopilot::menuStep).
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,5 +43,9 @@ private:
     std::vector<std::string> selected_;
     WidgetTap tap_;
 };
+
+// A shop another screen opened over the menu (a won item opens it on that item) is closed, by its
+// close button as a player would, stepping frames until it is gone (a bounded number).
+void CloseShopOverMenu(const std::function<void()>& stepFrame);
 
 }  // namespace Quorim

@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
-    std::printf("%zu passed, 0 failed\n", files.size());
+    std::printf("replayed %zu inputs\n", files.size());
     return 0;
 }

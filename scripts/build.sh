@@ -5,5 +5,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S "$root" -B "$dir" -G Ninja -DQR_WERROR=$werror "$@" >/dev/null
+# A compiler cache, when installed, lets the several build folders (plain, editor, sanitizer) share
+# what they compile alike.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths inside the tree are hashed relative to it, and the build folder's name is not hashed.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
+cmake -S "$root" -B "$dir" -G Ninja -DQR_WERROR=$werror "${launcher[@]}" "$@" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

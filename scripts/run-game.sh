@@ -21,13 +21,15 @@ game_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --offline) offline=1; game_args+=("--offline") ;;
-    --fast|--days) virtual=1; game_args+=("$1") ;;
+    --fast|--days|--days=*) virtual=1; game_args+=("$1") ;;
     --seed)
       [ $# -ge 2 ] || { echo "run-game.sh: --seed needs a value" >&2; exit 2; }
       seed=$2; game_args+=("$1" "$2"); shift ;;
+    --seed=*) seed=${1#--seed=}; game_args+=("$1") ;;
     --backend-db)
       [ $# -ge 2 ] || { echo "run-game.sh: --backend-db needs a file" >&2; exit 2; }
       db=$2; shift ;;
+    --backend-db=*) db=${1#--backend-db=} ;;
     *) game_args+=("$1") ;;
   esac
   shift

@@ -41,7 +41,8 @@ using AdDataPtr = std::shared_ptr<AdData>;
 
 // What every controller is built with.
 struct AdControllerContext {
-    AdsAnalyticsController* analytics = nullptr;
+    // Shared with the screens a controller creates, which may outlive the service (a reset).
+    std::shared_ptr<AdsAnalyticsController> analytics;
     Analytics::AnalyticsService* hub = nullptr;
     GameTimer::GameTimerService* gameTimer = nullptr;
     RuleSetController* ruleSet = nullptr;

@@ -22,9 +22,9 @@ void WaitingForRewardScreenScript::Awake() {
     if (getRewardButton) getRewardButton->SetActive(timeBeforeGetRewardDisplay <= 0);
 }
 
-void WaitingForRewardScreenScript::Init(AdsAnalyticsController* analytics, std::shared_ptr<AdData> adData) {
+void WaitingForRewardScreenScript::Init(std::weak_ptr<AdsAnalyticsController> analytics, std::shared_ptr<AdData> adData) {
     _adData = std::move(adData);
-    _adsAnalytics = analytics;
+    _adsAnalytics = std::move(analytics);
     if (!_adData) return;
     SetAdStatus(*_adData, STATUS::DISPLAY_WAITING_FOR_REWARD_POPUP_WHILE);
     if (timeBeforeGetRewardDisplay <= 0) SetAdStatus(*_adData, STATUS::DISPLAY_CLAIM_REWARD_BUTTON_WHILE);
@@ -50,7 +50,7 @@ void WaitingForRewardScreenScript::OnDisable() {
 
 void WaitingForRewardScreenScript::SetAdStatus(AdData& record, STATUS step) {
     record.status = step;
-    if (_adsAnalytics) _adsAnalytics->SendAdEvent(record);
+    if (auto analytics = _adsAnalytics.lock()) analytics->SendAdEvent(record);
 }
 
 }  // namespace Quorim::Ads

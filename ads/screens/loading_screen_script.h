@@ -5,6 +5,7 @@
 // real time and ends the wait with the reward. Their timers run in real time, so they also run
 // while the game's time scale is 0. Main thread only.
 #include <functional>
+#include <memory>
 
 #include "ads/core/ad_response.h"
 #include "ads/core/ads_event.h"
@@ -39,7 +40,7 @@ public:
     void OnDisable() override;
 
     // Starts the screen's analytics and the claim button's timer; the record is the request's own.
-    void Init(AdsAnalyticsController* analytics, std::shared_ptr<AdData> adData);
+    void Init(std::weak_ptr<AdsAnalyticsController> analytics, std::shared_ptr<AdData> adData);
     // The claim button's click.
     void OnGetRewardClick();
     void SetAdStatus(AdData& record, STATUS step);
@@ -48,7 +49,8 @@ private:
     engine::Routine ShowClaimLater();
 
     std::shared_ptr<AdData> _adData;
-    AdsAnalyticsController* _adsAnalytics = nullptr;
+    // Weak: the screen is destroyed a frame after its controller, possibly after the ad service.
+    std::weak_ptr<AdsAnalyticsController> _adsAnalytics;
 };
 
 }  // namespace Quorim::Ads

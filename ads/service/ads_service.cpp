@@ -79,7 +79,7 @@ rt::Task<ServiceInitializationResponse::Ptr> AdsService::AsyncInit() {
         return rt::FromResult(std::make_shared<const ServiceInitializationResponse>(
             ServiceStatus::SUCCESS, std::string("Disabled on this low tier device")));
     }
-    _analyticsController = std::make_unique<AdsAnalyticsController>(_analytics, _dataCache);
+    _analyticsController = std::make_shared<AdsAnalyticsController>(_analytics, _dataCache);
     _ruleSet = std::make_unique<RuleSetController>(_gameTimer, nullptr, _config);
     return rt::FromResult(ServiceInitializationResponse::Success());
 }
@@ -93,7 +93,7 @@ void AdsService::ResetService() {
 
 AdControllerContext AdsService::ControllerContext() const {
     AdControllerContext c;
-    c.analytics = _analyticsController.get();
+    c.analytics = _analyticsController;
     c.hub = _analytics;
     c.gameTimer = _gameTimer;
     c.ruleSet = _ruleSet.get();

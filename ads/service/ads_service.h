@@ -113,7 +113,7 @@ private:
     MainThreadExecutor* _mainThreadExecutor = nullptr;
     OnlineCheckerService* _onlineChecker = nullptr;
     bool depsGiven_ = false;
-    std::unique_ptr<AdsAnalyticsController> _analyticsController;
+    std::shared_ptr<AdsAnalyticsController> _analyticsController;
     std::shared_ptr<AbstractAdsProvider> _adsProvider;
     std::shared_ptr<BannerAdController> _banner;
     std::shared_ptr<InterstitialAdController> _interstitial;

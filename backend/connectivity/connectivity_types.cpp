@@ -3,6 +3,7 @@
 #include "backend/connectivity/online_checker_config.h"
 #include "backend/connectivity/online_checker_service.h"
 #include "backend/connectivity/ping_proxy_service.h"
+#include "backend/connectivity/public_services_settings.h"
 #include "data/data_types.h"
 #include "platform/runtime/type_registry.h"
 #include "services/main_thread/main_thread_types.h"
@@ -26,6 +27,10 @@ void RegisterConnectivityTypes() {
         RT_BASE(engine::ScriptableObject) RT_SERIALIZABLE()
         RT_FIELD(refreshInterval) RT_FIELD(checkOnFocusDelay) RT_FIELD(focusStrategy) RT_FIELD(refreshStrategy)
         RT_FIELD(startupStrategy)
+    RT_END();
+    RT_CLASS(m, PublicServicesSettings, "Quorim.PublicServicesSettings")
+        RT_BASE(engine::ScriptableObject) RT_SERIALIZABLE()
+        RT_FIELD(timePageUrl) RT_FIELD(ipEchoUrl) RT_FIELD(geoLocationUrl)
     RT_END();
 }
 

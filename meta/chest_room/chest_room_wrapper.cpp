@@ -83,7 +83,7 @@ void ChestRoomWrapper::HookEndPanel() {
     if (engine::Object::IsAlive(ui->_chestRoomButton)) {
         if (!_buttonGetMyLoot) _buttonGetMyLoot = ui->_chestRoomButton;
         ui->_chestRoomButton->onClick.AddListener([self] {
-            if (ChestRoomWrapper* w = self.Get()) w->OpenChestRoom();
+            if (ChestRoomWrapper* w = self.Get()) w->OpenFromEndPanel();
         });
     }
     engine::GameObject* rewarded = ui->_rewardedChestRoomButtonGO;
@@ -134,8 +134,16 @@ void ChestRoomWrapper::OpenWithRewarded() {
     }
     engine::Ref<ChestRoomWrapper> self(this);
     ads->ShowRewarded(_rewardedAdData, [self] {
-        if (ChestRoomWrapper* w = self.Get()) w->OpenChestRoom();
+        if (ChestRoomWrapper* w = self.Get()) w->OpenFromEndPanel();
     });
+}
+
+void ChestRoomWrapper::OpenFromEndPanel() {
+    OpenChestRoom();
+    // The way back to the menu runs while the room is open: the race counts the visit and stops
+    // there; the room's closing resumes it.
+    GameController* game = GameController::Instance();
+    if (game && game->IsChestRoomOpened()) game->ReturnToMenu(false);
 }
 
 const ChestRoomConfig* ChestRoomWrapper::GetCurrentConfig() const {

@@ -47,6 +47,8 @@ public:
 
     void OpenWithRewarded();
     void OpenChestRoom();
+    // The end panel's chest-room buttons: the room, then the way back to the menu while it is open.
+    void OpenFromEndPanel();
     // The configuration of the next opening; none without configurations (the last repeats).
     const ChestRoomConfig* GetCurrentConfig() const;
     void ChestOpened(const ChestRoomItemPtr& reward);

@@ -26,6 +26,11 @@ void BackToMenu(bool openDaily) {
 // ---------------------------------------------------------------------------------------------
 // The free item
 
+void SubPopupFreeSkin::Awake() {
+    NeighbourSlot<ISubPopupFreeSkin>::Set(this);
+    SetActive(gameObject(), false);
+}
+
 void SubPopupFreeSkin::OnDestroy() {
     if (NeighbourSlot<ISubPopupFreeSkin>::Get() == this) NeighbourSlot<ISubPopupFreeSkin>::Set(nullptr);
 }
@@ -132,6 +137,11 @@ void SubPopupFreeSkin::OnRewardedClicked() {
 
 // ---------------------------------------------------------------------------------------------
 // The daily race
+
+void SubPopupDailyRace::Awake() {
+    NeighbourSlot<ISubPopupDailyRace>::Set(this);
+    SetActive(gameObject(), false);
+}
 
 void SubPopupDailyRace::OnDestroy() {
     if (NeighbourSlot<ISubPopupDailyRace>::Get() == this) NeighbourSlot<ISubPopupDailyRace>::Set(nullptr);

@@ -29,7 +29,10 @@ public:
     static constexpr const char* CATEGORY_TAG = "Tags";
     static constexpr const char* CATEGORY_TRAIL = "Trails";
 
-    void Awake() override { NeighbourSlot<ISubPopupFreeSkin>::Set(this); }
+    // The popup's object is loaded active so that the race finds it in its slot; it hides itself
+    // at once and shows when the race asks (an object loaded inactive would never wake, and the
+    // slot would stay empty).
+    void Awake() override;
     void OnDestroy() override;
 
     // A random locked item of the rewarded town in that category; none when there is none.
@@ -61,7 +64,7 @@ private:
 
 class SubPopupDailyRace : public engine::Behaviour, public ISubPopupDailyRace {
 public:
-    void Awake() override { NeighbourSlot<ISubPopupDailyRace>::Set(this); }
+    void Awake() override;  // as the free-item popup
     void OnDestroy() override;
 
     void Show() override;

@@ -182,6 +182,25 @@ TEST_F(AdsTest, TheClaimButtonEndsTheWaitWithTheReward) {
     EXPECT_EQ(Find<WaitingForRewardScreenScript>(), nullptr);
 }
 
+TEST_F(AdsTest, AWaitingScreenOutlivingTheServiceTouchesNothingOfIt) {
+    sdk::MaxSdk::Script script;
+    script.watchSeconds = 120;
+    script.reward = false;
+    sdk::MaxSdk::SetScript(script);
+    StartAds();
+    auto record = std::make_shared<AdData>("ChestRoomMoreKeys", AD_TYPE::REWARDED, ACTION::DISPLAY, "", nullptr, false);
+    auto shown = adsService_->ShowRewarded(record, [] {});
+    Run(2.2);
+    ASSERT_NE(Find<WaitingForRewardScreenScript>(), nullptr);
+    // A reset of every service: the service goes first, the screen's destroy runs at the next step
+    // (its OnDisable reports the close through the analytics it was given).
+    if (provider_) provider_->ResetService();
+    provider_.reset();
+    adsService_.reset();
+    Run(0.2);
+    EXPECT_EQ(Find<WaitingForRewardScreenScript>(), nullptr);
+}
+
 // ---- loading ----
 
 TEST_F(AdsTest, LoadsRetryWithGrowingWaitsAfterFailures) {

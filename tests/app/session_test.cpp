@@ -113,6 +113,7 @@ TEST_F(SessionTest, OneDayFromAFreshFolderReachesEverySubsystem) {
         {"a chest opened", "\nchest: opened "},
         {"an ad shown", "\nad: (interstitial|rewarded) \\S+ SUCCESS\\S* revenue "},
         {"the rating prompt", "\nrating: later\n"},
+        {"an end-of-race popup answered", "\npopup: FreeSkin (watched|closed)\n"},
         {"a daily try", "\ndaily race [0-9]+ \\([A-Za-z]+\\): try 1 true="},
         {"the daily retry", "\ndaily race [0-9]+ \\([A-Za-z]+\\): try 2 true="},
         {"a notification scheduled", "\nnotification: [0-9]+ at 2027-01-0[4-9] "},
@@ -136,7 +137,7 @@ TEST_F(SessionTest, OneDayFromAFreshFolderReachesEverySubsystem) {
         EXPECT_EQ(event["time"].get<std::string>().substr(0, 10), "2027-01-04") << printed[i];
     }
     for (const char* word : {"day", "race", "daily race", "login", "remote", "consent", "shop", "chest", "rating",
-                             "ad", "cloud", "pipeline", "sdk", "notification", "summary"})
+                             "popup", "ad", "cloud", "pipeline", "sdk", "notification", "summary"})
         EXPECT_GT(bySubsystem[word], 0) << word;
     EXPECT_EQ(r.json["totals"]["days"], 1);
     EXPECT_EQ(r.json["totals"]["races"], 6);

@@ -3,11 +3,14 @@
 // and the App Set ID outcomes.
 #include <gtest/gtest.h>
 
+#include "backend/connectivity/connectivity_types.h"
+#include "backend/connectivity/public_services_settings.h"
 #include "backend/device_id/device_id_service.h"
 #include "backend/geo_location/geo_location_service.h"
 #include "backend/ip_address/ip_address_service.h"
 #include "support/backend_fixture.h"
 #include "platform/engine/native_bridge.h"
+#include "platform/engine/resources.h"
 #include "services/analytics_bridge/analytics_bridge.h"
 #include "support/fake_analytics_hub.h"
 #include "support/service_registration.h"
@@ -201,6 +204,41 @@ TEST(AppSetId, EachNativeOutcomeIsReported) {
     }
     engine::NativeBridge::Reset();
     Quorim::IAnalyticsBridge::SetInstance(nullptr);
+}
+
+// The public services' addresses ship as a settings object holding the clients' defaults; applied,
+// they point the clients there, and a bad address in it changes nothing and names its field.
+TEST_F(LookupsTest, ThePublicServicesAddressesAreSettings) {
+    Quorim::RegisterConnectivityTypes();
+    const std::string previousRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");
+    Quorim::PublicServicesSettings::SetInstance(nullptr);
+    const auto shipped = Quorim::PublicServicesSettings::Instance();
+    engine::Resources::SetRoot(previousRoot);
+    Quorim::PublicServicesSettings::SetInstance(nullptr);
+    ASSERT_NE(shipped, nullptr);
+    const Quorim::PublicServicesSettings defaults;
+    EXPECT_EQ(shipped->timePageUrl, defaults.timePageUrl);
+    EXPECT_EQ(shipped->ipEchoUrl, Quorim::IpAddressApi::DefaultUrl);
+    EXPECT_EQ(shipped->geoLocationUrl, Quorim::GeoLocationApi::DefaultUrl);
+
+    Quorim::PublicServicesSettings deployment;
+    deployment.ipEchoUrl = "https://ip.example.org/";
+    deployment.geoLocationUrl = "https://geo.example.org/json.gp?ip=";
+    deployment.ApplyToClients();
+    EXPECT_EQ(Quorim::IpAddressApi::GetUrl(), "https://ip.example.org/");
+    EXPECT_EQ(Quorim::GeoLocationApi::GetUrl(), "https://geo.example.org/json.gp?ip=");
+
+    Quorim::PublicServicesSettings bad;
+    bad.ipEchoUrl = "https://elsewhere.example.org/";
+    bad.geoLocationUrl = "http://geo.example.org/json.gp?ip=";  // plain http off loopback
+    try {
+        bad.ApplyToClients();
+        ADD_FAILURE() << "a plain-http address was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("PublicServices.geoLocationUrl"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Quorim::IpAddressApi::GetUrl(), "https://ip.example.org/");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/physics/physics_types.h"
+#include "platform/runtime/type_info.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 #include "support/engine_world.h"
@@ -120,6 +122,32 @@ TEST_F(AnimationTest, PlayRebindAndParameters) {
     a->SetFloat("unlock", 1);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Open"));
     EXPECT_EQ(env_.log().Count(LogType::Warning), 2u);
+    // A missing parameter is named, whether it was set by name or by a hash made from its name.
+    EXPECT_TRUE(env_.log().Contains("Animator on \"Menu\": no float parameter \"unlock\""));
+    static const int kOpenHash = Animator::StringToHash("OpenShop");
+    a->SetTrigger(kOpenHash);
+    EXPECT_TRUE(env_.log().Contains("no trigger parameter \"OpenShop\""));
+    a->SetTrigger(12345);
+    EXPECT_TRUE(env_.log().Contains("no trigger parameter with hash 12345"));
+}
+
+// A controller given to the animator of an object not enabled yet through its field (as a model
+// loaded from a template is) has its parameters from the start: they can be set before the first
+// frame, with no warning.
+TEST_F(AnimationTest, AControllerGivenByItsFieldHasItsParametersAtOnce) {
+    RegisterAnimationTypes();
+    GameObject* g = GameObject::Create("Model");
+    g->SetActive(false);
+    auto* a = g->AddComponent<Animator>();
+    auto controller = MenuController();
+    const rt::FieldInfo* field = a->GetType().GetField("runtimeAnimatorController", rt::BindingFlags::Instance |
+                                                                                      rt::BindingFlags::Public);
+    ASSERT_NE(field, nullptr);
+    field->SetValue(a, rt::Value(std::static_pointer_cast<rt::Object>(controller)));
+    env_.log().Clear();
+    a->SetBool("unlock", true);
+    EXPECT_TRUE(a->GetBool("unlock"));
+    EXPECT_EQ(env_.log().Count(LogType::Warning), 0u);
 }
 
 TEST_F(AnimationTest, HandlersOfDestroyedOwnersAreSkippedAndHandlersMayReplay) {

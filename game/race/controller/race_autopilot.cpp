@@ -153,8 +153,10 @@ void RaceAutopilot::BeforeFrame() {
         case Phase::WaitGame:
             break;
         case Phase::Menu:
-            // A tap in the middle of the screen, once the menu has settled.
-            if (game && framesInPhase_ > 10 && game->IsInMenu() && !game->IsReturningToMenu()) {
+            // A tap in the middle of the screen, once the menu has settled; not while a popup shows
+            // over it (closing the shop in the menu may bring one; the player answers it first).
+            if (game && framesInPhase_ > 10 && game->IsInMenu() && !game->IsReturningToMenu() &&
+                !game->IsPopupShown()) {
                 if (menuStep && menuStep()) break;
                 engine::Input::QueueTouch(0, RaceSteering::TapPoint(), engine::TouchPhase::Began);
                 current_ = RaceResult{};

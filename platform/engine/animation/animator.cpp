@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/engine/debug_log.h"
 #include "platform/engine/time.h"
@@ -18,6 +20,26 @@ constexpr std::string_view kLayerPrefix = "Base Layer.";
 constexpr int kMaxLoopsPerFrame = 64;
 constexpr int kMaxSwitchesPerFrame = 16;
 
+// The names hashed so far, so that a warning about a hash can name what it stands for.
+struct HashedNames {
+    std::mutex mutex;
+    std::unordered_map<int, std::string> names;
+};
+HashedNames& Hashed() {
+    static HashedNames* names = new HashedNames;  // outlives every animator, whatever the exit order
+    return *names;
+}
+
+const char* TypeName(AnimatorControllerParameterType type) {
+    switch (type) {
+        case AnimatorControllerParameterType::Float: return "float";
+        case AnimatorControllerParameterType::Int: return "int";
+        case AnimatorControllerParameterType::Bool: return "bool";
+        case AnimatorControllerParameterType::Trigger: return "trigger";
+    }
+    return "unknown";
+}
+
 }  // namespace
 
 int Animator::StringToHash(std::string_view name) {
@@ -26,7 +48,18 @@ int Animator::StringToHash(std::string_view name) {
         h ^= c;
         h *= 16777619u;
     }
-    return static_cast<int>(h);
+    const int hash = static_cast<int>(h);
+    HashedNames& hashed = Hashed();
+    std::lock_guard lock(hashed.mutex);
+    hashed.names.try_emplace(hash, name);
+    return hash;
+}
+
+std::string Animator::HashName(int hash) {
+    HashedNames& hashed = Hashed();
+    std::lock_guard lock(hashed.mutex);
+    const auto it = hashed.names.find(hash);
+    return it != hashed.names.end() ? "\"" + it->second + "\"" : "with hash " + std::to_string(hash);
 }
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
@@ -151,14 +184,17 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
 // ---- parameters --------------------------------------------------------------------------------
 
 Animator::Param* Animator::FindParam(int hash, AnimatorControllerParameterType type) {
+    // A controller given since the last frame (a new model's field, an inactive object not yet
+    // enabled) is taken up before its parameters are read, as the next frame would.
+    AdoptController();
+    if (!compiled_) Compile();
     return const_cast<Param*>(static_cast<const Animator*>(this)->FindParam(hash, type));
 }
 
 const Animator::Param* Animator::FindParam(int hash, AnimatorControllerParameterType type) const {
     for (const Param& p : params_)
         if (p.hash == hash && p.data.type == type) return &p;
-    Debug::LogWarning("Animator on \"" + name() + "\": no parameter " + std::to_string(hash) + " of type " +
-                      std::to_string(static_cast<int>(type)));
+    Debug::LogWarning("Animator on \"" + name() + "\": no " + TypeName(type) + " parameter " + HashName(hash));
     return nullptr;
 }
 
@@ -172,21 +208,21 @@ void Animator::SetBool(int hash, bool value) {
     if (Param* p = FindParam(hash, AnimatorControllerParameterType::Bool)) p->b = value;
 }
 bool Animator::GetBool(int hash) const {
-    const Param* p = FindParam(hash, AnimatorControllerParameterType::Bool);
+    const Param* p = const_cast<Animator*>(this)->FindParam(hash, AnimatorControllerParameterType::Bool);
     return p && p->b;
 }
 void Animator::SetFloat(int hash, float value) {
     if (Param* p = FindParam(hash, AnimatorControllerParameterType::Float)) p->f = value;
 }
 float Animator::GetFloat(int hash) const {
-    const Param* p = FindParam(hash, AnimatorControllerParameterType::Float);
+    const Param* p = const_cast<Animator*>(this)->FindParam(hash, AnimatorControllerParameterType::Float);
     return p ? p->f : 0.0f;
 }
 void Animator::SetInteger(int hash, int value) {
     if (Param* p = FindParam(hash, AnimatorControllerParameterType::Int)) p->i = value;
 }
 int Animator::GetInteger(int hash) const {
-    const Param* p = FindParam(hash, AnimatorControllerParameterType::Int);
+    const Param* p = const_cast<Animator*>(this)->FindParam(hash, AnimatorControllerParameterType::Int);
     return p ? p->i : 0;
 }
 

@@ -53,6 +53,8 @@ public:
     using EventHandler = std::function<void(const AnimationEvent&)>;
 
     static int StringToHash(std::string_view name);
+    // The name a hash was made from ("\"name\""), or the hash itself when no name gave it.
+    static std::string HashName(int hash);
 
     float speed = 1;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
