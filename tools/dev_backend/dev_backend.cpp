@@ -1,7 +1,9 @@
 #include "tools/dev_backend/dev_backend.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cctype>
@@ -114,6 +116,10 @@ BackendOptions Checked(BackendOptions options) {
     if (std::string problem = rt::BcryptSaltProblem(options.signatureSalt); !problem.empty())
         throw std::runtime_error("the signature salt is not usable: " + problem);
     if (options.threads < 1) options.threads = 1;
+    if (!options.allowRemote && !IsLoopbackAddress(options.bindAddress))
+        throw std::invalid_argument("refusing to listen on " + options.bindAddress +
+                                    ": the development backend trusts its clients; only loopback unless remote "
+                                    "clients are allowed explicitly");
     return options;
 }
 
@@ -143,8 +149,44 @@ std::int64_t BackendContext::NowMs() const {
 }
 
 void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+    std::string text;
+    try {
+        text = body.dump();
+    } catch (const nlohmann::json::type_error&) {
+        // The only text that cannot be written is invalid UTF-8, and it came with the request.
+        res.status = 400;
+        res.set_content(R"({"error":{"message":"the request holds text that is not valid UTF-8"}})", "application/json");
+        return;
+    }
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    res.set_content(std::move(text), "application/json");
+}
+
+nlohmann::json ParseClientJson(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxClientJsonDepth) return nlohmann::json(nlohmann::json::value_t::discarded);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+bool IsLoopbackAddress(const std::string& address) {
+    if (address == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
@@ -207,8 +249,14 @@ void DevBackend::Wait() {
 }
 
 void DevBackend::InstallHandlers() {
-    const int threads = options_.threads;
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    server_.SetWorkers(options_.threads);
+    ConnectionLimits limits;
+    limits.idleTimeoutMs = options_.idleTimeoutMs;
+    limits.headerTimeoutMs = options_.headerTimeoutMs;
+    limits.readTimeoutMs = options_.readTimeoutMs;
+    limits.bodyTimeoutMs = options_.bodyTimeoutMs;
+    if (!options_.keepAlive) limits.keepAliveMaxCount = 1;
+    server_.SetLimits(limits);
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         auto fault = faults_.Take(req.method, req.path, context_.NowMs());
         if (!fault) return httplib::Server::HandlerResponse::Unhandled;
@@ -244,7 +292,8 @@ void DevBackend::InstallHandlers() {
     server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         // A scripted answer is sent exactly as scripted, an empty body included.
         if (res.body.empty() && !res.has_header(kScriptedHeader))
-            SendError(res, res.status, res.status == 404 ? "no such route" : "bad request");
+            SendError(res, res.status,
+                      res.status == 404 ? "no such route" : res.status == 413 ? "the body is too large" : "bad request");
     });
     server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Date", HttpDate(context_.NowMs()));
@@ -257,8 +306,6 @@ void DevBackend::InstallHandlers() {
             std::fflush(stdout);
         }
     });
-    server_.set_payload_max_length(1 << 20);
-    if (!options_.keepAlive) server_.set_keep_alive_max_count(1);
 }
 
 }  // namespace dev_backend
