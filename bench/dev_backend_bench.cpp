@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -77,7 +78,13 @@ struct Anchor {
             res.set_content(R"({"inserted_count":0,"modified_count":100,"deleted_count":0})", "application/json");
         });
         server.new_task_queue = [] { return new httplib::ThreadPool(kClients); };
-        server.set_tcp_nodelay(true);
+        // Its best: no wait for a delayed ACK between the headers and the body it writes apart
+        // (accepted sockets inherit the listener's option).
+        server.set_socket_options([](socket_t sock) {
+            httplib::default_socket_options(sock);
+            const int on = 1;
+            ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::yield();

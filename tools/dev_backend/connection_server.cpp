@@ -205,6 +205,40 @@ private:
     bool tooLarge_ = false;
 };
 
+// A request held in memory and the answer written to memory.
+class MemoryStream : public httplib::Stream {
+public:
+    explicit MemoryStream(const std::string& request) : request_(request) {}
+    bool is_readable() const override { return pos_ < request_.size(); }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        const std::size_t n = std::min(size, request_.size() - pos_);
+        if (n == 0) return -1;
+        std::memcpy(ptr, request_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        answer_.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 1;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 2;
+    }
+    socket_t socket() const override { return INVALID_SOCKET; }
+    std::string& Answer() { return answer_; }
+
+private:
+    const std::string& request_;
+    std::size_t pos_ = 0;
+    std::string answer_;
+};
+
 // The stream of the request the calling worker handles (handlers get no stream).
 thread_local RequestStream* currentStream = nullptr;
 
@@ -374,7 +408,13 @@ ConnectionServer::ConnectionServer() : room_(std::make_unique<Room>(*this)) {
         room_->Start();
         return pool_;
     };
-    set_tcp_nodelay(true);
+    // Answers are written as headers and body apart: neither may wait for the client's delayed
+    // ACK. Set on the listener (accepted sockets inherit it) and again on each accepted socket.
+    set_socket_options([](socket_t sock) {
+        httplib::default_socket_options(sock);
+        const int on = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    });
 }
 
 ConnectionServer::~ConnectionServer() { room_->Stop(); }
@@ -409,6 +449,15 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     room_->Add({sock, {}, limits_.keepAliveMaxCount});
     return true;
+}
+
+int ConnectionServer::CurrentSocket() { return currentStream ? currentStream->socket() : -1; }
+
+std::string ConnectionServer::Exchange(const std::string& request) {
+    MemoryStream stream(request);
+    bool closed = false;
+    process_request(stream, true, closed, nullptr);
+    return std::move(stream.Answer());
 }
 
 void ConnectionServer::Serve(Connection connection) {

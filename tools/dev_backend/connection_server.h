@@ -46,6 +46,13 @@ public:
     // Connections waiting in the room now (tests wait for it).
     std::size_t WaitingCount() const;
 
+    // The socket of the request the calling handler serves; -1 outside one or without a socket.
+    static int CurrentSocket();
+
+    // Answers one request given as its raw bytes, without a socket: the answer's raw bytes. For
+    // fuzzing the handlers in-process; the request is read as from a connection that then ends.
+    std::string Exchange(const std::string& request);
+
     // As httplib::Server's, with what the connections need first: the pre-routing handler is
     // where a request's body starts (its limit is armed there), and the error handler answers 413
     // for a chunked body over the limit.

@@ -1,8 +1,6 @@
 #include "tools/dev_backend/dev_backend.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -71,42 +69,6 @@ std::optional<std::int64_t> ReadClockFile(const std::string& path, unsigned& pro
 std::int64_t SystemNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-std::string NumericHost(const sockaddr_storage& address, socklen_t size, int& port) {
-    char host[NI_MAXHOST];
-    char service[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), size, host, sizeof host, service, sizeof service,
-                    NI_NUMERICHOST | NI_NUMERICSERV) != 0)
-        return {};
-    port = std::atoi(service);
-    return host;
-}
-
-// The socket of the request's own connection (both of its ends match), or -1. The server hands
-// handlers no socket, and a scripted close must also cut a HEAD answer, which never asks a body
-// provider for its body; so the process's open sockets are searched.
-int ConnectionSocket(const httplib::Request& req) {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return -1;
-    int found = -1;
-    while (dirent* entry = readdir(dir)) {
-        const int fd = std::atoi(entry->d_name);
-        if (fd <= 2 || fd == dirfd(dir)) continue;
-        sockaddr_storage peer{}, local{};
-        socklen_t peerSize = sizeof peer, localSize = sizeof local;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
-            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
-            continue;
-        int peerPort = -1, localPort = -1;
-        if (NumericHost(peer, peerSize, peerPort) == req.remote_addr && peerPort == req.remote_port &&
-            NumericHost(local, localSize, localPort) == req.local_addr && localPort == req.local_port) {
-            found = fd;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
 }
 
 constexpr const char* kScriptedHeader = "X-Scripted-Fault";
@@ -263,9 +225,10 @@ void DevBackend::InstallHandlers() {
         if (fault->delaySeconds > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(fault->delaySeconds));
         if (fault->close) {
-            // No answer at all: the connection is shut before anything is written. Should its
-            // socket not be found, the headers go out and the body provider gives up instead.
-            if (const int fd = ConnectionSocket(req); fd >= 0) ::shutdown(fd, SHUT_RDWR);
+            // No answer at all: the connection is shut before anything is written (a HEAD answer,
+            // which never asks a body provider for its body, too). Without a socket (a request
+            // exchanged in memory) the headers go out and the body provider gives up instead.
+            if (const int fd = ConnectionServer::CurrentSocket(); fd >= 0) ::shutdown(fd, SHUT_RDWR);
             res.status = 200;
             res.set_header(kScriptedHeader, "close");
             res.set_content_provider(

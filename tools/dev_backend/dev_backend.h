@@ -47,6 +47,8 @@ public:
     Database& Db() { return db_; }
     TokenStore& Tokens() { return tokens_; }
     const BackendOptions& Options() const { return options_; }
+    // One request as raw bytes in, the raw answer out, with no socket (fuzzing).
+    std::string Exchange(const std::string& request) { return server_.Exchange(request); }
     // Connections waiting between requests, holding no worker.
     std::size_t WaitingConnections() const { return server_.WaitingCount(); }
 
