@@ -60,6 +60,18 @@ struct BackendOptions {
     double remoteDelaySeconds = 0;
     // The chat service's bot token ("": every chat request is refused with "invalid_auth").
     std::string chatBotToken;
+    // Slow or idle clients hold no worker: a connection waits for its next request without a worker
+    // at most `idleTimeoutMs` (no byte of it yet); the request line and headers must then all
+    // arrive within `headerTimeoutMs` of its first byte; each read of a body waits at most
+    // `readTimeoutMs`, the whole body at most `bodyTimeoutMs`. Past any of them the connection is
+    // closed.
+    int idleTimeoutMs = 5000;
+    int headerTimeoutMs = 5000;
+    int readTimeoutMs = 5000;
+    int bodyTimeoutMs = 30000;
+    // Listening on an address other than loopback serves anyone who can connect (and the backend
+    // trusts the ids clients log in with): refused unless this is set.
+    bool allowRemote = false;
 
     // The defaults of the backend executable: these options with the packaged pipeline key and
     // remote files (the project's resources), as in-process runs of whole sessions want them too.
@@ -81,7 +93,17 @@ struct BackendContext {
 // A route group: creates its tables (CREATE TABLE IF NOT EXISTS) and registers its routes.
 using RouteGroup = void (*)(BackendContext& context);
 
-// ---- Answers shared by the route groups ----
+// ---- Requests and answers shared by the route groups ----
+// JSON from a client nested deeper than this is refused before it is parsed: copying, comparing
+// or writing a value recurses once per level, and a deep enough one would overflow the stack.
+constexpr int kMaxClientJsonDepth = 128;
+// The client's text parsed; discarded when it is not JSON or is nested deeper than the limit.
+nlohmann::json ParseClientJson(std::string_view text);
+// True for 127.0.0.0/8, ::1 and "localhost".
+bool IsLoopbackAddress(const std::string& address);
+
+// The body as JSON; text of the request that is not valid UTF-8 (a query or form value put into
+// the answer) is answered 400 instead.
 void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
 // {"error":{"message":...}}: the second generation's error body, also every group's 400 answer.
 void SendError(httplib::Response& res, int status, const std::string& message);

@@ -3,18 +3,46 @@
 #include <memory>
 
 namespace dev_backend {
-namespace {
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+// A kept statement with the call's values bound; reset (and its values cleared) when done, so the
+// next use starts afresh even after a failure.
+class Database::Bound {
+public:
+    Bound(Database& db, Sql sql, std::initializer_list<SqlValue> params) : db_(db), statement_(db.Statement(sql)) {
+        int index = 1;
+        for (const SqlValue& value : params) {
+            int rc = SQLITE_OK;
+            if (const auto* i = std::get_if<std::int64_t>(&value)) {
+                rc = sqlite3_bind_int64(statement_, index, *i);
+            } else if (const auto* s = std::get_if<std::string>(&value)) {
+                rc = sqlite3_bind_text(statement_, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+            } else {
+                rc = sqlite3_bind_null(statement_, index);
+            }
+            if (rc != SQLITE_OK) {
+                Reset();
+                db_.Fail("bind");
+            }
+            ++index;
+        }
+    }
+    ~Bound() { Reset(); }
+    Bound(const Bound&) = delete;
+    Bound& operator=(const Bound&) = delete;
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    void Reset() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Database& db_;
+    sqlite3_stmt* statement_;
 };
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-}  // namespace
 
 Database::Database(const std::string& path) {
     const std::string target = path.empty() ? ":memory:" : path;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(target.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -23,31 +51,28 @@ Database::Database(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 5000);
     Exec("PRAGMA foreign_keys = ON");
-    if (!path.empty()) Exec("PRAGMA journal_mode = WAL");
+    if (!path.empty()) {
+        Exec("PRAGMA journal_mode = WAL");
+        Exec("PRAGMA synchronous = NORMAL");
+    }
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    for (auto& [text, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+}
 
 void Database::Fail(const char* what) { throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_)); }
 
-sqlite3_stmt* Database::Prepare(Sql sql, std::initializer_list<SqlValue> params) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.text, -1, &raw, nullptr) != SQLITE_OK) Fail("prepare");
-    StatementPtr statement(raw);
-    int index = 1;
-    for (const SqlValue& value : params) {
-        int rc = SQLITE_OK;
-        if (const auto* i = std::get_if<std::int64_t>(&value)) {
-            rc = sqlite3_bind_int64(raw, index, *i);
-        } else if (const auto* s = std::get_if<std::string>(&value)) {
-            rc = sqlite3_bind_text(raw, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        } else {
-            rc = sqlite3_bind_null(raw, index);
+sqlite3_stmt* Database::Statement(Sql sql) {
+    auto [it, added] = statements_.try_emplace(sql.text, nullptr);
+    if (added) {
+        if (sqlite3_prepare_v3(db_, sql.text, -1, SQLITE_PREPARE_PERSISTENT, &it->second, nullptr) != SQLITE_OK) {
+            statements_.erase(it);
+            Fail("prepare");
         }
-        if (rc != SQLITE_OK) Fail("bind");
-        ++index;
     }
-    return statement.release();
+    return it->second;
 }
 
 void Database::Exec(Sql sql) {
@@ -57,7 +82,7 @@ void Database::Exec(Sql sql) {
 
 std::vector<SqlRow> Database::Query(Sql sql, std::initializer_list<SqlValue> params) {
     std::lock_guard lock(mutex_);
-    StatementPtr statement(Prepare(sql, params));
+    Bound statement(*this, sql, params);
     std::vector<SqlRow> rows;
     for (;;) {
         const int rc = sqlite3_step(statement.get());
@@ -88,7 +113,7 @@ std::optional<std::string> Database::QueryText(Sql sql, std::initializer_list<Sq
 
 int Database::Run(Sql sql, std::initializer_list<SqlValue> params) {
     std::lock_guard lock(mutex_);
-    StatementPtr statement(Prepare(sql, params));
+    Bound statement(*this, sql, params);
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail("step");
     return sqlite3_changes(db_);

@@ -1,10 +1,12 @@
 #pragma once
-// The development backend's SQLite store: one connection, every statement prepared with its
-// values bound as parameters. SQL text is accepted only as a compile-time constant (`Sql`), so no
-// statement is ever built from a request's input.
+// The development backend's SQLite store: one connection, every statement prepared once (on its
+// first use) and kept, with its values bound as parameters. SQL text is accepted only as a
+// compile-time constant (`Sql`), so no statement is ever built from a request's input. A file
+// database runs in WAL mode with synchronous=NORMAL: a committed transaction survives a crash of
+// the process, not necessarily one of the machine.
 //
-// Threading: any thread; one mutex serialises the connection. Transaction() holds it for a whole
-// unit of work.
+// Threading: any thread; one mutex serialises the connection, held only while SQL runs (callers
+// parse and write their JSON outside it). Transaction() holds it for a whole unit of work.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -56,11 +59,15 @@ public:
     static std::int64_t Integer(const SqlValue& value);
 
 private:
-    sqlite3_stmt* Prepare(Sql sql, std::initializer_list<SqlValue> params);
+    class Bound;
+    // The kept statement of `sql`, prepared on first use.
+    sqlite3_stmt* Statement(Sql sql);
     [[noreturn]] void Fail(const char* what);
 
     std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
+    // By the address of the constant text: one entry per literal.
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
 }  // namespace dev_backend

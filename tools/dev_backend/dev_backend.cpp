@@ -1,7 +1,7 @@
 #include "tools/dev_backend/dev_backend.h"
 
-#include <dirent.h>
-#include <netdb.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cctype>
@@ -71,42 +71,6 @@ std::int64_t SystemNowMs() {
         .count();
 }
 
-std::string NumericHost(const sockaddr_storage& address, socklen_t size, int& port) {
-    char host[NI_MAXHOST];
-    char service[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), size, host, sizeof host, service, sizeof service,
-                    NI_NUMERICHOST | NI_NUMERICSERV) != 0)
-        return {};
-    port = std::atoi(service);
-    return host;
-}
-
-// The socket of the request's own connection (both of its ends match), or -1. The server hands
-// handlers no socket, and a scripted close must also cut a HEAD answer, which never asks a body
-// provider for its body; so the process's open sockets are searched.
-int ConnectionSocket(const httplib::Request& req) {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return -1;
-    int found = -1;
-    while (dirent* entry = readdir(dir)) {
-        const int fd = std::atoi(entry->d_name);
-        if (fd <= 2 || fd == dirfd(dir)) continue;
-        sockaddr_storage peer{}, local{};
-        socklen_t peerSize = sizeof peer, localSize = sizeof local;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
-            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
-            continue;
-        int peerPort = -1, localPort = -1;
-        if (NumericHost(peer, peerSize, peerPort) == req.remote_addr && peerPort == req.remote_port &&
-            NumericHost(local, localSize, localPort) == req.local_addr && localPort == req.local_port) {
-            found = fd;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
-}
-
 constexpr const char* kScriptedHeader = "X-Scripted-Fault";
 
 BackendOptions Checked(BackendOptions options) {
@@ -114,6 +78,10 @@ BackendOptions Checked(BackendOptions options) {
     if (std::string problem = rt::BcryptSaltProblem(options.signatureSalt); !problem.empty())
         throw std::runtime_error("the signature salt is not usable: " + problem);
     if (options.threads < 1) options.threads = 1;
+    if (!options.allowRemote && !IsLoopbackAddress(options.bindAddress))
+        throw std::invalid_argument("refusing to listen on " + options.bindAddress +
+                                    ": the development backend trusts its clients; only loopback unless remote "
+                                    "clients are allowed explicitly");
     return options;
 }
 
@@ -143,8 +111,44 @@ std::int64_t BackendContext::NowMs() const {
 }
 
 void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+    std::string text;
+    try {
+        text = body.dump();
+    } catch (const nlohmann::json::type_error&) {
+        // The only text that cannot be written is invalid UTF-8, and it came with the request.
+        res.status = 400;
+        res.set_content(R"({"error":{"message":"the request holds text that is not valid UTF-8"}})", "application/json");
+        return;
+    }
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    res.set_content(std::move(text), "application/json");
+}
+
+nlohmann::json ParseClientJson(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxClientJsonDepth) return nlohmann::json(nlohmann::json::value_t::discarded);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+bool IsLoopbackAddress(const std::string& address) {
+    if (address == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
@@ -207,17 +211,24 @@ void DevBackend::Wait() {
 }
 
 void DevBackend::InstallHandlers() {
-    const int threads = options_.threads;
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    server_.SetWorkers(options_.threads);
+    ConnectionLimits limits;
+    limits.idleTimeoutMs = options_.idleTimeoutMs;
+    limits.headerTimeoutMs = options_.headerTimeoutMs;
+    limits.readTimeoutMs = options_.readTimeoutMs;
+    limits.bodyTimeoutMs = options_.bodyTimeoutMs;
+    if (!options_.keepAlive) limits.keepAliveMaxCount = 1;
+    server_.SetLimits(limits);
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         auto fault = faults_.Take(req.method, req.path, context_.NowMs());
         if (!fault) return httplib::Server::HandlerResponse::Unhandled;
         if (fault->delaySeconds > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(fault->delaySeconds));
         if (fault->close) {
-            // No answer at all: the connection is shut before anything is written. Should its
-            // socket not be found, the headers go out and the body provider gives up instead.
-            if (const int fd = ConnectionSocket(req); fd >= 0) ::shutdown(fd, SHUT_RDWR);
+            // No answer at all: the connection is shut before anything is written (a HEAD answer,
+            // which never asks a body provider for its body, too). Without a socket (a request
+            // exchanged in memory) the headers go out and the body provider gives up instead.
+            if (const int fd = ConnectionServer::CurrentSocket(); fd >= 0) ::shutdown(fd, SHUT_RDWR);
             res.status = 200;
             res.set_header(kScriptedHeader, "close");
             res.set_content_provider(
@@ -244,7 +255,8 @@ void DevBackend::InstallHandlers() {
     server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         // A scripted answer is sent exactly as scripted, an empty body included.
         if (res.body.empty() && !res.has_header(kScriptedHeader))
-            SendError(res, res.status, res.status == 404 ? "no such route" : "bad request");
+            SendError(res, res.status,
+                      res.status == 404 ? "no such route" : res.status == 413 ? "the body is too large" : "bad request");
     });
     server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Date", HttpDate(context_.NowMs()));
@@ -257,8 +269,6 @@ void DevBackend::InstallHandlers() {
             std::fflush(stdout);
         }
     });
-    server_.set_payload_max_length(1 << 20);
-    if (!options_.keepAlive) server_.set_keep_alive_max_count(1);
 }
 
 }  // namespace dev_backend

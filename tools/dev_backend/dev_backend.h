@@ -5,7 +5,7 @@
 //
 // Route groups (route_groups.cpp) add their tables and routes; scripted faults (faults.h) apply
 // before any route (at the context's NowMs(): the clock hook, the clock file or the system clock).
-// Every answer carries a "Date" header. Bad input is answered 400 with a JSON
+// Slow and idle connections hold no worker (connection_server.h). Every answer carries a "Date" header. Bad input is answered 400 with a JSON
 // error; an unexpected error in a handler is answered 500 with a JSON error, never a crash.
 //
 // Threading: construct and stop on one thread; handlers run on the server's pool; Faults() and
@@ -19,6 +19,7 @@
 
 #include "tools/dev_backend/auth.h"
 #include "tools/dev_backend/backend_context.h"
+#include "tools/dev_backend/connection_server.h"
 #include "tools/dev_backend/database.h"
 #include "tools/dev_backend/faults.h"
 
@@ -46,13 +47,17 @@ public:
     Database& Db() { return db_; }
     TokenStore& Tokens() { return tokens_; }
     const BackendOptions& Options() const { return options_; }
+    // One request as raw bytes in, the raw answer out, with no socket (fuzzing).
+    std::string Exchange(const std::string& request) { return server_.Exchange(request); }
+    // Connections waiting between requests, holding no worker.
+    std::size_t WaitingConnections() const { return server_.WaitingCount(); }
 
 private:
     void InstallHandlers();
 
     BackendOptions options_;
     Database db_;
-    httplib::Server server_;
+    ConnectionServer server_;
     FaultTable faults_;
     BackendContext context_;
     TokenStore tokens_;

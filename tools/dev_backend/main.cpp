@@ -21,7 +21,10 @@ int Usage() {
                  "  --db FILE            SQLite database file (default: in memory, gone at exit)\n"
                  "  --port PORT          port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
                  "  --port-file FILE     writes the port listened on to FILE once listening\n"
-                 "  --bind ADDRESS       address to listen on (default 127.0.0.1; serves anyone who can connect)\n"
+                 "  --bind ADDRESS       address to listen on (default 127.0.0.1); anything but loopback needs\n"
+                 "                       --allow-remote\n"
+                 "  --allow-remote       allow --bind to a non-loopback address: the backend trusts the ids\n"
+                 "                       clients log in with, so it serves anyone who can connect as anyone\n"
                  "  --salt SALT          bcrypt salt setting signed logins are checked with (default: the game's)\n"
                  "  --token-lifetime S   seconds a player token lives (default 30 days)\n"
                  "  --geo-country CODE   country code of the geolocation answer (default DE)\n"
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             options.logRequests = false;
+        } else if (arg == "--allow-remote") {
+            options.allowRemote = true;
         } else if (arg == "--remote-refuse-prod") {
             options.remoteRefuseProdSegmentation = true;
         } else if (arg == "--db" || arg == "--port-file" || arg == "--bind" || arg == "--salt" ||
@@ -109,6 +114,14 @@ int main(int argc, char** argv) {
         } else {
             return Usage();
         }
+    }
+
+    if (!options.allowRemote && !dev_backend::IsLoopbackAddress(options.bindAddress)) {
+        std::fprintf(stderr,
+                     "quorim_dev_backend: refusing --bind %s: the development backend trusts the ids clients log in "
+                     "with and is for a trusted machine; give --allow-remote to serve other hosts anyway\n",
+                     options.bindAddress.c_str());
+        return 2;
     }
 
     // Signals go to sigwait below, not to the serving threads (which inherit this mask).

@@ -11,7 +11,7 @@ namespace {
 
 // The answer's map must be the parallel-arrays form, with one value per key.
 bool IsConsentMap(const std::string& text) {
-    const auto map = nlohmann::json::parse(text, nullptr, false);
+    const auto map = ParseClientJson(text);
     if (!map.is_object() || !map.contains("keys") || !map.contains("values")) return false;
     const auto& keys = map["keys"];
     const auto& values = map["values"];

@@ -28,7 +28,7 @@ void RegisterInventoryRoutes(BackendContext& context) {
     context.server.Patch("/players-data/inventory", [&context](const httplib::Request& req, httplib::Response& res) {
         auto account = RequireBearer(context, req, res);
         if (!account) return;
-        auto body = nlohmann::json::parse(req.body, nullptr, false);
+        auto body = ParseClientJson(req.body);
         if (body.is_discarded() || !body.is_object()) return SendError(res, 400, "the body is not a JSON object");
         const auto entity = body.value("entityId", nlohmann::json()).is_string() ? body["entityId"].get<std::string>()
                                                                                  : std::string();

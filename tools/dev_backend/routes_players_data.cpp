@@ -17,7 +17,7 @@ constexpr const char* kPatchesKey = "OnlineDataCache.ServerPatches";
 constexpr const char* kInventoryKey = "PlayerInventory.Inventory";
 
 std::optional<nlohmann::json> JsonBody(const httplib::Request& req, httplib::Response& res) {
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
+    auto body = ParseClientJson(req.body);
     if (body.is_discarded() || !body.is_object()) {
         SendError(res, 400, "the body is not a JSON object");
         return std::nullopt;
@@ -62,8 +62,16 @@ void RegisterPlayersDataRoutes(BackendContext& context) {
         const std::string entity = TextMember(*body, "entityId");
         auto items = body->find("items");
         if (items == body->end() || !items->is_array()) return SendError(res, 400, "items must be an array");
+        // One statement per item; what was inserted rather than changed follows from the rows the
+        // entity holds before and after.
         int inserted = 0, modified = 0, deleted = 0;
         context.db.Transaction([&] {
+            const auto rowsNow = [&] {
+                return Database::Integer(context.db.Query(
+                    "SELECT COUNT(*) FROM players_data WHERE account_id = ? AND entity_id = ?", {*account, entity})[0][0]);
+            };
+            const std::int64_t before = rowsNow();
+            int written = 0;
             for (const auto& item : *items) {
                 if (!item.is_object()) continue;
                 const std::string key = TextMember(item, "dataKey");
@@ -74,14 +82,14 @@ void RegisterPlayersDataRoutes(BackendContext& context) {
                                               {*account, entity, key});
                     continue;
                 }
-                auto held = context.db.QueryText(
-                    "SELECT data FROM players_data WHERE account_id = ? AND entity_id = ? AND data_key = ?", {*account, entity, key});
-                if (held && *held == data) continue;
-                context.db.Run("INSERT INTO players_data (account_id, entity_id, data_key, data) VALUES (?, ?, ?, ?) "
-                               "ON CONFLICT (account_id, entity_id, data_key) DO UPDATE SET data = excluded.data",
-                               {*account, entity, key, data});
-                (held ? modified : inserted)++;
+                written += context.db.Run(
+                    "INSERT INTO players_data (account_id, entity_id, data_key, data) VALUES (?, ?, ?, ?) "
+                    "ON CONFLICT (account_id, entity_id, data_key) DO UPDATE SET data = excluded.data "
+                    "WHERE players_data.data <> excluded.data",
+                    {*account, entity, key, data});
             }
+            inserted = static_cast<int>(rowsNow() - before) + deleted;
+            modified = written - inserted;
         });
         SendJson(res, 200, {{"inserted_count", inserted}, {"modified_count", modified}, {"deleted_count", deleted}});
     });

@@ -57,11 +57,11 @@ std::string CheckAssertion(const rt::Pkcs12Key* key, const std::string& jwt) {
     if (!Decode(jwt.substr(0, dot1), header) || !Decode(jwt.substr(dot1 + 1, dot2 - dot1 - 1), claimsText) ||
         !Decode(jwt.substr(dot2 + 1), signature))
         return "not base64url";
-    const auto head = nlohmann::json::parse(header, nullptr, false);
+    const auto head = ParseClientJson(header);
     if (!head.is_object() || head.value("alg", "") != "RS256") return "not RS256";
     const std::string input = jwt.substr(0, dot2);
     if (!key->VerifyRs256(rt::ByteView(input), rt::ByteView(signature))) return "bad signature";
-    const auto claims = nlohmann::json::parse(claimsText, nullptr, false);
+    const auto claims = ParseClientJson(claimsText);
     if (!claims.is_object() || !claims["iss"].is_string() || claims["iss"].get<std::string>().empty() ||
         !claims["scope"].is_string() || !EndsWith(claims["scope"].get<std::string>(), "/auth/pubsub") ||
         !claims["aud"].is_string() || !EndsWith(claims["aud"].get<std::string>(), "/oauth2/v4/token") ||
@@ -98,7 +98,7 @@ void RegisterPubSubRoutes(BackendContext& context) {
                                  ? context.db.QueryText("SELECT expires_ms FROM pubsub_tokens WHERE token = ?", {auth.substr(7)})
                                  : std::nullopt;
         if (!expires || std::stoll(*expires) <= context.NowMs()) return SendError(res, 401, "unauthenticated");
-        const auto body = nlohmann::json::parse(req.body, nullptr, false);
+        const auto body = ParseClientJson(req.body);
         if (!body.is_object() || !body.contains("messages") || !body["messages"].is_array() || body["messages"].empty())
             return SendError(res, 400, "\"messages\" must be a non-empty array");
         for (const auto& m : body["messages"]) {

@@ -26,7 +26,7 @@ void RegisterApiV2Routes(BackendContext& context) {
         nlohmann::json json = nullptr;
         const std::string type = req.get_header_value("Content-Type");
         if (type.rfind("application/json", 0) == 0) {
-            json = nlohmann::json::parse(req.body, nullptr, false);
+            json = ParseClientJson(req.body);
             if (json.is_discarded()) return SendError(res, 400, "the body is not valid JSON");
         }
         for (const auto& [key, value] : req.params) {
