@@ -9,6 +9,7 @@
 #include "ads/settings/ads_config.h"
 #include "analytics/bridges/bridges_types.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/former_field_name.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/service_contracts.h"
 #include "services/editor_flags/expose_attributes.h"
@@ -39,7 +40,9 @@ void RegisterAdsTypes() {
     RT_END();
     RT_CLASS(m, AdsConfig, "Quorim.Ads.AdsConfig") RT_BASE(engine::ScriptableObject) RT_SERIALIZABLE()
         RT_FIELD(hasBanner) RT_FIELD(hasInterstitials) RT_FIELD(hasRewarded) RT_FIELD(disableAdsForLowTierDevices)
-        RT_FIELD(enableFallingToInterstitial) RT_FIELD(bannerPosition) RT_FIELD(delayToRewardUser)
+        RT_FIELD(enableFallingToInterstitial)
+        RT_ATTRIBUTE(std::make_shared<engine::FormerFieldName>("rewardedToInterstitialFailThreshold"))
+        RT_FIELD(bannerPosition) RT_FIELD(delayToRewardUser)
         RT_FIELD(rewardWaitingScreenTemplate) RT_FIELD(timeBeforeFirstAd) RT_FIELD(timeBetweenAds)
         RT_FIELD(gamesCountBetweenAds) RT_FIELD(wonGamesCountBetweenAds) RT_FIELD(lostGamesCountBetweenAds)
         RT_FIELD(onlyPrintAfterLoseWhenMaxLoseReached) RT_FIELD(printWhenTimersAndGamesConditionsAreFulfilled)
@@ -96,6 +99,7 @@ void RegisterAdsTypes() {
         RT_SERIALIZABLE() RT_FIELD(rewardedAvailable) RT_FIELD(interstitialAvailable) RT_FIELD(bannerAvailable)
         RT_FIELD(loadingTime) RT_FIELD(displayTime) RT_FIELD(fullScreenView) RT_FIELD(bannerView)
     RT_END();
+    RT_CLASS(m, FakeBannerAutoPosition, "Quorim.Ads.FakeBannerAutoPosition") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, FakeAdsDisplayer, "Quorim.Ads.FakeAdsDisplayer") RT_BASE(engine::Behaviour)
         RT_FIELD(closeButton) RT_FIELD(displayText) RT_FIELD(counter) RT_FIELD(successToggle) RT_METHOD(CloseAd)
     RT_END();

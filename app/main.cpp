@@ -380,10 +380,10 @@ int main(int argc, char** argv) {
     app::InstallPlatformStandIns();
     app::InstallAdsStandIns();
     app::StartAdLines();
-    if (!app::InstallNotificationsHost(options.launchNotification)) return 2;
     app::InstallConsentHost(options.consent, !options.online || options.backendGiven ? options.backend : std::string());
     engine::Resources::SetRoot(options.resources);
     app::ConfigureAds(options.ads);
+    if (!app::InstallNotificationsHost(options.launchNotification)) return 2;
     try {
         if (!options.online || options.backendGiven) {
             Quorim::PingProxyService::SetUriToPing(options.backend + "/");

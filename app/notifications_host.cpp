@@ -5,31 +5,31 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/local_notifications.h"
 #include "platform/engine/notification_handler.h"
 #include "platform/engine/permission.h"
 #include "platform/runtime/culture.h"
 #include "presentation/notifications/local_notifications.h"
+#include "presentation/notifications/push_payload.h"
 
 namespace app {
 
 namespace {
 
 // A local notification's payload (no analytics data) is also the notifications package's intent.
-void SetLocalIntent(const nlohmann::json& payload) {
-    if (payload.contains("AnalyticsData") && !payload["AnalyticsData"].is_null()) return;
+void SetLocalIntent(const Quorim::Notifications::AndroidNotification& payload) {
+    if (payload.AnalyticsData) return;
     engine::ScheduledNotification intent;
-    intent.channelId = Quorim::Notifications::LocalNotificationsSettings::Instance()->notifChannel.channelId;
-    if (payload.contains("Title") && payload["Title"].is_string()) intent.notification.title = payload["Title"];
-    if (payload.contains("Text") && payload["Text"].is_string()) intent.notification.text = payload["Text"];
-    if (payload.contains("IntentData") && payload["IntentData"].is_string())
-        intent.notification.intentData = payload["IntentData"];
-    if (payload.contains("FireTimeTs") && payload["FireTimeTs"].is_number_integer())
-        intent.notification.fireTime = rt::DateTime(1970, 1, 1, rt::DateTimeKind::Utc)
-                                           .AddMilliseconds(static_cast<double>(payload["FireTimeTs"].get<std::int64_t>()))
-                                           .ToLocalTime();
+    if (auto settings = Quorim::Notifications::LocalNotificationsSettings::Instance())
+        intent.channelId = settings->notifChannel.channelId;
+    intent.notification.title = payload.Title;
+    intent.notification.text = payload.Text;
+    if (payload.IntentData) intent.notification.intentData = *payload.IntentData;
+    if (payload.FireTimeTs != 0)
+        intent.notification.fireTime =
+            rt::DateTime(rt::DateTime::UnixEpochTicks + payload.FireTimeTs * rt::TimeSpan::TicksPerMillisecond,
+                         rt::DateTimeKind::Utc)
+                .ToLocalTime();
     engine::LocalNotifications::SetLastNotificationIntent(intent);
 }
 
@@ -39,10 +39,9 @@ bool InstallNotificationsHost(const std::optional<std::string>& launchFile) {
     engine::NotificationHandlerStandIn::SetSdkVersion(34);
     // The run's player accepts the notification permission when asked.
     engine::Permission::ScriptAnswer(engine::Permission::PostNotifications, engine::PermissionAnswer::Granted);
-    Quorim::Notifications::LocalNotificationsSettings::Instance()->OnAppLaunchedFromNotification =
-        [](const std::string& data) {
-            Say("quorim_racer: launched from notification " + data);
-        };
+    if (auto settings = Quorim::Notifications::LocalNotificationsSettings::Instance())
+        settings->OnAppLaunchedFromNotification.AddListener(
+            [](const std::string& data) { Say("quorim_racer: launched from notification " + data); });
     std::optional<std::string> extras;
     if (launchFile) {
         std::ifstream in(*launchFile, std::ios::binary);
@@ -52,13 +51,14 @@ bool InstallNotificationsHost(const std::optional<std::string>& launchFile) {
             std::fprintf(stderr, "quorim_racer: --launch-notification: cannot read %s\n", launchFile->c_str());
             return false;
         }
-        const nlohmann::json payload = nlohmann::json::parse(text.str(), nullptr, false);
-        if (payload.is_discarded() || !payload.is_object()) {
-            std::fprintf(stderr, "quorim_racer: warning: --launch-notification: %s is not a JSON object, ignored\n",
-                         launchFile->c_str());
+        // The payload comes from outside: one that does not read is reported and the start goes on.
+        const auto reading = Quorim::Notifications::ReadAndroidNotification(text.str());
+        if (!reading.notification) {
+            std::fprintf(stderr, "quorim_racer: warning: --launch-notification: %s ignored, %s\n", launchFile->c_str(),
+                         reading.error.c_str());
         } else {
             extras = text.str();
-            SetLocalIntent(payload);
+            SetLocalIntent(*reading.notification);
         }
     }
     engine::NotificationHandlerStandIn::Install(extras);

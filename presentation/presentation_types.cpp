@@ -7,6 +7,7 @@
 #include "presentation/audio/audio_service.h"
 #include "presentation/camera/camera_service.h"
 #include "presentation/feedback/haptic_feedback_service.h"
+#include "presentation/notifications/local_notifications_debug.h"
 #include "presentation/notifications/local_notifications_service.h"
 #include "foundation/interpolation_easings.h"
 #include "platform/engine/tween/tween.h"
@@ -56,6 +57,22 @@ void RegisterPresentationTypes() {
         RT_BASE(engine::ScriptableObject) RT_FIELD(OutputMixer) RT_FIELD(_categories) RT_FIELD(_audioGroups)
     RT_END();
     RT_CLASS(m, AudioService, "Quorim.Audio.AudioService") RT_IMPLEMENTS(IService) RT_END();
+    RT_ENUM(m, Notifications::ChannelImportance, "Quorim.LocalNotifications.ChannelImportance")
+        RT_ENUM_VALUE(None) RT_ENUM_VALUE(Low) RT_ENUM_VALUE(Default) RT_ENUM_VALUE(High)
+    RT_END();
+    RT_RECORD(m, Notifications::AndroidNotifChannel, "Quorim.LocalNotifications.AndroidNotifChannel")
+        RT_FIELD(channelId) RT_FIELD(name) RT_FIELD(importance) RT_FIELD(description) RT_FIELD(vibrations) RT_FIELD(lights)
+    RT_END();
+    RT_CLASS(m, Notifications::LocalNotificationsSettings, "Quorim.LocalNotifications.LocalNotificationsSettings")
+        RT_BASE(engine::ScriptableObject) RT_FIELD(AreNotificationsEnabled) RT_FIELD(AskForPermissionOnStartup)
+        RT_FIELD(notifTitle) RT_FIELD(addBadgeCount) RT_FIELD(notifChannel)
+    RT_END();
+    RT_CLASS(m, Notifications::LocalNotificationsDebug, "Quorim.LocalNotifications.LocalNotificationsDebug")
+        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
+        RT_FIELD(sendTestPushIn10sAfterBackground) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>())
+        RT_METHOD(ShowNotifs) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
+        RT_METHOD(ShowTestNotif) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
+    RT_END();
     RT_CLASS(m, Notifications::LocalNotificationsService, "Quorim.LocalNotifications.LocalNotificationsService")
         RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IServiceTimeoutOverride) RT_IMPLEMENTS(IUserInteractiveService) RT_END();
     RT_CLASS(m, Notifications::AnalyticsNotificationService, "Quorim.LocalNotifications.AnalyticsNotificationService")

@@ -20,6 +20,10 @@
 #include "platform/runtime/task_combinators.h"
 #include "platform/runtime/task_delay.h"
 #include "platform/sdk/applovin/max_sdk.h"
+#include "privacy/consent/consent_storage.h"
+#include "privacy/consent/gdpr_manager.h"
+#include "privacy/idfa/idfa_manager.h"
+#include "remote/remote_settings_service.h"
 #include "services/config/kept_settings.h"
 #include "services/core/services_manager.h"
 #include "services/logging/drav_log.h"
@@ -55,15 +59,13 @@ ApplovinProvider::~ApplovinProvider() {
 }
 
 std::vector<const rt::TypeInfo*> ApplovinProvider::GetDependencyClasses() {
-    std::vector<const rt::TypeInfo*> types = {&rt::TypeOf<AdsService>(), &rt::TypeOf<Analytics::AnalyticsService>(),
-                                              &rt::TypeOf<Analytics::AnalyticsUserIdService>()};
-    Analytics::AppendNeighbourTypes<Analytics::IConsentReader>(types);
-    types.push_back(&rt::TypeOf<DeviceIdService>());
-    Analytics::AppendNeighbourTypes<IAdsConsentSettled>(types);
-    Analytics::AppendNeighbourTypes<IAdsAdvertisingId>(types);
-    types.push_back(&rt::TypeOf<DravLogin>());
-    Analytics::AppendNeighbourTypes<Analytics::IRemoteSettingsSections>(types);
-    return types;
+    // The consent manager and the advertising-id step only order the start: the SDK starts once the
+    // player's consent is settled and the advertising id is known.
+    return {&rt::TypeOf<AdsService>(),        &rt::TypeOf<Analytics::AnalyticsService>(),
+            &rt::TypeOf<Analytics::AnalyticsUserIdService>(), &rt::TypeOf<GDPR::ConsentStorage>(),
+            &rt::TypeOf<DeviceIdService>(),   &rt::TypeOf<GDPR::GDPRManager>(),
+            &rt::TypeOf<Idfa::IdfaManager>(), &rt::TypeOf<DravLogin>(),
+            &rt::TypeOf<RemoteSettingsService>()};
 }
 
 rt::Task<ServiceInitializationResponse::Ptr> ApplovinProvider::AsyncInit() {

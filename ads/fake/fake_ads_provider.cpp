@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "ads/screens/ad_ui.h"
 #include "ads/service/ads_service.h"
 #include "data/game_timer/game_timer_service.h"
 #include "foundation/tasks_extensions.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 #include "platform/runtime/task_delay.h"
 #include "presentation/layout/safe_area_container.h"
@@ -99,9 +102,9 @@ std::shared_ptr<FakeAdsProviderConfig> FakeAdsProvider::Config() {
 rt::Task<ServiceInitializationResponse::Ptr> FakeAdsProvider::AsyncInit() {
     auto config = Config();
     if (!config || !config->fullScreenView) {
-        Logging::DravLog::Error(
-            "AdsService initialization stopped : NO ADS MOCKUP FOUND, IMPORT IT FROM THE SAMPLES AND SET IT UP IN YOUR ADS "
-            "CONFIG CORRECTLY :)");
+        // clang-format off
+        Logging::DravLog::Error("AdsService initialization stopped : NO ADS MOCKUP FOUND, IMPORT IT FROM THE SAMPLES AND SET IT UP IN YOUR ADS CONFIG CORRECTLY :)");
+        // clang-format on
         return rt::FromResult(ServiceInitializationResponse::Failure());
     }
     return rt::FromResult(ServiceInitializationResponse::Success());
@@ -168,6 +171,25 @@ rt::Task<AdResponsePtr> FakeAdsProvider::HideBanner() {
     if (auto* go = _bannerObjectRef.Get()) engine::Object::Destroy(go);
     _bannerObjectRef = nullptr;
     return rt::FromResult(AdResponse::Success());
+}
+
+// ---- banner position ----
+
+void FakeBannerAutoPosition::OnEnable() {
+    auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+    if (!rect) return;
+    auto* ads = ServicesManager::Instance().GetService<AdsService>(true);
+    const BannerPosition position = ads && ads->Config() ? ads->Config()->bannerPosition : BannerPosition::BOTTOM;
+    const float safeHeight = engine::Screen::safeArea().height;
+    const float band = safeHeight > 0 ? static_cast<float>(BannerSafeAreaContainer::BannerHeight()) / safeHeight : 0.0f;
+    if (position == BannerPosition::TOP) {
+        rect->set_anchorMin({0, 1 - band});
+        rect->set_anchorMax({1, 1});
+    } else {
+        rect->set_anchorMin({0, 0});
+        rect->set_anchorMax({1, band});
+    }
+    rect->set_localScale({0.95f, 1, 1});
 }
 
 }  // namespace Quorim::Ads

@@ -32,6 +32,14 @@ public:
     std::shared_ptr<engine::Prefab> fullScreenView;
     std::shared_ptr<engine::Prefab> bannerView;
 
+    bool RewardedAvailable() const { return rewardedAvailable; }
+    bool InterstitialAvailable() const { return interstitialAvailable; }
+    bool BannerAvailable() const { return bannerAvailable; }
+    float LoadingTime() const { return loadingTime; }
+    float DisplayTime() const { return displayTime; }
+    const std::shared_ptr<engine::Prefab>& FullScreenView() const { return fullScreenView; }
+    const std::shared_ptr<engine::Prefab>& BannerView() const { return bannerView; }
+
     // The settings when both templates are set; none otherwise (with an error line when the
     // settings exist).
     static std::shared_ptr<FakeAdsProviderConfig> Instance();
@@ -39,6 +47,13 @@ public:
 };
 
 class FakeAdsProvider;
+
+// On the banner mock: anchors it to the top or bottom band the banner takes, as the ad service's
+// settings place it, and narrows it a little so that it reads as a mock.
+class FakeBannerAutoPosition : public engine::Behaviour {
+public:
+    void OnEnable() override;
+};
 
 // The component of the mock templates.
 class FakeAdsDisplayer : public engine::Behaviour {

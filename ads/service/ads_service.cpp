@@ -1,5 +1,7 @@
 #include "ads/service/ads_service.h"
 
+#include "remote/remote_settings_service.h"
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -28,9 +30,7 @@ std::vector<const rt::TypeInfo*> AdsService::GetDependencyClasses() {
     std::vector<const rt::TypeInfo*> types = {&rt::TypeOf<Analytics::AnalyticsService>(),
                                               &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>(),
                                               &rt::TypeOf<GameTimer::GameTimerService>(), &rt::TypeOf<MainThreadExecutor>(),
-                                              &rt::TypeOf<OnlineCheckerService>()};
-    // The remote settings, when a service provides them.
-    Analytics::AppendNeighbourTypes<Analytics::IRemoteSettingsSections>(types);
+                                              &rt::TypeOf<OnlineCheckerService>(), &rt::TypeOf<RemoteSettingsService>()};
     return types;
 }
 
@@ -168,8 +168,10 @@ rt::Task<AD_STATUS> AdsService::ForceShowInterstitial(const std::string& locatio
     return StatusOf(_interstitial->SafelyDisplayAd(record, {}));
 }
 
-void AdsService::ShowRewarded(AdData& adData, std::function<void()> onReward, const AdRules* rules) {
-    TasksExtensions::HandleBackgroundException(ShowRewarded(std::make_shared<AdData>(adData), std::move(onReward), rules));
+rt::Task<AD_STATUS> AdsService::ShowRewarded(AdData& adData, std::function<void()> onReward, const AdRules* rules) {
+    rt::Task<AD_STATUS> shown = ShowRewarded(std::make_shared<AdData>(adData), std::move(onReward), rules);
+    TasksExtensions::HandleBackgroundException(shown);  // callers that leave it
+    return shown;
 }
 
 rt::Task<AD_STATUS> AdsService::ShowRewarded(std::shared_ptr<AdData> adData, std::function<void()> onReward,

@@ -61,7 +61,8 @@ public:
     rt::Task<AD_STATUS> ForceShowInterstitial(const std::string& location, const std::string& funnelId,
                                               const AdContext* context = nullptr);
     // The race's form: the request runs on a copy of the caller's record.
-    void ShowRewarded(AdData& adData, std::function<void()> onReward, const AdRules* rules = nullptr) override;
+    rt::Task<AD_STATUS> ShowRewarded(AdData& adData, std::function<void()> onReward,
+                                     const AdRules* rules = nullptr) override;
     rt::Task<AD_STATUS> ShowRewarded(std::shared_ptr<AdData> adData, std::function<void()> onReward = nullptr,
                                      const AdRules* rules = nullptr);
     rt::Task<AD_STATUS> ShowBanner(const std::string& location, const std::string& funnelId, const AdContext* context,

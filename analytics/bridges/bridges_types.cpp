@@ -4,6 +4,7 @@
 #include "analytics/bridges/adjust/adjust_provider.h"
 #include "analytics/bridges/adjust/adjust_user_id_linker.h"
 #include "analytics/bridges/attribution/attribution_manager.h"
+#include "analytics/bridges/attribution/ios_attribution.h"
 #include "analytics/bridges/conversion_events/conversion_events_service.h"
 #include "analytics/bridges/crash_detector/crash_detector_service.h"
 #include "analytics/bridges/crashlytics/crashlytics_service.h"
@@ -99,6 +100,9 @@ void RegisterAnalyticsBridgesTypes() {
     RT_CLASS(m, FacebookBridge, "Quorim.Analytics.FacebookBridge") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
     RT_CLASS(m, CrashlyticsService, "Quorim.Analytics.CrashlyticsService") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
     RT_CLASS(m, AttributionManager, "Quorim.Analytics.AttributionManager") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
+    RT_CLASS(m, iOSAttribution, "Quorim.Analytics.iOSAttribution")
+        RT_BASE(engine::Behaviour) RT_METHOD(SetConversionValue_Callback)
+    RT_END();
     RT_CLASS(m, ConversionEventsService, "Quorim.Analytics.ConversionEventsService") RT_IMPLEMENTS(IServiceWithDependencies)
     RT_END();
     RT_CLASS(m, CrashDetectorService, "Quorim.Analytics.CrashDetectorService") RT_IMPLEMENTS(IServiceWithDependencies)

@@ -20,8 +20,10 @@ public:
     // completes when the ad is over or refused.
     virtual rt::Task<AD_STATUS> ShowInterstitial(const std::string& location, const std::string& funnelId,
                                                  const AdContext* context = nullptr, const AdRules* rules = nullptr) = 0;
-    // Shows a rewarded ad; `onReward` runs when the reward is earned.
-    virtual void ShowRewarded(AdData& adData, std::function<void()> onReward, const AdRules* rules = nullptr) = 0;
+    // Shows a rewarded ad; `onReward` runs when the reward is earned. Completes with the ad's
+    // status when it is over or refused (callers may leave it: it never faults).
+    virtual rt::Task<AD_STATUS> ShowRewarded(AdData& adData, std::function<void()> onReward,
+                                             const AdRules* rules = nullptr) = 0;
     virtual rt::Task<AD_STATUS> ShowBanner(const std::string& location, const std::string& funnelId,
                                            const AdContext* context, const AdRules* rules) = 0;
     virtual rt::Task<AD_STATUS> HideBanner() = 0;

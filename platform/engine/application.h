@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class RuntimePlatform { LinuxPlayer, Android };
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
 
 // How the device reaches the internet, as the platform reports it (set by the host; tests script it).
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };

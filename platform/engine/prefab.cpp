@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/debug_log.h"
+#include "platform/engine/former_field_name.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/load_faults.h"
 #include "platform/engine/load_validation.h"
@@ -164,6 +165,12 @@ std::string Join(const std::string& where, const std::string& name) { return whe
 
 const rt::FieldInfo* FindField(const rt::TypeInfo& type, const std::string& name) {
     const rt::FieldInfo* f = type.GetField(name, kAllFields);
+    if (!f)
+        for (const rt::FieldInfo* candidate : type.GetFields(kAllFields))
+            if (const auto* former = candidate->GetAttribute<FormerFieldName>(); former && former->Name() == name) {
+                f = candidate;
+                break;
+            }
     return f && !f->IsStatic() && f->IsSerialized() ? f : nullptr;
 }
 
@@ -213,7 +220,7 @@ void ApplyFields(const json& fields, const rt::TypeInfo& type, rt::Object& targe
             (isCalls ? *calls : refs)
                 .push_back({eo ? eo->weak_from_this() : std::weak_ptr<const Object>{}, &target, f, *it, Join(where, it.key())});
         } else {
-            plain[it.key()] = *it;
+            plain[f->Name()] = *it;  // under the field's own name when the data uses a former one
         }
     }
     if (plain.empty()) return;

@@ -12,6 +12,9 @@
 #include "platform/engine/native_bridge.h"
 #include "platform/engine/permission.h"
 #include "platform/runtime/culture.h"
+#include "platform/runtime/task_errors.h"
+#include "services/config/kept_settings.h"
+#include "platform/runtime/guid.h"
 #include "platform/runtime/task_combinators.h"
 #include "platform/runtime/task_delay.h"
 #include "services/logging/drav_log.h"
@@ -59,10 +62,25 @@ bool IsReservedKey(const std::string& key) {
 
 }  // namespace
 
-LocalNotificationsSettings* LocalNotificationsSettings::Instance() {
-    static LocalNotificationsSettings settings;
-    return &settings;
+std::shared_ptr<LocalNotificationsSettings> LocalNotificationsSettings::Instance() {
+    return KeptSettings<LocalNotificationsSettings>::Get();
 }
+
+void LocalNotificationsSettings::SetInstance(std::shared_ptr<LocalNotificationsSettings> settings) {
+    KeptSettings<LocalNotificationsSettings>::Set(std::move(settings));
+}
+
+namespace {
+
+// The controllers run only once the service has started, which needs the asset.
+LocalNotificationsSettings& Settings() {
+    auto settings = LocalNotificationsSettings::Instance();
+    if (!settings)
+        throw rt::NullReferenceException("Object reference not set to an instance of an object (LocalNotificationsSettings)");
+    return *settings;
+}
+
+}  // namespace
 
 // ---- Notif ----
 
@@ -76,7 +94,7 @@ Notif::Notif(rt::DateTime date, std::string title, std::string message, std::opt
       callbackData(std::move(callbackData)) {}
 
 std::string Notif::TitleOrDefault() const {
-    return title.empty() ? LocalNotificationsSettings::Instance()->notifTitle : title;
+    return title.empty() ? Settings().notifTitle : title;
 }
 
 rt::DateTime Notif::GetDate() const {
@@ -105,6 +123,17 @@ std::int64_t Notif::GetDelay() const {
             return (now.AddYears(duration) - now).Ticks() / rt::TimeSpan::TicksPerSecond;
         }
         default: return count;
+    }
+}
+
+std::optional<rt::DateTime> Notif::FireTime(rt::DateTime base) const {
+    if (fixedDate) return date;
+    try {
+        const rt::DateTime fire = base.AddMilliseconds(GetTriggerDelay(base));
+        GetTriggerDate();  // the sent event reports it: it must exist too
+        return fire;
+    } catch (const std::out_of_range&) {
+        return std::nullopt;
     }
 }
 
@@ -166,15 +195,24 @@ std::vector<NotificationConfig> ReadConfigs(const nlohmann::json& list) {
     if (!list.is_array()) return out;
     for (const auto& e : list) {
         if (!e.is_object()) continue;
-        NotificationConfig c;
-        c.duration = e.value("duration", 0);
-        c.timeUnit = e.value("timeUnit", std::string());
-        c.date = e.value("date", std::string());
-        c.isLocalDate = e.value("isLocalDate", false);
-        c.title = e.value("title", std::string());
-        c.message = e.value("message", std::string());
-        if (e.contains("callbackData") && e["callbackData"].is_string()) c.callbackData = e["callbackData"].get<std::string>();
-        out.push_back(std::move(c));
+        // One entry of the wrong shape is refused alone, with its reason.
+        try {
+            NotificationConfig c;
+            const nlohmann::json duration = e.value("duration", nlohmann::json(0));
+            const double count = duration.is_number() ? duration.get<double>() : NAN;
+            if (!(count >= INT32_MIN && count <= INT32_MAX) || count != std::floor(count))
+                throw std::out_of_range("duration " + duration.dump() + " is not a 32-bit whole number");
+            c.duration = static_cast<std::int32_t>(count);
+            c.timeUnit = e.value("timeUnit", std::string());
+            c.date = e.value("date", std::string());
+            c.isLocalDate = e.value("isLocalDate", false);
+            c.title = e.value("title", std::string());
+            c.message = e.value("message", std::string());
+            if (e.contains("callbackData") && e["callbackData"].is_string()) c.callbackData = e["callbackData"].get<std::string>();
+            out.push_back(std::move(c));
+        } catch (const std::exception& error) {
+            DravLog::Error(std::string("Remote notification entry refused: ") + error.what());
+        }
     }
     return out;
 }
@@ -212,6 +250,13 @@ void LocalNotificationsRemoteController::ApplyRemoteSettings(std::vector<Notif>&
     if (!_hasRemoteData) return;
     for (auto& entry : _notificationsToAdd) {
         if (!entry.callbackData || entry.callbackData->empty()) continue;
+        // A delay the calendar cannot hold is refused alone; the rest of the document still applies.
+        if (entry.duration > 0 && entry.TimeUnit() != TIME_UNITS::None &&
+            !Notif(entry.duration, entry.TimeUnit(), "", "", std::nullopt).FireTime(rt::DateTime::Now())) {
+            DravLog::Error("Remote notification " + *entry.callbackData + " refused: a delay of " +
+                           std::to_string(entry.duration) + " " + UnitName(entry.TimeUnit()) + " is out of range");
+            continue;
+        }
         auto found = std::find_if(list.begin(), list.end(), [&](const Notif& n) { return n.callbackData == entry.callbackData; });
         if (found != list.end()) {
             OverrideNotif(*found, entry);
@@ -240,42 +285,32 @@ void NotificationPayload::FillDictionary(Analytics::ParamDict& dict) const {
 }
 
 std::optional<NotificationPayload> NotificationBridgeAndroid::MapToPayload(const std::string& json) {
-    nlohmann::json n;
-    try {
-        n = nlohmann::json::parse(json);
-    } catch (const std::exception& e) {
-        engine::Debug::LogWarning(std::string("Notification payload is not JSON, ignored: ") + e.what());
+    AndroidNotificationReading reading = ReadAndroidNotification(json);
+    if (!reading.notification) {
+        engine::Debug::LogWarning("Notification payload ignored, " + reading.error);
         return std::nullopt;
     }
-    if (!n.is_object()) {
-        engine::Debug::LogWarning("Notification payload is not a JSON object, ignored");
-        return std::nullopt;
-    }
-    auto text = [](const nlohmann::json& o, const char* key) -> std::optional<std::string> {
-        if (o.contains(key) && o[key].is_string()) return o[key].get<std::string>();
-        return std::nullopt;
-    };
+    return MapToPayload(*reading.notification);
+}
+
+NotificationPayload NotificationBridgeAndroid::MapToPayload(const AndroidNotification& n) {
     NotificationPayload p;
-    const bool hasData = n.contains("AnalyticsData") && n["AnalyticsData"].is_object();
-    rt::DateTime sent;
-    if (hasData) {
-        const auto& d = n["AnalyticsData"];
-        const std::int64_t secs = d.value("SentTs", std::int64_t{0});
-        sent = rt::DateTime(1970, 1, 1, rt::DateTimeKind::Utc).AddSeconds(static_cast<double>(secs));
-        std::optional<std::string> label = text(d, "GoogleAnalyticsLabel");
-        if (!label || label->empty()) label = text(d, "CallbackData");
-        p.AnalyticLabel = label ? label : text(n, "IntentData");
-        p.CampaignName = text(d, "CampaignName").value_or("");
-        p.SenderId = text(d, "From").value_or("");
+    // The reading keeps both times inside the calendar.
+    std::int64_t ticks = rt::DateTime::UnixEpochTicks + n.FireTimeTs * rt::TimeSpan::TicksPerMillisecond;
+    if (n.AnalyticsData) {
+        const NotificationUserInfo& d = *n.AnalyticsData;
+        ticks = rt::DateTime::UnixEpochTicks + d.SentTs * rt::TimeSpan::TicksPerSecond;
+        const std::optional<std::string> label = d.NotificationIdentifier();
+        p.AnalyticLabel = label ? label : n.IntentData;
+        p.CampaignName = d.CampaignName;
+        p.SenderId = d.From;
     } else {
-        const std::int64_t ms = n.value("FireTimeTs", std::int64_t{0});
-        sent = rt::DateTime(1970, 1, 1, rt::DateTimeKind::Utc).AddMilliseconds(static_cast<double>(ms));
-        p.AnalyticLabel = text(n, "IntentData");
+        p.AnalyticLabel = n.IntentData;
         p.CampaignName = "";
         p.SenderId = "";
     }
-    p.SentDate = sent.ToString();
-    p.LocalNotification = !hasData;
+    p.SentDate = rt::DateTime(ticks, rt::DateTimeKind::Utc).ToString();
+    p.LocalNotification = !n.AnalyticsData;
     return p;
 }
 
@@ -340,6 +375,11 @@ std::vector<Notif> ANotificationsController::GetNotificationsToSchedule(rt::Date
     }
     if (_context.remote) _context.remote->ApplyRemoteSettings(list);
     std::erase_if(list, [&](const Notif& n) {
+        if (!n.FireTime(base)) {
+            DravLog::Error("Notification " + Text(n.callbackData) + " left out: a delay of " + std::to_string(n.duration) +
+                           " " + UnitName(n.timeUnit) + " is out of range");
+            return true;
+        }
         const double delay = n.GetTriggerDelay(base);
         return std::isnan(delay) || delay < 0;
     });
@@ -356,7 +396,7 @@ std::string ANotificationsController::GetNotificationsInfoString() {
 }
 
 void ANotificationsController::ScheduleLocalNotifications() {
-    if (!LocalNotificationsSettings::Instance()->AreNotificationsEnabled || _haveNotificationsBeenScheduled) return;
+    if (!Settings().AreNotificationsEnabled || _haveNotificationsBeenScheduled) return;
     _haveNotificationsBeenScheduled = true;
     const rt::DateTime base = Now();
     ScheduleLocalNotifications(GetNotificationsToSchedule(base), base);
@@ -372,7 +412,7 @@ void ANotificationsController::ScheduleLocalNotifications(const std::vector<Noti
             break;
         }
         // Measured from the same reading as the delays, so a fixed date fires exactly at that date.
-        const rt::DateTime fireTime = list[i].fixedDate ? list[i].date : base.AddMilliseconds(list[i].GetTriggerDelay(base));
+        const rt::DateTime fireTime = *list[i].FireTime(base);
         const std::string id = ScheduleLocalNotification(list[i], fireTime, static_cast<int>(i));
         if (list[i].metadata) metadata[id] = nlohmann::json(list[i].metadata->context).dump();
         events.SendLocalNotificationSentEvent(list[i]);
@@ -383,7 +423,7 @@ void ANotificationsController::ScheduleLocalNotifications(const std::vector<Noti
 void ANotificationsController::CheckAppResumedFromNotification() {
     std::optional<OpenedNotificationData> opened = TryGetOpenedNotificationData();
     if (!opened) return;
-    if (OnAppLaunchedFromNotification) OnAppLaunchedFromNotification(opened->CallbackData);
+    OnAppLaunchedFromNotification.Invoke(opened->CallbackData);
     Analytics::ParamDict parameters;
     parameters.insert_or_assign("notif", rt::Value(opened->CallbackData));
     parameters.insert_or_assign("notification_id", rt::Value(opened->Identifier));
@@ -454,19 +494,27 @@ rt::Task<void> ANotificationsController::AskForNotificationsAsync(std::optional<
     rt::Task<void> recorded;
     try {
         recorded = RecordAnswer(AskForNotificationsPlatformSpecific(), locationOfAsk, _context.store,
-                                [this](bool accepted) {
-                                    if (OnNotificationsSettingsChanged) OnNotificationsSettingsChanged(accepted);
-                                },
+                                [this](bool accepted) { OnNotificationsSettingsChanged.Invoke(accepted); },
                                 _context.sendEvent);
     } catch (const std::exception&) {
         recorded = RecordAnswer(rt::Task<NotificationConsentResponse>::FromException(std::current_exception()),
                                 locationOfAsk, _context.store, nullptr, _context.sendEvent);
     }
-    const double seconds = LocalNotificationsSettings::Instance()->permissionTimeoutSeconds;
+    const double seconds = Settings().permissionTimeoutSeconds;
     if (recorded.IsCompleted()) co_return;
     co_await rt::WhenAny(recorded, rt::Delay(static_cast<int>(seconds * 1000)));
     if (!recorded.IsCompleted())
         engine::Debug::LogWarning("Notification permission not answered in time; a later answer is still recorded");
+}
+
+// ---- Dummy controller ----
+
+rt::Task<NotificationConsentResponse> DummyNotificationsController::AskForNotificationsPlatformSpecific() {
+    return rt::FromResult(NotificationConsentResponse::Accepted());
+}
+
+std::string DummyNotificationsController::ScheduleLocalNotification(const Notif&, rt::DateTime, int) {
+    return "Editor-" + rt::Guid::NewGuid().ToString();
 }
 
 // ---- Android controller ----
@@ -478,7 +526,7 @@ AndroidNotificationsController::AndroidNotificationsController(NotificationsCont
     } catch (const engine::NativeBridgeError& e) {
         engine::Debug::LogWarning(std::string("Android version unknown: ") + e.what());
     }
-    const AndroidNotifChannel& c = LocalNotificationsSettings::Instance()->notifChannel;
+    const AndroidNotifChannel& c = Settings().notifChannel;
     engine::NotificationChannel channel;
     channel.id = c.channelId;
     channel.name = c.name;
@@ -524,7 +572,7 @@ std::string AndroidNotificationsController::ScheduleLocalNotification(const Noti
     record.fireTime = fireTime;
     record.intentData = n.callbackData.value_or("default");
     record.style = n.multiLine ? engine::NotificationStyle::BigTextStyle : engine::NotificationStyle::None;
-    const int id = engine::LocalNotifications::SendNotification(record, LocalNotificationsSettings::Instance()->notifChannel.channelId);
+    const int id = engine::LocalNotifications::SendNotification(record, Settings().notifChannel.channelId);
     return std::to_string(id);
 }
 

@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "analytics/center/analytics_records.h"
+#include "foundation/serialized_events.h"
+#include "platform/engine/scriptable_object.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/ui_event.h"
 #include "platform/runtime/date_time.h"
 #include "platform/runtime/task.h"
+#include "presentation/notifications/push_payload.h"
 
 namespace Quorim::DataCacheLocalNS {
 class DataCacheLocal;
@@ -43,21 +47,31 @@ struct NotificationMetadata {
     std::map<std::string, std::string> context;
 };
 
-class LocalNotificationsSettings {
+// The editor's events of the settings asset: listeners are added in code.
+class NotificationSettingsCallbackEvent : public InspectorEvent<bool> {};
+class NotificationCallBackEvent : public InspectorEvent<std::string> {};
+
+// The settings asset "QuorimServices/UX/LocalNotifications".
+class LocalNotificationsSettings : public engine::ScriptableObject {
 public:
+    static constexpr const char* kFolderPath = "QuorimServices/UX";
+    static constexpr const char* kFileName = "LocalNotifications";
+
     bool AreNotificationsEnabled = true;
     bool AskForPermissionOnStartup = true;
     std::string notifTitle;
     bool addBadgeCount = true;
+    NotificationSettingsCallbackEvent OnNotificationsSettingsChanged;
+    NotificationCallBackEvent OnAppLaunchedFromNotification;
+    AndroidNotifChannel notifChannel;
     // The permission wait: a person answers the dialog, so it is long, never endless. A later
     // answer is still recorded.
     double permissionTimeoutSeconds = 300;
-    std::function<void(bool)> OnNotificationsSettingsChanged;
-    std::function<void(const std::string&)> OnAppLaunchedFromNotification;
-    AndroidNotifChannel notifChannel;
 
-    // The shared settings (the defaults above; hosts and tests change them in place).
-    static LocalNotificationsSettings* Instance();
+    // Loaded on first use and kept; none (after the loader's error) while the asset is missing,
+    // and each later call looks again.
+    static std::shared_ptr<LocalNotificationsSettings> Instance();
+    static void SetInstance(std::shared_ptr<LocalNotificationsSettings> settings);
 };
 
 class Notif {
@@ -86,6 +100,8 @@ public:
     rt::DateTime GetTriggerDate() const;
     std::int64_t GetDelay() const;                      // seconds
     double GetTriggerDelay(rt::DateTime now) const;     // milliseconds
+    // When it fires if scheduled at `base`; none when the calendar cannot hold that date.
+    std::optional<rt::DateTime> FireTime(rt::DateTime base) const;
     double GetTriggerDelay() const { return GetTriggerDelay(rt::DateTime::Now()); }
     std::string ToString() const;
 };
@@ -156,14 +172,22 @@ struct NotificationPayload {
     void FillDictionary(Analytics::ParamDict& dict) const;
 };
 
+class INativeNotificationManager {
+public:
+    virtual ~INativeNotificationManager() = default;
+    virtual std::optional<NotificationPayload> GetNotificationPayload(bool isColdstart) = 0;
+};
+
 // Reads the payload of the launching intent through the native handler
 // "com.quorim.notificationhandler.NotificationHandler".
-class NotificationBridgeAndroid {
+class NotificationBridgeAndroid : public INativeNotificationManager {
 public:
     static constexpr const char* HandlerClass = "com.quorim.notificationhandler.NotificationHandler";
-    std::optional<NotificationPayload> GetNotificationPayload(bool isColdstart);
-    // The mapping of the handler's JSON text; none (with a warning) for text that is not JSON.
+    std::optional<NotificationPayload> GetNotificationPayload(bool isColdstart) override;
+    // The mapping of the handler's JSON text; none (with a warning naming the reason) for text that
+    // does not read as a payload.
     static std::optional<NotificationPayload> MapToPayload(const std::string& json);
+    static NotificationPayload MapToPayload(const AndroidNotification& notification);
 };
 
 // ---- Controllers ----
@@ -176,27 +200,54 @@ struct NotificationsContext {
     LocalNotificationsRemoteController* remote = nullptr;
 };
 
-class ANotificationsController {
+// The service's one way to the device's notifications.
+class INotificationsController {
+public:
+    using Scheduler = std::function<void(std::vector<Notif>&)>;
+    virtual ~INotificationsController() = default;
+    // Subscriptions answer an id for the matching removal.
+    virtual int AddOnNotificationsSettingsChanged(std::function<void(bool)> handler) = 0;
+    virtual void RemoveOnNotificationsSettingsChanged(int id) = 0;
+    virtual int AddOnAppLaunchedFromNotification(std::function<void(const std::string&)> handler) = 0;
+    virtual void RemoveOnAppLaunchedFromNotification(int id) = 0;
+    virtual rt::Task<void> AskForNotificationsAsync(std::optional<std::string> locationOfAsk) = 0;
+    virtual void AddNotificationScheduler(Scheduler scheduler) = 0;
+    virtual std::vector<Notif> GetNotificationsToSchedule(rt::DateTime dateTimeBasedOn) = 0;
+    virtual std::string GetNotificationsInfoString() = 0;
+    virtual void CheckAppResumedFromNotification() = 0;
+    virtual void ScheduleLocalNotifications() = 0;
+    virtual void ResetActions() = 0;
+    virtual void CancelAllLocalNotifications() = 0;
+    virtual void WipeStoredMetadata() = 0;
+};
+
+class ANotificationsController : public INotificationsController {
 public:
     static constexpr const char* NotificationsMetadataStructKey = "NotificationsMetadataStructKey";
     static constexpr const char* NotificationSettingsStatusChangedKey = "NotificationSettingsStatusChangedKey";
-    using Scheduler = std::function<void(std::vector<Notif>&)>;
 
     ANotificationsController(NotificationsContext context, int scheduleLimit);
-    virtual ~ANotificationsController() = default;
 
-    std::function<void(bool)> OnNotificationsSettingsChanged;
-    std::function<void(const std::string&)> OnAppLaunchedFromNotification;
+    engine::UiEvent<bool> OnNotificationsSettingsChanged;
+    engine::UiEvent<const std::string&> OnAppLaunchedFromNotification;
+    int AddOnNotificationsSettingsChanged(std::function<void(bool)> handler) override {
+        return OnNotificationsSettingsChanged.AddListener(std::move(handler));
+    }
+    void RemoveOnNotificationsSettingsChanged(int id) override { OnNotificationsSettingsChanged.RemoveListener(id); }
+    int AddOnAppLaunchedFromNotification(std::function<void(const std::string&)> handler) override {
+        return OnAppLaunchedFromNotification.AddListener(std::move(handler));
+    }
+    void RemoveOnAppLaunchedFromNotification(int id) override { OnAppLaunchedFromNotification.RemoveListener(id); }
 
-    rt::Task<void> AskForNotificationsAsync(std::optional<std::string> locationOfAsk);
-    void AddNotificationScheduler(Scheduler scheduler) { Actions.push_back(std::move(scheduler)); }
-    std::vector<Notif> GetNotificationsToSchedule(rt::DateTime dateTimeBasedOn);
-    std::string GetNotificationsInfoString();
-    void CheckAppResumedFromNotification();
-    void ScheduleLocalNotifications();
-    void ResetActions() { Actions.clear(); }
-    void CancelAllLocalNotifications();
-    void WipeStoredMetadata();
+    rt::Task<void> AskForNotificationsAsync(std::optional<std::string> locationOfAsk) override;
+    void AddNotificationScheduler(Scheduler scheduler) override { Actions.push_back(std::move(scheduler)); }
+    std::vector<Notif> GetNotificationsToSchedule(rt::DateTime dateTimeBasedOn) override;
+    std::string GetNotificationsInfoString() override;
+    void CheckAppResumedFromNotification() override;
+    void ScheduleLocalNotifications() override;
+    void ResetActions() override { Actions.clear(); }
+    void CancelAllLocalNotifications() override;
+    void WipeStoredMetadata() override;
 
     int ScheduleLimit = 0;
     std::vector<Scheduler> Actions;
@@ -236,6 +287,19 @@ protected:
 
 private:
     int _sdkVersion = 0;
+};
+
+// Where no notification platform exists: nothing is posted, the permission is granted.
+class DummyNotificationsController : public ANotificationsController {
+public:
+    explicit DummyNotificationsController(NotificationsContext context, int scheduleLimit = 0)
+        : ANotificationsController(std::move(context), scheduleLimit) {}
+
+protected:
+    rt::Task<NotificationConsentResponse> AskForNotificationsPlatformSpecific() override;
+    std::string ScheduleLocalNotification(const Notif& notification, rt::DateTime fireTime, int counter) override;
+    std::optional<OpenedNotificationData> TryGetOpenedNotificationData() override { return std::nullopt; }
+    void CancelAllLocalNotificationsPlatformSpecific() override {}
 };
 
 // "notification_sent" per scheduled notification, "notification_tapped" on a launch with a payload.

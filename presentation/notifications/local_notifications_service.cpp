@@ -1,18 +1,23 @@
 #include "presentation/notifications/local_notifications_service.h"
 
-#include "analytics/bridges/neighbours/neighbour_types.h"
 #include "analytics/bridges/neighbours/remote_sections.h"
 #include "analytics/center/analytics_service.h"
 #include "data/local/data_cache_local.h"
 #include "data/online/online_date_service.h"
 #include "foundation/tasks_extensions.h"
 #include "game/neighbours/neighbour.h"
+#include "platform/runtime/task_errors.h"
 #include "platform/runtime/type_info.h"
+#include "platform/runtime/type_registry.h"
+#include "presentation/notifications/local_notifications_debug.h"
+#include "services/editor_flags/in_game_editor.h"
 #include "services/core/services_manager.h"
 #include "services/logging/drav_log.h"
 #include "services/main_thread/main_thread_executor.h"
 
 namespace Quorim::Notifications {
+
+using Logging::DravLog;
 
 namespace {
 
@@ -46,44 +51,42 @@ rt::Task<ServiceInitializationResponse::Ptr> AnalyticsNotificationService::Async
 std::vector<const rt::TypeInfo*> LocalNotificationsService::GetDependencyClasses() {
     std::vector<const rt::TypeInfo*> types{&rt::TypeOf<Analytics::AnalyticsService>(),
                                            &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>(),
-                                           &rt::TypeOf<MainThreadExecutor>(), &rt::TypeOf<OnlineDateService>(),
-                                           &rt::TypeOf<AnalyticsNotificationService>()};
-    // The remote settings (read at start) and the consent manager, when registered. The consent
-    // manager must be a dependency, not only awaited: both ask the player, and a start-up run lets
-    // one asking service initialize at a time, so waiting for it while holding that turn would
-    // never end.
-    Analytics::AppendNeighbourTypes<Analytics::IRemoteSettingsSections>(types);
-    Analytics::AppendNeighbourTypes<INotificationsConsentGate>(types);
+                                           &rt::TypeOf<MainThreadExecutor>(), &rt::TypeOf<OnlineDateService>()};
+    // The remote settings (read at start) and the consent manager sit above this library: named by
+    // their registered types. The consent manager must be a dependency, not only awaited: both ask
+    // the player, and a start-up run lets one asking service initialize at a time, so waiting for
+    // it while holding that turn would never end. A type not registered fails the start.
+    for (const char* name : {RemoteSettingsServiceType, ConsentManagerType}) {
+        const rt::TypeInfo* type = rt::TypeRegistry::Instance().FindByFullName(name);
+        if (!type) DravLog::Error(std::string("[LocalNotificationsService] dependency not registered: ") + name);
+        types.push_back(type);
+    }
+    types.push_back(&rt::TypeOf<AnalyticsNotificationService>());
     return types;
 }
 
 rt::Task<ServiceInitializationResponse::Ptr> LocalNotificationsService::AsyncInit() {
     ServicesManager& registry = ServicesManager::Instance();
     auto* executor = registry.GetService<MainThreadExecutor>();
-    auto* dates = registry.GetService<OnlineDateService>();
+    _onlineDateService = registry.GetService<OnlineDateService>();
+    // Without its settings asset the service cannot run (the loader has said why).
+    const std::shared_ptr<LocalNotificationsSettings> settings = LocalNotificationsSettings::Instance();
+    if (!settings)
+        throw rt::NullReferenceException("Object reference not set to an instance of an object (LocalNotificationsSettings)");
     NotificationsContext context;
     context.sendEvent = AnalyticsSink();
     context.store = registry.GetService<DataCacheLocalNS::DataCacheLocal>();
-    if (dates) context.now = [dates] { return dates->Now(); };
+    if (auto* dates = _onlineDateService) context.now = [dates] { return dates->Now(); };
 
     _remote = std::make_unique<LocalNotificationsRemoteController>();
     _remote->InitFromRemoteSettings();
     context.remote = _remote.get();
-    _controller = ControllerFactory ? ControllerFactory(std::move(context))
-                                    : std::make_unique<AndroidNotificationsController>(std::move(context));
+    _controller = CreateNotificationsController(std::move(context));
     _forwarding = true;
-    _controller->OnNotificationsSettingsChanged = [this](bool accepted) {
-        if (!_forwarding) return;
-        for (auto& handler : OnNotificationsSettingsChanged) handler(accepted);
-        if (auto& event = LocalNotificationsSettings::Instance()->OnNotificationsSettingsChanged) event(accepted);
-    };
-    _controller->OnAppLaunchedFromNotification = [this](const std::string& data) {
-        if (!_forwarding) return;
-        for (auto& handler : OnAppLaunchedFromNotification) handler(data);
-        if (auto& event = LocalNotificationsSettings::Instance()->OnAppLaunchedFromNotification) event(data);
-    };
+    _controller->AddOnNotificationsSettingsChanged([this](bool accepted) { NotifyNotificationsSettingsChanged(accepted); });
+    _controller->AddOnAppLaunchedFromNotification([this](const std::string& data) { NotifyAppLaunchedFromNotification(data); });
 
-    if (LocalNotificationsSettings::Instance()->AskForPermissionOnStartup) {
+    if (settings->AskForPermissionOnStartup) {
         if (auto* gate = FindNeighbourService<INotificationsConsentGate>()) co_await gate->WaitUntilConsentSettled();
         _onStart.Invoke();
         co_await _controller->AskForNotificationsAsync(std::string("startup"));
@@ -91,10 +94,32 @@ rt::Task<ServiceInitializationResponse::Ptr> LocalNotificationsService::AsyncIni
     }
     if (executor) executor->ExecuteOnEachFocusChange([this](bool focus) { HandleFocusChange(focus); });
     PerformResumeActions();
+    if (InGameEditor::IsAvailable) _debug = LocalNotificationsDebug::Create();
     co_return ServiceInitializationResponse::Success();
 }
 
-void LocalNotificationsService::ResetService() { _forwarding = false; }
+std::unique_ptr<INotificationsController> LocalNotificationsService::CreateNotificationsController(NotificationsContext context) {
+    if (ControllerFactory) return ControllerFactory(std::move(context));
+    return std::make_unique<AndroidNotificationsController>(std::move(context));
+}
+
+void LocalNotificationsService::NotifyNotificationsSettingsChanged(bool accepted) {
+    if (!_forwarding) return;
+    for (auto& handler : OnNotificationsSettingsChanged) handler(accepted);
+    if (auto settings = LocalNotificationsSettings::Instance()) settings->OnNotificationsSettingsChanged.Invoke(accepted);
+}
+
+void LocalNotificationsService::NotifyAppLaunchedFromNotification(const std::string& data) {
+    if (!_forwarding) return;
+    for (auto& handler : OnAppLaunchedFromNotification) handler(data);
+    if (auto settings = LocalNotificationsSettings::Instance()) settings->OnAppLaunchedFromNotification.Invoke(data);
+}
+
+void LocalNotificationsService::ResetService() {
+    _forwarding = false;
+    if (engine::GameObject* panel = _debug.Get()) engine::Object::Destroy(panel);
+    _debug = {};
+}
 
 void LocalNotificationsService::AddNotificationScheduler(ANotificationsController::Scheduler scheduler) {
     if (_controller) _controller->AddNotificationScheduler(std::move(scheduler));
@@ -119,8 +144,7 @@ void LocalNotificationsService::SendLocalNotifications() {
 
 std::vector<Notif> LocalNotificationsService::GetNotificationToSchedule() {
     if (!_controller) return {};
-    auto* dates = ServicesManager::Instance().GetService<OnlineDateService>();
-    return _controller->GetNotificationsToSchedule(dates ? dates->Now() : rt::DateTime::Now());
+    return _controller->GetNotificationsToSchedule(_onlineDateService ? _onlineDateService->Now() : rt::DateTime::Now());
 }
 
 rt::Task<void> LocalNotificationsService::AskForNotificationsAsync(std::optional<std::string> locationOfAsk) {

@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "game/neighbours/notifications.h"
+#include "platform/engine/game_object.h"
 #include "platform/runtime/object.h"
 #include "presentation/notifications/local_notifications.h"
 #include "services/core/i_service.h"
 #include "services/core/service_contracts.h"
 #include "services/core/service_event.h"
+
+namespace Quorim {
+class OnlineDateService;
+}
 
 namespace Quorim::Notifications {
 
@@ -52,6 +57,9 @@ public:
     void ResetService() override;
     std::vector<const rt::TypeInfo*> GetDependencyClasses() override;
     int InitTimeoutDelay() override { return -1; }
+    // The registered names of the dependencies that live above this library.
+    static constexpr const char* RemoteSettingsServiceType = "Quorim.RemoteSettingsService";
+    static constexpr const char* ConsentManagerType = "Quorim.GDPR.GDPRManager";
 
     void AddNotificationScheduler(ANotificationsController::Scheduler scheduler);
     // The race's neighbour: its fixed-date notices join the schedule as they are.
@@ -67,16 +75,21 @@ public:
     std::vector<std::function<void(bool)>> OnNotificationsSettingsChanged;
     std::vector<std::function<void(const std::string&)>> OnAppLaunchedFromNotification;
 
-    ANotificationsController* Controller() const { return _controller.get(); }
+    INotificationsController* Controller() const { return _controller.get(); }
     // How the controller is made (the Android one by default); for runs without the platform.
-    static inline std::function<std::unique_ptr<ANotificationsController>(NotificationsContext)> ControllerFactory;
+    static inline std::function<std::unique_ptr<INotificationsController>(NotificationsContext)> ControllerFactory;
 
 private:
+    std::unique_ptr<INotificationsController> CreateNotificationsController(NotificationsContext context);
+    void NotifyNotificationsSettingsChanged(bool accepted);
+    void NotifyAppLaunchedFromNotification(const std::string& data);
     void PerformResumeActions();
     ServiceEvent _onStart;
     ServiceEvent _onEnd;
     std::unique_ptr<LocalNotificationsRemoteController> _remote;
-    std::unique_ptr<ANotificationsController> _controller;
+    std::unique_ptr<INotificationsController> _controller;
+    OnlineDateService* _onlineDateService = nullptr;
+    engine::Ref<engine::GameObject> _debug;  // the debug panel, only where the editor exists
     bool _hasPerformedResumeActions = false;
     bool _forwarding = false;
 };

@@ -1,5 +1,7 @@
 #include "privacy/consent/gdpr_manager.h"
 
+#include "remote/remote_settings_service.h"
+
 #include <stdexcept>
 
 #include "analytics/bridges/neighbours/neighbour_types.h"
@@ -36,9 +38,8 @@ bool& GDPRManager::InternalToolsAvailable() {
 std::vector<const rt::TypeInfo*> GDPRManager::GetDependencyClasses() {
     std::vector<const rt::TypeInfo*> types{
         &rt::TypeOf<Analytics::AnalyticsService>(), &rt::TypeOf<ApplicationIdService>(), &rt::TypeOf<ConsentStorage>(),
-        &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>(), &rt::TypeOf<OnlineCheckerService>()};
-    // The remote settings, when registered: the "gdpr" section is read at start.
-    Analytics::AppendNeighbourTypes<Analytics::IRemoteSettingsSections>(types);
+        &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>(), &rt::TypeOf<OnlineCheckerService>(),
+        &rt::TypeOf<RemoteSettingsService>()};  // the "gdpr" section is read at start
     return types;
 }
 

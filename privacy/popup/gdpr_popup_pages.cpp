@@ -107,19 +107,8 @@ std::string AbstractPage::FindLinkAt(engine::Vector2 point) const {
     if (!rect || point.x < rect->x || point.x > rect->x + rect->width || point.y < rect->y ||
         point.y > rect->y + rect->height)
         return {};
-    // The labels have no glyph layout here: the label's width is shared among its links, in text
-    // order, left to right.
-    std::vector<std::string> links;
-    const std::string& text = BodyLabel->text;
-    for (size_t at = text.find("<link=\""); at != std::string::npos; at = text.find("<link=\"", at + 1)) {
-        const size_t start = at + 7;
-        const size_t end = text.find('"', start);
-        if (end == std::string::npos) break;
-        links.push_back(text.substr(start, end - start));
-    }
-    if (links.empty() || rect->width <= 0) return {};
-    size_t index = static_cast<size_t>((point.x - rect->x) / rect->width * static_cast<float>(links.size()));
-    return links[std::min(index, links.size() - 1)];
+    // The word under the finger, through the label's glyph layout.
+    return BodyLabel->LinkAt(point).value_or("");
 }
 
 void AbstractPage::OnPointerClick(const engine::PointerEventData& e) {

@@ -97,15 +97,19 @@ std::string QuorimGdprProvider::Language() {
 }
 
 rt::Task<void> QuorimGdprProvider::ShowFirstOpenPopup() {
+    const bool joined = _controller.IsShowing();
     std::optional<ConsentMap> answers = co_await _controller.ShowPopup(GdprAnalytics::FIRST_OPEN_LOCATION);
     if (!answers) co_return;  // nothing shown: nothing marked, stored or posted
     Storage->SetFirstDisplay();
-    SetUserConsent(*answers, Language());
+    if (!joined) SetUserConsent(*answers, Language());
 }
 
 rt::Task<void> QuorimGdprProvider::ShowPopup(const std::string& location) {
+    // A request made while the popup is open shares its answer; the request that opened it stores
+    // and posts that answer, once.
+    const bool joined = _controller.IsShowing();
     std::optional<ConsentMap> answers = co_await _controller.ShowPopup(location);
-    if (!answers) co_return;
+    if (!answers || joined) co_return;
     SetUserConsent(*answers, Language());
 }
 

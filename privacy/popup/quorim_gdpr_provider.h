@@ -35,6 +35,7 @@ public:
     // The answers, or none when the layout cannot be shown. A second call while a popup is open
     // waits for the same answer.
     rt::Task<std::optional<ConsentMap>> ShowPopup(const std::string& location);
+    bool IsShowing() const { return _pending.has_value(); }
     void Close(const ConsentMap& answers);
     static std::string GetNoticeName(bool portrait) { return portrait ? kPortrait : kLandscape; }
     static bool IsPortrait();

@@ -415,14 +415,18 @@ void ShopController::CreateItemsUI(bool /*force*/) {
     if (screen)
         for (engine::GameObject* child : SceneObjectExtensions::GetChildren(screen))
             if (child->GetComponent<CategoryScrollViewManager>()) engine::Object::Destroy(child);
-    for (ShopCategory& category : categories) {
+    for (auto at = categories.begin(); at != categories.end(); ++at) {
+        ShopCategory& category = *at;
         if (!category.template_ && !category.templatePath.empty()) category.template_ = engine::Resources::LoadPrefab(category.templatePath);
         for (ShopPage& page : category.pages)
             if (!page.template_ && !page.templatePath.empty()) page.template_ = engine::Resources::LoadPrefab(page.templatePath);
-        // A category without a view is left out; the categories after it still get theirs.
+        // The views are built in category order up to the first category that cannot have one.
         if (!category.template_ || category.pages.empty() || !screen) {
-            category.instance = nullptr;
-            continue;
+            ShellLog::LogError(LogSource::Shop, "Shop category \"" + category.name +
+                                                    "\" has no view template, pages or screen: it and the categories "
+                                                    "after it get no view");
+            for (; at != categories.end(); ++at) at->instance = nullptr;
+            return;
         }
         engine::GameObject* made = category.template_->Instantiate(screen->transform());
         if (!made) continue;
@@ -461,8 +465,8 @@ void ShopController::CreateItemsUI(bool /*force*/) {
             if (!shopItemUi) continue;
             for (const auto& item : items) {
                 if (!item) continue;
+                // One page per item set: without pages every page holds the whole catalogue.
                 if (MultiPages && (item->pageIndex != page.index || item->categoryName != category.name)) continue;
-                if (!MultiPages && item->categoryName != category.name) continue;
                 engine::GameObject* cellObject = shopItemUi->Instantiate(holder);
                 if (!cellObject) continue;
                 cellObject->set_name(item->id);
@@ -485,7 +489,7 @@ void ShopController::CreateItemsUI(bool /*force*/) {
         }
     }
     if (MultiPages) SetupPaginationDots();
-    if (gameObject()->activeInHierarchy()) StartCoroutine(ShopRoutines::AfterFrames(1, [this] { AutoAdjustCellSize(); }));
+    if (gameObject()->activeInHierarchy()) StartCoroutine(AutoAdjustCellSizeCoroutine());
     EventDispatcher::Trigger(SHOP_CELLS_FILLED_NOTIFICATION);
     OnShopCellsCreated.Invoke();
 }
@@ -511,6 +515,11 @@ void ShopController::SetupPaginationDots() {
             toggle->interactable = false;
         }
     }
+}
+
+engine::Routine ShopController::AutoAdjustCellSizeCoroutine() {
+    co_await engine::NextFrame{};
+    AutoAdjustCellSize();
 }
 
 void ShopController::AutoAdjustCellSize() {

@@ -169,6 +169,8 @@ public:
     void StopRendering(ShopItem* item, ShopItemStatus status, engine::RawImage* rawImage);
     void UpdateRefs();
     void AutoAdjustCellSize();
+    // The same, one frame later (once the new cells have their layout).
+    engine::Routine AutoAdjustCellSizeCoroutine();
     ShopRendererController* renderer3D();
     void UnlockAllItems();
     void LockAllItems();

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/services_manager.h"
+#include "services/sequence/sequence.h"
 #include "services/shell_log/shell_log.h"
 #include "shop/controller/shop_controller.h"
 #include "shop/renderer/shop_renderer_controller.h"
@@ -183,6 +184,8 @@ bool ShopItem::Unlock(bool displayNotificationUI) {
     return GenericShopItem::Unlock(displayNotificationUI);
 }
 
+rt::Task<bool> GenericShopItem::WatchRewarded(std::string) { return rt::FromResult(IsUnlocked()); }
+
 bool ShopItem::Lock() {
     DetachCellFromCurrentPreview(ShopItemStatus::Locked);
     GenericShopItem::Lock();
@@ -214,24 +217,25 @@ void ShopItem::ClickedLocked() {
                 if (remaining <= 0) item->Unlock(false);
             });
             break;
-        case ShopItemType::Social: {
+        case ShopItemType::Social:
             OpenSocial();
-            ShopController* controller = ShopController::Live();
-            if (controller && controller->gameObject()->activeInHierarchy())
-                controller->StartCoroutine(ShopRoutines::AfterSeconds(0.5f, [self] {
+            // On the executor's routine, so that a shop closed meanwhile does not lose the unlock.
+            Legacy::Sequence::Run(
+                [self] {
                     if (ShopItem* item = self.Get()) item->Unlock(true);
-                }));
+                },
+                0.5f);
             break;
-        }
     }
 }
 
-bool ShopItem::WatchRewarded(std::function<void()> onSuccess) {
+rt::Task<bool> ShopItem::WatchRewarded(std::function<void()> onSuccess) {
     IAdsService* ads = FindNeighbourService<IAdsService>();
-    if (!ads) return false;
+    if (!ads) co_return false;
     rewardedAdData.location = "shop_" + id;
-    ads->ShowRewarded(rewardedAdData, std::move(onSuccess));
-    return true;
+    // The item may be gone when the ad ends: nothing of it is read after the wait.
+    const AD_STATUS status = co_await ads->ShowRewarded(rewardedAdData, std::move(onSuccess));
+    co_return status == AD_STATUS::SUCCESS || status == AD_STATUS::SUCCESS_REWARD;
 }
 
 std::function<void(const std::string&)> ShopItem::openUrl = [](const std::string& url) { engine::Application::OpenURL(url); };

@@ -19,6 +19,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 #include "platform/engine/scriptable_object.h"
+#include "platform/runtime/task.h"
 #include "shop/renderer3d/renderer3d_controller.h"
 
 namespace engine {
@@ -100,6 +101,9 @@ public:
     virtual bool Select() = 0;
     virtual void ClickedLocked() = 0;
     virtual void UpdateUI();
+    // Shows no ad (the item kinds that watch one have their own form): ends at once with whether
+    // the item is unlocked.
+    virtual rt::Task<bool> WatchRewarded(std::string source);
     virtual int GetRemainingRewardedToUnlock() const;
     virtual void SetRemainingRewardedToUnlock(int value);
 
@@ -172,9 +176,10 @@ public:
     bool Select() override;
     void ClickedLocked() override;
 
-    // Asks the ad service for a rewarded ad; `onSuccess` runs when the reward is earned. False
-    // when there is no ad service to ask.
-    bool WatchRewarded(std::function<void()> onSuccess);
+    // Asks the ad service for a rewarded ad; `onSuccess` runs when the reward is earned. Ends with
+    // whether the ad was shown (false when there is no ad service to ask).
+    rt::Task<bool> WatchRewarded(std::function<void()> onSuccess);
+    using GenericShopItem::WatchRewarded;
     void OpenSocial();
     bool IsNewlyUnlocked() const;
 

@@ -119,6 +119,20 @@ TEST_F(AdsTest, TheBannerShowsAndHidesAndItsBandKeepsTheUiClear) {
     EXPECT_EQ(BannerSafeAreaContainer::BannerHeight(), 168);  // 1080 x 50 / 320
     EXPECT_EQ(container->LastSafeArea().y, 168);
     EXPECT_EQ(container->LastSafeArea().height, 1920 - 168);
+    // The banner mock sits in that band, at the bottom or the top as the settings place it.
+    for (const BannerPosition position : {BannerPosition::BOTTOM, BannerPosition::TOP}) {
+        adsService_->Config()->bannerPosition = position;
+        engine::GameObject* mock = engine::GameObject::Create("FakeBanner", canvas->transform());
+        auto* rect = mock->AddComponent<engine::RectTransform>();
+        mock->AddComponent<FakeBannerAutoPosition>();
+        const float band = 168.0f / 1920.0f;
+        const bool top = position == BannerPosition::TOP;
+        EXPECT_EQ(rect->anchorMin(), (engine::Vector2{0, top ? 1 - band : 0}));
+        EXPECT_EQ(rect->anchorMax(), (engine::Vector2{1, top ? 1 : band}));
+        EXPECT_EQ(rect->localScale(), (engine::Vector3{0.95f, 1, 1}));
+        engine::Object::DestroyImmediate(mock);
+    }
+    adsService_->Config()->bannerPosition = BannerPosition::BOTTOM;
 
     auto shown = adsService_->ShowBanner("menu", "", nullptr, nullptr);
     RunUntil(shown);

@@ -1,7 +1,12 @@
 // The ad records, the settings with their remote overlay and the low-tier switch.
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "ads_fixture.h"
+#include "platform/engine/resources.h"
+#include "services/config/config_getter.h"
+#include "support/temp_data_folder.h"
 
 namespace Quorim::Ads::Tests {
 namespace {
@@ -69,6 +74,26 @@ TEST_F(AdsTest, NoRemoteSectionKeepsTheSettingsAndMissingTemplatesFailTheStart) 
     EXPECT_EQ(init.Result()->status, ServiceStatus::FAILURE);
     EXPECT_EQ(init.Result()->GetLogFriendlyDetails(), "AdsService is not correctly configured");
     EXPECT_TRUE(log_.Contains("Missing prefabs for Loading Screen or Reward Waiting Screen on the AdsConfig"));
+}
+
+// Settings written before the fall-back switch got its name store it under the earlier one.
+TEST_F(AdsTest, TheFallBackSwitchIsReadUnderItsEarlierNameToo) {
+    test_support::TempDataFolder folder;
+    const std::string previousRoot = engine::Resources::Root();
+    std::filesystem::create_directories(std::filesystem::path(folder.path()) / "QuorimServices/Ads");
+    for (const char* name : {"enableFallingToInterstitial", "rewardedToInterstitialFailThreshold"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(std::filesystem::path(folder.path()) / "QuorimServices/Ads/AdsService.json", std::ios::trunc)
+            << "{\"hasBanner\": true, \"" << name << "\": false}";
+        engine::Resources::UnloadAll();
+        engine::Resources::SetRoot(folder.path());
+        auto loaded = ConfigGetter::LoadResource<AdsConfig>("QuorimServices/Ads/AdsService");
+        engine::Resources::SetRoot(previousRoot);
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(loaded->hasBanner);
+        EXPECT_FALSE(loaded->enableFallingToInterstitial);
+    }
+    engine::Resources::UnloadAll();
 }
 
 struct LowTierCase {

@@ -4,6 +4,10 @@
 #include <functional>
 
 #include "analytics/bridges/attribution/attribution_manager.h"
+#include "analytics/bridges/attribution/ios_attribution.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/sdk/attributionnative/native_conversion_value.h"
 #include "analytics/bridges/conversion_events/conversion_events_service.h"
 #include "bridges_fixture.h"
 
@@ -279,6 +283,83 @@ TEST_F(ConversionValueTest, OnThisPlatformEveryEventCarriesMinusOneAndNothingIsC
     EXPECT_EQ(Param(*events_.back(), "conversion_value"), "-1");
     EXPECT_EQ(manager_.Controller(), nullptr);
     for (const auto& e : events_) EXPECT_NE(e->Key, "conversion_value_update");
+}
+
+// The other mobile platform's layer, chosen by the platform setting, over its native class: one
+// request out at a time, the native answer read as "<success>|<error text>", failures reported.
+TEST_F(ConversionValueTest, OnTheOtherMobilePlatformTheNativeLayerSetsTheValue) {
+    struct PlatformGuard {
+        PlatformGuard() { engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer); }
+        ~PlatformGuard() { engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer); }
+    } platform;
+    sdk::NativeConversionValue::Install();
+    sdk::NativeConversionValue::ResetForTests();
+    using Requests = std::vector<std::pair<int, int>>;
+    auto eventsNamed = [&](const std::string& key) {
+        std::vector<const UserEvent*> out;
+        for (const auto& e : events_)
+            if (e->Key == key) out.push_back(e.get());
+        return out;
+    };
+
+    Start(nullptr);
+    auto* object = engine::GameObject::Find(iOSAttribution::ObjectName);
+    ASSERT_NE(object, nullptr);
+    auto* layer = object->GetComponent<iOSAttribution>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(sdk::NativeConversionValue::Requests(), (Requests{{1, 1}}));  // the start's 0, clamped to 1
+    ASSERT_EQ(eventsNamed("conversion_value_try_update").size(), 1u);
+    EXPECT_EQ(Param(*eventsNamed("conversion_value_try_update")[0], "conversion_value"), "1");
+    EXPECT_EQ(Param(*eventsNamed("conversion_value_try_update")[0], "coarse_conversion_value"), "1");
+    EXPECT_EQ(manager_.GetConversionValue(), 1);
+    EXPECT_EQ(eventsNamed("conversion_value_update").size(), 1u);
+
+    // Refused, with an error text that holds the separator: the value stays, the failure is told.
+    sdk::NativeConversionValue::SetScript({sdk::NativeConversionValue::Mode::Answer, "False|quota|later"});
+    Revenue(0.01);
+    EXPECT_EQ(sdk::NativeConversionValue::Requests().back(), (std::pair<int, int>{2, 2}));
+    EXPECT_EQ(manager_.GetConversionValue(), 1);
+    EXPECT_TRUE(log_.Contains("Conversion value error: quota|later"));
+    ASSERT_EQ(eventsNamed("conversion_value_update_failed").size(), 1u);
+    EXPECT_EQ(Param(*eventsNamed("conversion_value_update_failed")[0], "error"), "quota|later");
+
+    // A request while one is pending shares its answer; an unreadable flag counts as a failure.
+    sdk::NativeConversionValue::SetScript({sdk::NativeConversionValue::Mode::Silent, ""});
+    const size_t asked = sdk::NativeConversionValue::Requests().size();
+    auto first = layer->SetConversionValue(70, CoarseConversionValue::High);
+    auto second = layer->SetConversionValue(9, CoarseConversionValue::Medium);
+    EXPECT_EQ(sdk::NativeConversionValue::Requests().size(), asked + 1);
+    EXPECT_EQ(sdk::NativeConversionValue::Requests().back(), (std::pair<int, int>{63, 3}));
+    EXPECT_FALSE(first.IsCompleted());
+    layer->SetConversionValue_Callback("yes|");
+    ASSERT_TRUE(second.IsCompleted());
+    EXPECT_EQ(first.Result(), -1);
+    EXPECT_EQ(second.Result(), -1);
+    auto accepted = layer->SetConversionValue(7, CoarseConversionValue::Medium);
+    layer->SetConversionValue_Callback("true|");
+    EXPECT_EQ(accepted.Result(), 7);
+
+    // A native call that fails answers -1 at once and leaves nothing pending.
+    sdk::NativeConversionValue::SetScript({sdk::NativeConversionValue::Mode::Fail, ""});
+    auto failed = layer->SetConversionValue(8, CoarseConversionValue::Medium);
+    ASSERT_TRUE(failed.IsCompleted());
+    EXPECT_EQ(failed.Result(), -1);
+    sdk::NativeConversionValue::ResetForTests();
+    auto again = layer->SetConversionValue(8, CoarseConversionValue::Medium);
+    time_.Pump();
+    ASSERT_TRUE(again.IsCompleted());
+    EXPECT_EQ(again.Result(), 8);
+}
+
+// The configuration's text forms, as the logs show them.
+TEST_F(ConversionValueTest, TheConfigurationReadsAsTextForTheLogs) {
+    RemoteSettingsHandler::RemoteSettingsData data;
+    data.conversion_value = std::make_shared<ConversionValueConfig>();
+    data.conversion_value->method_chosen = "ltv_bins";
+    data.conversion_value->ltv_bins_parameters = std::make_shared<LtvBinsConfig>();
+    data.conversion_value->ltv_bins_parameters->version = 4;
+    data.conversion_value->ltv_bins_parameters->bins = {0, 0.5};
+    EXPECT_EQ(data.ToString(), "ConversionValue: Type: ltv_bins\n ad_iap_bins_parameters: \n ltv_bins_parameters: Version: 4\n bins: [0, 0.5]");
 }
 
 }  // namespace

@@ -230,4 +230,20 @@ TEST_F(ExecutableTest, AdsAreShownThroughTheSdkStandIn) {
     EXPECT_EQ(without.out.find("ad: "), std::string::npos) << without.out;
 }
 
+// A launching notification's payload comes from outside: one that does not read is reported and
+// ignored, and the start loses nothing (every service starts).
+TEST_F(ExecutableTest, ALaunchPayloadThatDoesNotReadIsReportedAndIgnored) {
+    const fs::path payload = fs::path(data_.path()) / "payload.json";
+    for (const char* text : {R"({"FireTimeTs": 999999999999999999})", R"({"AnalyticsData": {"SentTs": "x"}})"}) {
+        SCOPED_TRACE(text);
+        WriteAll(payload, text);
+        const RunResult r = Racer("--races 0 --offline --launch-notification '" + payload.string() + "'");
+        EXPECT_EQ(r.exit, 0) << r.out << r.err;
+        EXPECT_NE(r.err.find("--launch-notification: " + payload.string() + " ignored, "), std::string::npos) << r.err;
+        std::smatch started;
+        ASSERT_TRUE(std::regex_search(r.out, started, std::regex("([0-9]+) of ([0-9]+) services started"))) << r.out;
+        EXPECT_EQ(started[1], started[2]) << r.out;
+    }
+}
+
 }  // namespace

@@ -261,6 +261,38 @@ TEST_F(UiTest, PointerOverControlFollowsWhatIsHitOnScreen) {
     EXPECT_FALSE(EventSystem::IsPointerOverControl({540, 960}));
 }
 
+// The label's glyph layout: half a font size per character, words wrapped at the width, lines
+// from the top in the alignment, links found under the character tapped.
+TEST_F(UiTest, LabelsLayTheirCharactersOutAndFindTheLinkUnderAPoint) {
+    // A 100 x 60 label centred on the canvas: pixels x 490..590, top at y 990; 20 px characters in
+    // 48 px lines, five characters to a line.
+    auto* label = Box("Body", {0, 0}, {100, 60})->AddComponent<Text>();
+    label->fontSize = 40;
+    label->text = "ab <u><link=\"t\">cdé</link></u> fghijkl";
+    const auto glyphs = label->LayoutGlyphs();
+    ASSERT_EQ(glyphs.size(), 14u);  // the tags take no room, "é" is one character
+    std::vector<int> lines;
+    for (const auto& g : glyphs) lines.push_back(g.line);
+    // "ab " | "cdé " | "fghij" | "kl": a word that does not fit wraps, one wider than a line breaks.
+    EXPECT_EQ(lines, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3}));
+    EXPECT_EQ(glyphs[0].rect.x, 490);
+    EXPECT_EQ(glyphs[0].rect.yMax(), 990);
+    EXPECT_EQ(glyphs[0].rect.width, 20);
+    EXPECT_EQ(glyphs[0].rect.height, 48);
+    EXPECT_EQ(glyphs[3].rect.yMax(), 942);
+    EXPECT_EQ(glyphs[3].link, "t");
+    EXPECT_EQ(glyphs[5].link, "t");
+    EXPECT_EQ(glyphs[6].link, "");
+    EXPECT_EQ(label->LinkAt({495, 920}), std::optional<std::string>("t"));  // "c"
+    EXPECT_EQ(label->LinkAt({540, 920}), std::optional<std::string>("t"));  // "é"
+    EXPECT_EQ(label->LinkAt({495, 980}), std::nullopt);                     // "a"
+    EXPECT_EQ(label->LinkAt({575, 920}), std::nullopt);                     // past "é "
+    label->alignment = TextAnchor::UpperRight;
+    EXPECT_EQ(label->LayoutGlyphs()[5].rect.x, 570);  // "é" ends its line at the right edge
+    label->supportRichText = false;
+    EXPECT_EQ(label->LayoutGlyphs().size(), 38u);
+}
+
 TEST_F(UiTest, TopmostHitComesFirstAndTheHostsPointerClicksIt) {
     Button* back = MakeButton("Back", {0, 0}, {400, 400});
     Button* front = MakeButton("Front", {0, 0}, {100, 100});  // later sibling: drawn on top

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "services/core/services_manager_events.h"
 #include "services/events/event_dispatcher.h"
 #include "services/events/listener_ref.h"
+#include "services/main_thread/main_thread_executor.h"
 #include "shop/game/sub_shop_controller.h"
 #include "shop/renderer3d/renderer3d_controller.h"
 #include "shop/shop_types.h"
@@ -51,6 +53,7 @@ class FakeAds : public rt::Object, public Quorim::IService, public Quorim::IAdsS
 public:
     bool ready = true;
     bool reward = true;
+    std::optional<Quorim::AD_STATUS> status;  // the answer; by default from `reward`
     std::vector<std::string> shown;  // locations
 
     rt::Task<Quorim::ServiceInitializationResponse::Ptr> AsyncInit() override {
@@ -62,9 +65,11 @@ public:
                                                  const Quorim::AdRules*) override {
         co_return Quorim::AD_STATUS::SUCCESS;
     }
-    void ShowRewarded(Quorim::AdData& adData, std::function<void()> onReward, const Quorim::AdRules*) override {
+    rt::Task<Quorim::AD_STATUS> ShowRewarded(Quorim::AdData& adData, std::function<void()> onReward,
+                                             const Quorim::AdRules*) override {
         shown.push_back(adData.location);
         if (reward && onReward) onReward();
+        co_return status ? *status : reward ? Quorim::AD_STATUS::SUCCESS_REWARD : Quorim::AD_STATUS::SUCCESS;
     }
     rt::Task<Quorim::AD_STATUS> ShowBanner(const std::string&, const std::string&, const Quorim::AdContext*,
                                            const Quorim::AdRules*) override {
@@ -142,6 +147,9 @@ protected:
             for (const auto& a : p->Parameters) properties_[a.Key] = a.Value;
         });
         testsupport::RegisterService(hub_);
+        // The timed steps of the shop run on the executor's object, whatever the shop's state.
+        auto* executor = engine::GameObject::Create("MainThreadExecutor");
+        testsupport::RegisterComponentService(executor->AddComponent<Quorim::MainThreadExecutor>());
         Quorim::ServicesManager::Instance().Status = Quorim::ServicesLocatorStatus::INITIALIZED;
         Quorim::ServicesManagerEvents::InvokeOnServicesInitialized();
         time_.Pump();
@@ -237,6 +245,7 @@ protected:
         auto* shop = holder->AddComponent<SubShopController>();
         shop->Quorim::Tavo::Shop::ShopController::shopViewCanvas = screen_;
         shop->useCategories = useCategories;
+        shop->MultiPages = multiPages_;  // as the game's scene has it, cells per category
         shop->Quorim::Tavo::Shop::ShopController::categories.clear();
         for (const std::string& categoryName : categories) {
             Quorim::Tavo::Shop::ShopCategory category(categoryName);
@@ -288,6 +297,7 @@ protected:
     test_support::TempDataFolder folder_;
     testsupport::VirtualTime time_;
     engine::LogCapture log_;
+    bool multiPages_ = true;
     std::unique_ptr<engine::World> world_;
     std::shared_ptr<Store> store_;
     std::shared_ptr<Hub> hub_;

@@ -54,6 +54,36 @@ TEST_F(ShopTest, EachCategoryGetsItsViewWithItsCellsGroupedByTown) {
     EXPECT_EQ(shop.GetCurrentPageName(), "Items");
 }
 
+// Without pages of their own every page holds the whole catalogue.
+TEST_F(ShopTest, WithoutMultiplePagesEveryPageShowsEveryItem) {
+    multiPages_ = false;
+    SubShopController& shop = StartShop();
+    for (auto& c : shop.Quorim::Tavo::Shop::ShopController::categories) {
+        engine::GameObject* page = c.pages[0].pageObject.Get();
+        ASSERT_NE(page, nullptr) << c.name;
+        int cells = 0;
+        for (const char* holder : {"Scroll/Cells/Default", "Scroll/Cells/Towns"})
+            if (engine::Transform* t = page->transform()->Find(holder)) cells += t->childCount();
+        EXPECT_EQ(cells, static_cast<int>(Catalogue().size())) << c.name;
+    }
+}
+
+// The views are built in category order and stop at the first category that cannot have one,
+// with an error naming it.
+TEST_F(ShopTest, ACategoryWithoutAViewStopsTheBuildThere) {
+    SubShopController& shop = StartShop();
+    auto& categories = shop.Quorim::Tavo::Shop::ShopController::categories;
+    categories[1].pages.clear();  // "Trails"
+    int filled = 0;
+    shop.OnShopCellsCreated.AddListener([&] { ++filled; });
+    shop.CreateItemsUI(true);
+    EXPECT_NE(categories[0].instance.Get(), nullptr);
+    EXPECT_EQ(categories[1].instance.Get(), nullptr);
+    EXPECT_EQ(categories[2].instance.Get(), nullptr);
+    EXPECT_TRUE(log_.Contains("Shop category \"Trails\" has no view template, pages or screen"));
+    EXPECT_EQ(filled, 0);
+}
+
 TEST_F(ShopTest, WithoutCategoriesTheToggleRowIsHiddenAndTheCategoryStays) {
     engine::GameObject* holder = nullptr;
     {

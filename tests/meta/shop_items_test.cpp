@@ -144,6 +144,54 @@ TEST_F(ShopTest, ASocialItemOpensItsPageAndUnlocksHalfASecondLaterWithTheBadge) 
     ShopItem::openUrl = keep;
 }
 
+// A shop closed before the half second is over keeps the social unlock.
+TEST_F(ShopTest, ASocialUnlockIsNotLostWhenTheShopCloses) {
+    auto keep = ShopItem::openUrl;
+    ShopItem::openUrl = [](const std::string&) {};
+    StartShop({{"SkinDefault"}, {"TrailDefault", "Trails"}, {"TagDefault", "Tags"},
+               {"TagFollow", "Tags", ShopItemType::Social}});
+    Item("TagFollow").OnClick();
+    shop_->gameObject()->SetActive(false);
+    Seconds(0.6);
+    EXPECT_TRUE(Item("TagFollow").IsUnlocked());
+    EXPECT_TRUE(Item("TagFollow").IsNewlyUnlocked());
+    ShopItem::openUrl = keep;
+}
+
+// Watching an ad for an item ends with whether the ad was shown; the form without an action
+// shows none and tells whether the item is unlocked.
+TEST_F(ShopTest, WatchingARewardedAdEndsWithTheAdsStatus) {
+    StartShop({{"SkinDefault"}, {"SkinAd", "Skins", ShopItemType::Rewarded, TownType::Rewarded, 1},
+               {"TrailDefault", "Trails"}, {"TagDefault", "Tags"}});
+    FakeAds& ads = Ads();
+    auto& item = static_cast<ShopItem&>(Item("SkinAd"));
+    const struct {
+        Quorim::AD_STATUS status;
+        bool shown;
+    } cases[] = {{Quorim::AD_STATUS::SUCCESS, true},
+                 {Quorim::AD_STATUS::SUCCESS_REWARD, true},
+                 {Quorim::AD_STATUS::FAILURE_DEFINITE, false},
+                 {Quorim::AD_STATUS::FAILURE_RETRYABLE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        ads.status = c.status;
+        auto watched = item.WatchRewarded([] {});
+        ASSERT_TRUE(watched.IsCompleted());
+        EXPECT_EQ(watched.Result(), c.shown);
+    }
+    const size_t adsShown = ads.shown.size();
+    auto told = item.WatchRewarded(std::string("menu"));
+    ASSERT_TRUE(told.IsCompleted());
+    EXPECT_FALSE(told.Result());
+    EXPECT_EQ(ads.shown.size(), adsShown);
+    shop_->UnlockItem(&item, false);
+    EXPECT_TRUE(item.WatchRewarded(std::string("menu")).Result());
+    Quorim::NeighbourSlot<Quorim::IAdsService>::Set(nullptr);
+    auto none = item.WatchRewarded([] {});
+    ASSERT_TRUE(none.IsCompleted());
+    EXPECT_FALSE(none.Result());
+}
+
 TEST_F(ShopTest, ANormalLockedTapIsReportedToTheController) {
     StartShop();
     std::vector<std::string> clicked;

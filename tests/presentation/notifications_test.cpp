@@ -12,6 +12,12 @@
 #include "platform/engine/native_bridge.h"
 #include "platform/engine/notification_handler.h"
 #include "platform/engine/permission.h"
+#include "platform/engine/resources.h"
+#include "analytics/center/analytics_service.h"
+#include "data/online/online_date_service.h"
+#include "platform/runtime/guid.h"
+#include "platform/runtime/type_registry.h"
+#include "presentation/notifications/local_notifications_debug.h"
 #include "presentation/notifications/local_notifications_service.h"
 #include "presentation_fixture.h"
 #include "services/main_thread/main_thread_executor.h"
@@ -59,13 +65,13 @@ protected:
         LocalNotifications::SetLastNotificationIntent(std::nullopt);
         engine::Permission::Reset();
         engine::NativeBridge::Reset();
-        *LocalNotificationsSettings::Instance() = LocalNotificationsSettings{};
+        LocalNotificationsSettings::SetInstance(std::make_shared<LocalNotificationsSettings>());
         store = std::make_shared<Quorim::DataCacheLocalNS::DataCacheLocal>();
         testsupport::RegisterService(store);
         SetSdk(34);
     }
     ~NotificationsTest() override {
-        *LocalNotificationsSettings::Instance() = LocalNotificationsSettings{};
+        LocalNotificationsSettings::SetInstance(nullptr);
         LocalNotificationsService::ControllerFactory = nullptr;
         engine::NativeBridge::Reset();
         engine::Permission::Reset();
@@ -163,7 +169,7 @@ TEST_F(NotificationsTest, PipelineDropsThePastKeepsNowAndHonoursTheLimit) {
 TEST_F(NotificationsTest, ResumeReportsTheOpenedNotificationWithItsMetadataAndCancelsAll) {
     AndroidNotificationsController controller(Context());
     std::vector<std::string> launched;
-    controller.OnAppLaunchedFromNotification = [&](const std::string& data) { launched.push_back(data); };
+    controller.AddOnAppLaunchedFromNotification([&](const std::string& data) { launched.push_back(data); });
     controller.AddNotificationScheduler([](std::vector<Notif>& list) {
         Notif& n = list.emplace_back(rt::DateTime::Now().AddHours(1), "T", "M", "daily");
         n.metadata = NotificationMetadata{{{"location", "menu"}, {"notif", "spoofed"}}};
@@ -212,7 +218,7 @@ TEST_F(NotificationsTest, PermissionFollowsThePlatformVersionAndIsAskedUntilAnsw
         engine::Permission::ScriptAnswer(AndroidNotificationsController::AndroidPermissionId, c.answer);
         AndroidNotificationsController controller(Context());
         std::optional<bool> changed;
-        controller.OnNotificationsSettingsChanged = [&](bool v) { changed = v; };
+        controller.AddOnNotificationsSettingsChanged([&](bool v) { changed = v; });
         auto task = controller.AskForNotificationsAsync(std::nullopt);
         RunUntil(task);
         ASSERT_TRUE(task.IsCompletedSuccessfully());
@@ -363,6 +369,170 @@ TEST_F(NotificationsTest, TheRaceNoticesAreScheduledOnFocusLossAndCancelledOnFoc
     env.world().SetFocus(false);  // a new cycle schedules afresh
     Frame();
     EXPECT_EQ(LocalNotifications::ScheduledNotifications().size(), 2u);
+}
+
+// Payloads come from outside: one that does not read is reported, names its reason and yields no
+// tapped event; nothing is thrown at the caller.
+TEST_F(NotificationsTest, PayloadsThatDoNotReadAreReportedAndIgnored) {
+    const struct {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {R"({"FireTimeTs": 999999999999999999, "IntentData": "daily"})", "\"FireTimeTs\" is out of the calendar's range"},
+        {R"({"FireTimeTs": -999999999999999999})", "\"FireTimeTs\" is out of the calendar's range"},
+        {R"({"FireTimeTs": 18446744073709551615})", "\"FireTimeTs\" is not a whole number"},
+        {R"({"FireTimeTs": 1.5})", "\"FireTimeTs\" is not a whole number"},
+        {R"({"AnalyticsData": {"SentTs": "x"}})", "\"SentTs\" is not a whole number"},
+        {R"({"AnalyticsData": {"SentTs": 9999999999999999}})", "\"SentTs\" is out of the calendar's range"},
+        {R"({"AnalyticsData": {"From": 12}})", "\"From\" is not a text"},
+        {R"({"AnalyticsData": "campaign"})", "\"AnalyticsData\" is not an object"},
+        {R"({"IntentData": ["a"]})", "\"IntentData\" is not a text"},
+        {R"([1, 2])", "not a JSON object"},
+    };
+    AnalyticsNotificationEvents tapped([this](const std::string& n, const Quorim::Analytics::ParamDict& p) { events.push_back({n, p}); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_FALSE(NotificationBridgeAndroid::MapToPayload(c.json));
+        EXPECT_TRUE(Logged(engine::LogType::Warning, std::string("Notification payload ignored, ") + c.reason));
+        engine::NotificationHandlerStandIn::Install(std::string(c.json));
+        EXPECT_NO_THROW(tapped.HandleNotification(true));
+    }
+    EXPECT_TRUE(Events("notification_tapped").empty());
+
+    // The calendar's last millisecond still reads; null fields keep their defaults.
+    auto last = NotificationBridgeAndroid::MapToPayload(R"({"FireTimeTs": 253402300799999, "Title": null})");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->SentDate, rt::DateTime(9999, 12, 31, 23, 59, 59, 999, rt::DateTimeKind::Utc).ToString());
+    auto reading = ReadAndroidNotification(R"({"AnalyticsData": {"SentTs": 5, "GoogleAnalyticsLabel": "g", "From": "7"}})");
+    ASSERT_TRUE(reading.notification);
+    EXPECT_EQ(reading.notification->AnalyticsData->NotificationIdentifier(), "g");
+    EXPECT_EQ(reading.notification->AnalyticsData->FirebaseProjectNumber(), "7");
+}
+
+// A remote override whose delay the calendar cannot hold is refused alone, with its reason; the
+// other overrides and every scheduler's notification are scheduled.
+TEST_F(NotificationsTest, AnOverrideOutOfRangeIsRefusedAlone) {
+    remote.Init(R"({
+      "notificationsToAdd": [
+        {"callbackData": "years", "duration": 20000, "timeUnit": "Years", "message": "m"},
+        {"callbackData": "days", "duration": 100000000, "timeUnit": "Days", "message": "m"},
+        {"callbackData": "text", "duration": "x", "timeUnit": "Days", "message": "m"},
+        {"callbackData": "huge", "duration": 1e12, "timeUnit": "Seconds", "message": "m"},
+        {"callbackData": "kept", "duration": 400, "timeUnit": "Years", "message": "m"},
+        {"callbackData": "added", "duration": 2, "timeUnit": "Days", "message": "m"}
+      ]
+    })");
+    ASSERT_TRUE(remote.HasRemoteData());
+    RecordingController controller(Context(), 0);
+    const rt::DateTime base = rt::DateTime::Now();
+    controller.AddNotificationScheduler([&](std::vector<Notif>& list) {
+        list.emplace_back(base.AddHours(9), "", "race", "new_race");
+        list.emplace_back(3, TIME_UNITS::Hours, "", "three hours", "kept");
+        list.emplace_back(9000, TIME_UNITS::Years, "", "own", "own_years");  // beyond the calendar
+    });
+    controller.ScheduleLocalNotifications();
+    std::vector<std::string> scheduled;
+    for (const auto& [id, when] : controller.scheduled) scheduled.push_back(id);
+    EXPECT_EQ(scheduled, (std::vector<std::string>{"new_race", "added", "kept"}));
+    EXPECT_EQ(controller.scheduled[2].second, base.AddYears(400));  // the override in range applied
+    EXPECT_TRUE(Logged(engine::LogType::Error, "Remote notification years refused: a delay of 20000 Years is out of range"));
+    EXPECT_TRUE(Logged(engine::LogType::Error, "Remote notification days refused: a delay of 100000000 Days is out of range"));
+    EXPECT_TRUE(Logged(engine::LogType::Error, "Remote notification entry refused: duration \"x\""));
+    EXPECT_TRUE(Logged(engine::LogType::Error, "Remote notification entry refused: duration 1000000000000.0"));
+    EXPECT_TRUE(Logged(engine::LogType::Error, "Notification own_years left out: a delay of 9000 Years is out of range"));
+    EXPECT_EQ(Events("notification_sent").size(), 3u);
+}
+
+// The controller where no platform exists posts nothing, grants the permission and names each
+// notification "Editor-" and a fresh GUID.
+TEST_F(NotificationsTest, TheDummyControllerPostsNothingAndGrants) {
+    std::vector<std::string> ids;
+    class Probe : public DummyNotificationsController {
+    public:
+        using DummyNotificationsController::DummyNotificationsController;
+        std::string Schedule(const Notif& n) { return ScheduleLocalNotification(n, rt::DateTime::Now(), 0); }
+    } controller(Context());
+    const Notif n(1, TIME_UNITS::Hours, "", "m", "cb");
+    const std::string first = controller.Schedule(n), second = controller.Schedule(n);
+    EXPECT_EQ(first.rfind("Editor-", 0), 0u);
+    EXPECT_TRUE(rt::Guid::Parse(first.substr(7)));
+    EXPECT_NE(first, second);
+    std::optional<bool> changed;
+    controller.AddOnNotificationsSettingsChanged([&](bool v) { changed = v; });
+    auto asked = controller.AskForNotificationsAsync(std::string("menu"));
+    RunUntil(asked);
+    EXPECT_EQ(changed, true);
+    controller.AddNotificationScheduler([](std::vector<Notif>& l) { l.emplace_back(1, TIME_UNITS::Hours, "", "m", "cb"); });
+    controller.ScheduleLocalNotifications();
+    EXPECT_TRUE(LocalNotifications::ScheduledNotifications().empty());
+    EXPECT_EQ(Events("notification_sent").size(), 1u);
+}
+
+// The settings are an asset of the resources: the shipped one gives the title and channel; without
+// it the service fails its start and says where it looked.
+TEST_F(NotificationsTest, TheSettingsAssetIsLoadedAndItsAbsenceFailsTheService) {
+    const std::string previousRoot = engine::Resources::Root();
+    LocalNotificationsSettings::SetInstance(nullptr);
+    engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");
+    auto shipped = LocalNotificationsSettings::Instance();
+    engine::Resources::SetRoot(previousRoot);
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->notifTitle, "Quorim Racer");
+    EXPECT_EQ(shipped->notifChannel.channelId, "channel_id");
+    EXPECT_EQ(shipped->notifChannel.importance, ChannelImportance::High);
+
+    LocalNotificationsSettings::SetInstance(nullptr);
+    engine::Resources::UnloadAll();
+    auto service = std::make_shared<LocalNotificationsService>();
+    auto wrapper = testsupport::RegisterService(service);
+    Frame();
+    EXPECT_EQ(wrapper->status(), Quorim::ServiceStatus::FAILURE);
+    EXPECT_TRUE(Logged(engine::LogType::Error, "Config not found at QuorimServices/UX/LocalNotifications"));
+    EXPECT_EQ(engine::GameObject::Find(LocalNotificationsDebug::ObjectName), nullptr);  // no editor here
+}
+
+// The debug panel's scheduler adds the test notification once asked, with its metadata.
+TEST_F(NotificationsTest, TheDebugPanelSchedulesItsTestNotification) {
+    LocalNotificationsSettings::Instance()->AskForPermissionOnStartup = false;
+    auto service = std::make_shared<LocalNotificationsService>();
+    testsupport::RegisterService(service);
+    Frame();
+    auto* object = LocalNotificationsDebug::Create();
+    auto* panel = object->GetComponent<LocalNotificationsDebug>();
+    panel->Use(service.get());
+    panel->ShowTestNotif();
+    auto list = service->GetNotificationToSchedule();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].title, "Test Notification!");
+    EXPECT_EQ(list[0].callbackData, "test-notif-callback-data");
+    EXPECT_TRUE(list[0].multiLine);
+    EXPECT_EQ(list[0].GetDelay(), 10);
+    EXPECT_EQ(list[0].message.rfind("This is a test notification.\nSchedule time: ", 0), 0u);
+    EXPECT_NE(list[0].message.find("\nDelivery time: "), std::string::npos);
+    ASSERT_TRUE(list[0].metadata);
+    EXPECT_EQ(list[0].metadata->context.at("location"), "in-game_editor");
+    EXPECT_TRUE(Logged(engine::LogType::Log, "Test notification is now scheduled."));
+    panel->ShowNotifs();
+    EXPECT_TRUE(Logged(engine::LogType::Log, "Show Local Notifications done:  notifications: \nnotif[0] Duration: 10"));
+    engine::Object::Destroy(object);
+    Frame();
+}
+
+// The remote settings and the consent manager are dependencies whether or not they are
+// registered: without their types (this library's tests have neither) the start fails rather
+// than running without them.
+TEST_F(NotificationsTest, TheServiceDependsOnTheRemoteSettingsAndTheConsentManager) {
+    LocalNotificationsService service;
+    const auto types = service.GetDependencyClasses();
+    ASSERT_EQ(types.size(), 7u);
+    EXPECT_EQ(types[0], &rt::TypeOf<Quorim::Analytics::AnalyticsService>());
+    EXPECT_EQ(types[3], &rt::TypeOf<Quorim::OnlineDateService>());
+    EXPECT_EQ(types[4], rt::TypeRegistry::Instance().FindByFullName(LocalNotificationsService::RemoteSettingsServiceType));
+    EXPECT_EQ(types[5], rt::TypeRegistry::Instance().FindByFullName(LocalNotificationsService::ConsentManagerType));
+    EXPECT_EQ(types[6], &rt::TypeOf<AnalyticsNotificationService>());
+    // This library's tests register neither type.
+    EXPECT_EQ(types[4], nullptr);
+    EXPECT_TRUE(Logged(engine::LogType::Error, "dependency not registered: Quorim.RemoteSettingsService"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "backend/login/drav_login.h"
 #include "backend/login/drav_login_settings.h"
 #include "platform/engine/debug_log.h"
+#include "platform/engine/web_request.h"
 #include "privacy_fixture.h"
 
 namespace privacy_test {
@@ -185,7 +186,7 @@ TEST_F(ConsentManagerTest, AnAnswerIsPostedWithTheExactFormBody) {
     for (const auto& close : EventsNamed(GdprAnalytics::CLOSE_EVENT)) EXPECT_EQ(close.Param("consent_type"), "Granular");
 }
 
-TEST_F(ConsentManagerTest, TheSettingsButtonReopensThePopupAndBothCallersShareOneAnswer) {
+TEST_F(ConsentManagerTest, TheSettingsButtonReopensThePopupAndBothCallersShareOnePostedAnswer) {
     auto start = StartConsent();
     LogIn();
     AnswerPopup("accept");
@@ -210,8 +211,9 @@ TEST_F(ConsentManagerTest, TheSettingsButtonReopensThePopupAndBothCallersShareOn
     EXPECT_EQ(order, (std::vector<std::string>{"start", "start", "end", "end"}));
     EXPECT_EQ(EventsNamed(GdprAnalytics::DISPLAY_EVENT).size(), 2u);
     EXPECT_EQ(EventsNamed(GdprAnalytics::DISPLAY_EVENT)[0].Param("location"), "settings");
-    // The same answer is stored and posted twice, as the callers asked twice.
-    SettleUntil([&] { return ConsentPosts() == 3; });
+    // One popup, one answer: stored and posted once, whoever asked.
+    SettleUntil([&] { return ConsentPosts() >= 2 && engine::WebRequest::TransfersInFlight() == 0; });
+    EXPECT_EQ(ConsentPosts(), 2);
     EXPECT_FALSE(storage->GetConsent(ConsentKeys::ThirdPartyAnalytics));
 }
 

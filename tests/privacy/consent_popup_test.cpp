@@ -130,13 +130,26 @@ TEST_F(ConsentPopupTest, TheBodyGetsItsLinksAndATapOpensTheirPages) {
               "<u><link=\"terms\">Terms of Use</link></u> and our <u><link=\"privacy\">Privacy Policy</link></u>.");
     const auto rect = first->BodyLabel->ScreenRect();
     ASSERT_TRUE(rect);
+    // Taps on the words as the label lays them out: the last letter of each link, and a word that
+    // is no link.
+    const auto glyphs = first->BodyLabel->LayoutGlyphs();
+    auto centreOfLast = [&](const std::string& link) {
+        engine::Vector2 at{-1, -1};
+        for (const auto& g : glyphs)
+            if (g.link == link) at = {g.rect.x + g.rect.width / 2, g.rect.y + g.rect.height / 2};
+        return at;
+    };
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_GT(glyphs.back().line, 0) << "the body wraps inside its label";
+    const engine::Vector2 plainWord{glyphs[1].rect.x + 1, glyphs[1].rect.y + 1};  // "We"
     const size_t before = engine::Application::OpenedURLs().size();
-    first->OnPointerClick({{rect->x + rect->width * 0.25f, rect->y + rect->height / 2}, 0, nullptr});
-    first->OnPointerClick({{rect->x + rect->width * 0.75f, rect->y + rect->height / 2}, 0, nullptr});
+    first->OnPointerClick({centreOfLast("privacy"), 0, nullptr});
+    first->OnPointerClick({centreOfLast("terms"), 0, nullptr});
+    first->OnPointerClick({plainWord, 0, nullptr});
     first->OnPointerClick({{rect->x - 10, rect->y}, 0, nullptr});
     const auto all = engine::Application::OpenedURLs();
     const std::vector<std::string> opened(all.begin() + static_cast<long>(before), all.end());
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.quorim.com/terms-of-use", "https://www.quorim.com/privacy-policy"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.quorim.com/privacy-policy", "https://www.quorim.com/terms-of-use"}));
     EXPECT_EQ(first->m_selectedLink, -1);
     first->AcceptAll();
     Frames(3);

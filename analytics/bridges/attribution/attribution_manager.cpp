@@ -4,16 +4,25 @@
 
 #include "analytics/bridges/neighbours/neighbour_types.h"
 #include "analytics/bridges/neighbours/remote_sections.h"
+#include "analytics/bridges/attribution/ios_attribution.h"
 #include "analytics/center/analytics_service.h"
 #include "analytics/center/parameters_list_extensions.h"
 #include "analytics/session/session_tracker_service.h"
 #include "data/local/data_cache_local.h"
+#include "platform/engine/application.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/services_manager.h"
 
 namespace Quorim::Analytics {
 
 AttributionManager::~AttributionManager() { ResetService(); }
+
+std::shared_ptr<INativeAttribution> AttributionManager::PlatformAttribution() {
+    if (engine::Application::platform() != engine::RuntimePlatform::IPhonePlayer)
+        return std::make_shared<DisabledAttribution>();
+    // The component belongs to its scene object; the layer is held through it.
+    return std::dynamic_pointer_cast<iOSAttribution>(iOSAttribution::Create()->shared_from_this());
+}
 
 std::vector<const rt::TypeInfo*> AttributionManager::GetDependencyClasses() {
     std::vector<const rt::TypeInfo*> types{&rt::TypeOf<AnalyticsService>(), &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>()};
@@ -37,7 +46,7 @@ rt::Task<ServiceInitializationResponse::Ptr> AttributionManager::AsyncInit() {
             if (!alive.expired())
                 ParametersListExtensions::AddParameter(record.Parameters, "conversion_value", _conversionValue, MODE::KEEP_NEW);
         });
-    if (!_nativeAttribution) _nativeAttribution = std::make_shared<DisabledAttribution>();
+    if (!_nativeAttribution) _nativeAttribution = PlatformAttribution();
     if (_nativeAttribution->IsAffected() && !HasExpired()) {
         _nativeAttribution->Init(_analytics);
         _conversionValueController = GetController(this, _analytics, _dataCache, _config);

@@ -46,6 +46,8 @@ public:
     void TriggerConversionValue(float adLtv);
     bool HasExpired();
     AbstractConversionValueController* Controller() const { return _conversionValueController.get(); }
+    // The layer of the platform the application runs on.
+    static std::shared_ptr<INativeAttribution> PlatformAttribution();
 
 private:
     int _conversionValue = -1;

@@ -18,6 +18,21 @@ std::string ListText(const std::vector<double>& values) {
     return text + "]";
 }
 
+// The pattern with each "{i}" replaced by the i-th text (texts are not read for marks again).
+std::string Fill(const std::string& pattern, const std::vector<std::string>& values) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
+            static_cast<size_t>(pattern[i + 1] - '0') < values.size()) {
+            out += values[static_cast<size_t>(pattern[i + 1] - '0')];
+            i += 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const char* CoarseName(CoarseConversionValue coarse) {
@@ -29,17 +44,22 @@ const char* CoarseName(CoarseConversionValue coarse) {
     return "Low";
 }
 
+std::string AdIapBinsConfig::ToString() const {
+    return Fill("Version: {0}\n ad_bins: {1}", {std::to_string(version), ListText(ad_bins)});
+}
+
 std::string LtvBinsConfig::ToString() const {
-    return "Version: " + std::to_string(version) + "\n bins: " + ListText(bins);
+    return Fill("Version: {0}\n bins: {1}", {std::to_string(version), ListText(bins)});
 }
 
 std::string ConversionValueConfig::ToString() const {
-    const std::string adBins =
-        ad_iap_bins_parameters ? "Version: " + std::to_string(ad_iap_bins_parameters->version) + "\n ad_bins: " +
-                                     ListText(ad_iap_bins_parameters->ad_bins)
-                               : std::string();
-    return "Type: " + method_chosen + "\n ad_iap_bins_parameters: " + adBins +
-           "\n ltv_bins_parameters: " + (ltv_bins_parameters ? ltv_bins_parameters->ToString() : std::string());
+    return Fill("Type: {0}\n ad_iap_bins_parameters: {1}\n ltv_bins_parameters: {2}",
+                {method_chosen, ad_iap_bins_parameters ? ad_iap_bins_parameters->ToString() : std::string(),
+                 ltv_bins_parameters ? ltv_bins_parameters->ToString() : std::string()});
+}
+
+std::string RemoteSettingsHandler::RemoteSettingsData::ToString() const {
+    return Fill("ConversionValue: {0}", {conversion_value ? conversion_value->ToString() : std::string()});
 }
 
 std::shared_ptr<ConversionValueConfig> RemoteSettingsHandler::GetConfig() {

@@ -20,6 +20,7 @@ public:
 class AdIapBinsConfig : public AbstractConfig {
 public:
     std::vector<double> ad_bins;
+    std::string ToString() const override;
 };
 
 class LtvBinsConfig : public AbstractConfig {
@@ -39,6 +40,11 @@ public:
 class RemoteSettingsHandler {
 public:
     static constexpr const char* SECTION = "conversion_value";
+    // The remote document's part this handler reads, for logs.
+    struct RemoteSettingsData {
+        std::shared_ptr<ConversionValueConfig> conversion_value;
+        std::string ToString() const;
+    };
     // The section, or null while the remote settings have none (then read again at the next call).
     static std::shared_ptr<ConversionValueConfig> GetConfig();
     static void ResetForTests();

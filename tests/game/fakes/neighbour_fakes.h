@@ -51,9 +51,11 @@ public:
         calls.push_back("ShowInterstitial:" + location);
         co_return answer;
     }
-    void ShowRewarded(Quorim::AdData& adData, std::function<void()> onReward, const Quorim::AdRules*) override {
+    rt::Task<Quorim::AD_STATUS> ShowRewarded(Quorim::AdData& adData, std::function<void()> onReward,
+                                             const Quorim::AdRules*) override {
         calls.push_back("ShowRewarded:" + adData.location);
         if (answer == Quorim::AD_STATUS::SUCCESS_REWARD && onReward) onReward();
+        co_return answer;
     }
     rt::Task<Quorim::AD_STATUS> ShowBanner(const std::string&, const std::string&, const Quorim::AdContext*,
                                            const Quorim::AdRules*) override {
