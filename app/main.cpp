@@ -8,6 +8,7 @@
 // race, and a night out of the game until the next morning; the backend's date follows the game's
 // through --clock-file. What happens is one line per event on stdout (app/transcript.h), then a
 // summary line; --json writes the same as a document.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -120,7 +122,7 @@ void Usage() {
     std::printf(
         "usage: quorim_racer [options]\n"
         "  --data-dir PATH        persistent data folder (default: the user's data directory)\n"
-        "  --streaming-assets PATH  streaming-assets folder\n"
+        "  --streaming-assets PATH  streaming-assets folder (default: StreamingAssets of the resources)\n"
         "  --resources PATH       resources folder (default: the project's resources)\n"
         "  --races N              races to run (default 3; with --days, races per day, default 6)\n"
         "  --days N               plays N calendar days in virtual time (implies --fast): each day\n"
@@ -302,10 +304,13 @@ int main(int argc, char** argv) {
     Options options;
     bool help = false;
     try {
-        // The packaged streaming assets (the pipeline's development key) unless told otherwise.
-        engine::Application::SetStreamingAssetsPath(std::string(QR_RESOURCES_DIR) + "/StreamingAssets");
+        // The streaming assets (the pipeline's key) are those of the resources given unless named.
+        const bool streamingAssetsNamed = std::any_of(argv + 1, argv + argc, [](const char* a) {
+            return std::string_view(a).starts_with("--streaming-assets");
+        });
         const std::vector<std::string> rest = engine::Application::Init(argc, argv);
         if (!ParseOptions(rest, options, help)) return 2;
+        if (!streamingAssetsNamed) engine::Application::SetStreamingAssetsPath(options.resources + "/StreamingAssets");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorim_racer: %s\n", e.what());
         return 2;

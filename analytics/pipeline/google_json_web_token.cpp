@@ -13,6 +13,7 @@
 #include "foundation/json/json_extensions.h"
 #include "foundation/json/json_object.h"
 #include "platform/engine/application.h"
+#include "platform/engine/load_faults.h"
 #include "platform/runtime/crypto.h"
 #include "platform/runtime/crypto/base64url.h"
 #include "platform/runtime/crypto/pkcs12_key.h"
@@ -30,6 +31,7 @@ struct State {
     // The one exchange on its way: whoever needs a token meanwhile waits for its outcome, so that
     // however often or on whatever clock callers ask, no second request goes out beside it.
     std::optional<rt::Task<TokenMetaData>> exchange;
+    bool toldNoKey = false;  // the missing or unreadable key was reported
 };
 
 
@@ -104,7 +106,8 @@ bool GoogleJsonWebToken::IsExchangeOnItsWay() {
 rt::Task<bool> GoogleJsonWebToken::GetCertificate() {
     State& state = Shared();
     if (state.certificate) co_return true;
-    const auto bytes = ReadKeyFile(KeyFilePath());
+    const std::string path = KeyFilePath();
+    const auto bytes = ReadKeyFile(path);
     std::shared_ptr<const rt::Pkcs12Key> key;
     if (bytes) {
         try {
@@ -115,6 +118,15 @@ rt::Task<bool> GoogleJsonWebToken::GetCertificate() {
     }
     if (!key) {
         state._tokenExpiration = 0;
+        // Without a key nothing is ever published: said once, where the host shows faults of the
+        // packaged data, so that a deployment without the key does not publish nothing silently.
+        if (!state.toldNoKey) {
+            state.toldNoKey = true;
+            engine::LoadFaults::Report(path, bytes ? "the analytics pipeline cannot publish: the key file " + path +
+                                                         " cannot be read with the configured password"
+                                                   : "the analytics pipeline cannot publish: no key file at " + path,
+                                       false);
+        }
         co_return false;
     }
     state.certificate = std::move(key);
@@ -175,6 +187,7 @@ void GoogleJsonWebToken::ResetForTests() {
     state.certificate.reset();
     state._tokenExpiration = 0;
     state.exchange.reset();
+    state.toldNoKey = false;
     state.client.Timeout = AbstractApiClient::DEFAULT_TIMEOUT;
 }
 

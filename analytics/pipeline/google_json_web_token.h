@@ -5,8 +5,9 @@
 // The token is kept for the process and handed out while at least 60 s of it remain; its lifetime
 // is 3300 s from the JWT's issue time on the caller's clock.
 //
-// Every failure (offline, key file missing or unreadable, endpoint error) yields the empty token
-// and writes nothing to the log; a key that is not RSA or a malformed answer faults the task. The
+// Every failure (offline, key file missing or unreadable, endpoint error) yields the empty token;
+// a key file missing or unreadable is reported once as a load fault, which the host shows, and
+// nothing else is written to the log; a key that is not RSA or a malformed answer faults the task. The
 // password, the JWT and the token are never logged.
 //
 // One exchange at a time: a call that needs a new token while one is on its way gets that one's
