@@ -34,7 +34,6 @@ struct State {
     bool toldNoKey = false;  // the missing or unreadable key was reported
 };
 
-
 State& Shared() {
     static auto* state = new State();  // lives for the process: requests may still be in flight at exit
     return *state;
@@ -96,11 +95,6 @@ rt::Task<TokenMetaData> GoogleJsonWebToken::GetAccessToken(std::int64_t tsSecond
     if (!state.token.NeedsRefresh(tsSecondsUtc)) return rt::Task<TokenMetaData>::FromResult(state.token);
     if (!state.exchange || state.exchange->IsCompleted()) state.exchange = Exchange(tsSecondsUtc, std::move(onlineChecker));
     return *state.exchange;
-}
-
-bool GoogleJsonWebToken::IsExchangeOnItsWay() {
-    const State& state = Shared();
-    return state.exchange && !state.exchange->IsCompleted();
 }
 
 rt::Task<bool> GoogleJsonWebToken::GetCertificate() {

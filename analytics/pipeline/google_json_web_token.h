@@ -40,8 +40,6 @@ public:
     static const TokenMetaData& EmptyTokenMetaData();
 
     static rt::Task<TokenMetaData> GetAccessToken(std::int64_t tsSecondsUtc, OnlineCheck onlineChecker);
-    // True while a token exchange is on its way.
-    static bool IsExchangeOnItsWay();
 
     // The steps, open for the tests.
     static rt::Task<bool> GetCertificate();
