@@ -8,6 +8,7 @@
 // race, and a night out of the game until the next morning; the backend's date follows the game's
 // through --clock-file. What happens is one line per event on stdout (app/transcript.h), then a
 // summary line; --json writes the same as a document.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -311,11 +313,14 @@ static std::optional<int> PipelineMessages(const std::string& backend, const std
 int main(int argc, char** argv) {
     Options options;
     try {
-        // The packaged streaming assets (the pipeline's development key) unless told otherwise.
-        engine::Application::SetStreamingAssetsPath(std::string(QR_RESOURCES_DIR) + "/StreamingAssets");
+        // The streaming assets (the pipeline's key) are those of the resources given unless named.
+        const bool streamingAssetsNamed = std::any_of(argv + 1, argv + argc, [](const char* a) {
+            return std::string_view(a).starts_with("--streaming-assets");
+        });
         const std::vector<std::string> rest = engine::Application::Init(argc, argv);
         CommandLine commandLine(options);
         if (const auto exit = commandLine.Parse(rest)) return *exit;
+        if (!streamingAssetsNamed) engine::Application::SetStreamingAssetsPath(options.resources + "/StreamingAssets");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorim_racer: %s\n", e.what());
         return 2;

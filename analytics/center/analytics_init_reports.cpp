@@ -61,19 +61,39 @@ void AnalyticsServicesBridge::SendEvent(IService& analyticsService, const std::s
 
 namespace {
 
-// The hub's setter over a plain setter: it sees the record's parameters as key/value texts (null
-// values already gone) and its changes replace them.
+// A record's list as key/value texts (null values already gone), and back.
+AnalyticsAttributeList ToPlain(AnalyticsParameters& list) {
+    ParametersListExtensions::RemoveNullValues(list);
+    AnalyticsAttributeList plain;
+    plain.reserve(list.size() + 4);
+    for (const auto& a : list) plain.push_back(Quorim::AnalyticsAttribute{a.Key, a.Value});
+    return plain;
+}
+AnalyticsParameters FromPlain(AnalyticsAttributeList& plain) {
+    AnalyticsParameters updated;
+    updated.reserve(plain.size());
+    for (auto& a : plain) updated.push_back(AnalyticsAttribute{std::move(a.key), std::move(a.value), false});
+    return updated;
+}
+
+// The hub's setter over a plain setter: it sees the record's parameters as key/value texts and
+// its changes replace them; a throwing setter leaves the record as it was.
 ContextSetter PlainSetter(EventContextSetter setter) {
     return [setter = std::move(setter)](AnalyticsObject& record) {
-        ParametersListExtensions::RemoveNullValues(record.Parameters);
-        AnalyticsAttributeList plain;
-        plain.reserve(record.Parameters.size() + 4);
-        for (const auto& a : record.Parameters) plain.push_back(Quorim::AnalyticsAttribute{a.Key, a.Value});
-        setter(plain);  // a throwing setter leaves the record as it was
-        AnalyticsParameters updated;
-        updated.reserve(plain.size());
-        for (auto& a : plain) updated.push_back(AnalyticsAttribute{std::move(a.key), std::move(a.value), false});
-        record.Parameters = std::move(updated);
+        AnalyticsAttributeList plain = ToPlain(record.Parameters);
+        setter(plain);
+        record.Parameters = FromPlain(plain);
+    };
+}
+
+// The same over the parameters and the attributes.
+ContextSetter PlainRecordSetter(RecordContextSetter setter) {
+    return [setter = std::move(setter)](AnalyticsObject& record) {
+        AnalyticsAttributeList parameters = ToPlain(record.Parameters);
+        AnalyticsAttributeList attributes = ToPlain(record.Attributes);
+        setter(parameters, attributes);
+        record.Parameters = FromPlain(parameters);
+        record.Attributes = FromPlain(attributes);
     };
 }
 
@@ -91,6 +111,20 @@ void AnalyticsServicesBridge::AddUserPropertyContextSetter(IService& analyticsSe
     auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
     if (!hub || !setter) return;
     hub->AddUserPropertyContextSetter(key, PlainSetter(std::move(setter)));
+}
+
+void AnalyticsServicesBridge::AddEventRecordContextSetter(IService& analyticsService, const std::string& key,
+                                                          RecordContextSetter setter) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub || !setter) return;
+    hub->AddEventContextSetter(key, PlainRecordSetter(std::move(setter)));
+}
+
+void AnalyticsServicesBridge::AddUserPropertyRecordContextSetter(IService& analyticsService, const std::string& key,
+                                                                 RecordContextSetter setter) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub || !setter) return;
+    hub->AddUserPropertyContextSetter(key, PlainRecordSetter(std::move(setter)));
 }
 
 }  // namespace Quorim::Analytics

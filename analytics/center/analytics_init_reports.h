@@ -39,6 +39,11 @@ public:
     // The setter sees the event's parameters as plain key/value texts (null values already gone);
     // what it leaves is the event's new parameter list.
     void AddEventContextSetter(IService& analyticsService, const std::string& key, EventContextSetter setter) override;
+    // The same with the record's attributes as a second plain list, replaced by what it leaves.
+    void AddEventRecordContextSetter(IService& analyticsService, const std::string& key,
+                                     RecordContextSetter setter) override;
+    void AddUserPropertyRecordContextSetter(IService& analyticsService, const std::string& key,
+                                            RecordContextSetter setter) override;
 };
 
 }  // namespace Quorim::Analytics

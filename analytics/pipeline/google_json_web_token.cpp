@@ -13,6 +13,7 @@
 #include "foundation/json/json_extensions.h"
 #include "foundation/json/json_object.h"
 #include "platform/engine/application.h"
+#include "platform/engine/load_faults.h"
 #include "platform/runtime/crypto.h"
 #include "platform/runtime/crypto/base64url.h"
 #include "platform/runtime/crypto/pkcs12_key.h"
@@ -26,7 +27,11 @@ struct State {
     BasicApiClient client;
     TokenMetaData token;
     std::shared_ptr<const rt::Pkcs12Key> certificate;
-    std::int64_t tokenExpiration = 0;
+    std::int64_t _tokenExpiration = 0;
+    // The one exchange on its way: whoever needs a token meanwhile waits for its outcome, so that
+    // however often or on whatever clock callers ask, no second request goes out beside it.
+    std::optional<rt::Task<TokenMetaData>> exchange;
+    bool toldNoKey = false;  // the missing or unreadable key was reported
 };
 
 State& Shared() {
@@ -63,26 +68,40 @@ std::string GoogleJsonWebToken::KeyFilePath() {
     return (std::filesystem::path(engine::Application::streamingAssetsPath()) / KEY_FILE_FOLDER / KEY_FILE_NAME).string();
 }
 
+namespace {
+
+// A token request past the cache: online, key, signed assertion, exchange.
+rt::Task<TokenMetaData> Exchange(std::int64_t tsSecondsUtc, OnlineCheck onlineChecker) {
+    State& state = Shared();
+    if (!onlineChecker) co_return GoogleJsonWebToken::EmptyTokenMetaData();
+    const bool online = co_await onlineChecker();
+    if (!online) co_return GoogleJsonWebToken::EmptyTokenMetaData();
+    const bool certificate = co_await GoogleJsonWebToken::GetCertificate();
+    if (!certificate) co_return GoogleJsonWebToken::EmptyTokenMetaData();
+    std::string jwt = GoogleJsonWebToken::GetJwt(tsSecondsUtc);
+    if (jwt.empty()) co_return GoogleJsonWebToken::EmptyTokenMetaData();
+    // The expiry of this assertion, on the clock its issue time was read from.
+    const std::int64_t expiration = state._tokenExpiration;
+    std::string token = co_await GoogleJsonWebToken::FetchAccessToken(std::move(jwt));
+    if (token.empty()) co_return GoogleJsonWebToken::EmptyTokenMetaData();
+    state.token = TokenMetaData(std::move(token), expiration);
+    co_return state.token;
+}
+
+}  // namespace
+
 rt::Task<TokenMetaData> GoogleJsonWebToken::GetAccessToken(std::int64_t tsSecondsUtc, OnlineCheck onlineChecker) {
     State& state = Shared();
-    if (!state.token.NeedsRefresh(tsSecondsUtc)) co_return state.token;
-    if (!onlineChecker) co_return EmptyTokenMetaData();
-    const bool online = co_await onlineChecker();
-    if (!online) co_return EmptyTokenMetaData();
-    const bool certificate = co_await GetCertificate();
-    if (!certificate) co_return EmptyTokenMetaData();
-    std::string jwt = GetJwt(tsSecondsUtc);
-    if (jwt.empty()) co_return EmptyTokenMetaData();
-    std::string token = co_await FetchAccessToken(std::move(jwt));
-    if (token.empty()) co_return EmptyTokenMetaData();
-    state.token = TokenMetaData(std::move(token), state.tokenExpiration);
-    co_return state.token;
+    if (!state.token.NeedsRefresh(tsSecondsUtc)) return rt::Task<TokenMetaData>::FromResult(state.token);
+    if (!state.exchange || state.exchange->IsCompleted()) state.exchange = Exchange(tsSecondsUtc, std::move(onlineChecker));
+    return *state.exchange;
 }
 
 rt::Task<bool> GoogleJsonWebToken::GetCertificate() {
     State& state = Shared();
     if (state.certificate) co_return true;
-    const auto bytes = ReadKeyFile(KeyFilePath());
+    const std::string path = KeyFilePath();
+    const auto bytes = ReadKeyFile(path);
     std::shared_ptr<const rt::Pkcs12Key> key;
     if (bytes) {
         try {
@@ -92,7 +111,16 @@ rt::Task<bool> GoogleJsonWebToken::GetCertificate() {
         }
     }
     if (!key) {
-        state.tokenExpiration = 0;
+        state._tokenExpiration = 0;
+        // Without a key nothing is ever published: said once, where the host shows faults of the
+        // packaged data, so that a deployment without the key does not publish nothing silently.
+        if (!state.toldNoKey) {
+            state.toldNoKey = true;
+            engine::LoadFaults::Report(path, bytes ? "the analytics pipeline cannot publish: the key file " + path +
+                                                         " cannot be read with the configured password"
+                                                   : "the analytics pipeline cannot publish: no key file at " + path,
+                                       false);
+        }
         co_return false;
     }
     state.certificate = std::move(key);
@@ -107,13 +135,13 @@ std::string GoogleJsonWebToken::GetJwt(std::int64_t tsSecondsUtc) {
         d.insert_or_assign("typ", rt::Value(std::string("JWT")));
         d.insert_or_assign("alg", rt::Value(std::string("RS256")));
     });
-    state.tokenExpiration = tsSecondsUtc + TOKEN_LIFETIME_SECONDS;
+    state._tokenExpiration = tsSecondsUtc + TOKEN_LIFETIME_SECONDS;
     const std::string claims = PooledJson([&](Analytics::ParamDict& d) {
         d.insert_or_assign("iss", rt::Value(settings->serviceAccountEmail));
         d.insert_or_assign("scope", rt::Value(settings->scope));
         d.insert_or_assign("aud", rt::Value(settings->tokenEndpoint));
         d.insert_or_assign("iat", rt::Value(tsSecondsUtc));
-        d.insert_or_assign("exp", rt::Value(state.tokenExpiration));
+        d.insert_or_assign("exp", rt::Value(state._tokenExpiration));
     });
     const std::string signingInput = rt::Base64UrlEncode(header) + "." + rt::Base64UrlEncode(claims);
     const auto signature = state.certificate->SignRs256(rt::ByteView(signingInput));
@@ -134,7 +162,11 @@ rt::Task<std::string> GoogleJsonWebToken::FetchAccessToken(std::string jwt) {
     const std::string text = success ? request->downloadText() : std::string();
     state.client.DisposeRequest(request);
     if (!success) co_return std::string();
-    co_return rt::JsonUtility::FromJson<AccessTokenResponse>(text).access_token;
+    co_return ReadAccessToken(text);
+}
+
+std::string GoogleJsonWebToken::ReadAccessToken(std::string_view answer) {
+    return rt::JsonUtility::FromJson<AccessTokenResponse>(answer).access_token;
 }
 
 std::string GoogleJsonWebToken::Base64UrlEncode(std::span<const std::uint8_t> bytes) { return rt::Base64UrlEncode(bytes); }
@@ -147,7 +179,9 @@ void GoogleJsonWebToken::ResetForTests() {
     State& state = Shared();
     state.token = TokenMetaData();
     state.certificate.reset();
-    state.tokenExpiration = 0;
+    state._tokenExpiration = 0;
+    state.exchange.reset();
+    state.toldNoKey = false;
     state.client.Timeout = AbstractApiClient::DEFAULT_TIMEOUT;
 }
 

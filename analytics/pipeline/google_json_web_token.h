@@ -5,15 +5,20 @@
 // The token is kept for the process and handed out while at least 60 s of it remain; its lifetime
 // is 3300 s from the JWT's issue time on the caller's clock.
 //
-// Every failure (offline, key file missing or unreadable, endpoint error) yields the empty token
-// and writes nothing to the log; a key that is not RSA or a malformed answer faults the task. The
+// Every failure (offline, key file missing or unreadable, endpoint error) yields the empty token;
+// a key file missing or unreadable is reported once as a load fault, which the host shows, and
+// nothing else is written to the log; a key that is not RSA or a malformed answer faults the task. The
 // password, the JWT and the token are never logged.
+//
+// One exchange at a time: a call that needs a new token while one is on its way gets that one's
+// outcome, so the endpoint never sees two requests of this process at once.
 //
 // Threading: main thread only (static state shared by every publish client).
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "analytics/pipeline/online_check.h"
 #include "analytics/pipeline/token_meta_data.h"
@@ -42,6 +47,8 @@ public:
     static std::string GetJwt(std::int64_t tsSecondsUtc);
     // The access token of the endpoint's answer; empty for any failure.
     static rt::Task<std::string> FetchAccessToken(std::string jwt);
+    // The access token of an answer's text; throws for text that is not a JSON object.
+    static std::string ReadAccessToken(std::string_view answer);
     static std::string Base64UrlEncode(std::span<const std::uint8_t> bytes);
 
     // The key file's path in the streaming-assets folder.

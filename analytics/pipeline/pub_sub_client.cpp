@@ -5,8 +5,8 @@
 #include "analytics/pipeline/google_json_web_token.h"
 #include "analytics/pipeline/in_flight_requests.h"
 #include "data/online/online_date_service.h"
-#include "foundation/json/json_node.h"
 #include "foundation/tasks_extensions.h"
+#include "platform/runtime/json_reader.h"
 #include "services/logging/drav_log.h"
 
 namespace Quorim::Zurorororiz {
@@ -16,8 +16,8 @@ namespace {
 const std::string kEmitter = "ZurorororizProvider";
 
 struct DateServices {
-    ADateService* dateService = nullptr;
-    OnlineDateService* onlineDateService = nullptr;
+    ADateService* _dateService = nullptr;
+    OnlineDateService* _onlineDateService = nullptr;
     std::unique_ptr<DummyDateTimeService> standBy;
 };
 
@@ -35,22 +35,6 @@ std::string ResultName(engine::WebRequestResult result) {
         case engine::WebRequestResult::DataProcessingError: return "DataProcessingError";
     }
     return std::to_string(static_cast<int>(result));
-}
-
-// The number of message ids in a publish answer ({"messageIds": [...]}); 0 for anything else.
-std::size_t AcknowledgedCount(const std::string& text) {
-    try {
-        const JSONNodePtr answer = JSONNode::Parse(text);
-        if (!answer || !answer->IsObject()) return 0;
-        const JSONNodePtr ids = answer->Get("messageIds");
-        if (!ids || !ids->IsArray()) return 0;
-        std::size_t count = 0;
-        for (const JSONNodePtr& id : ids->Children())
-            if (id && !id->Value().empty()) ++count;
-        return count;
-    } catch (const std::exception&) {
-        return 0;
-    }
 }
 
 // The transport's error text without the endpoint's host, which is a setting kept out of the log.
@@ -83,14 +67,14 @@ PubSubClient::PubSubClient(ADateService* dateService, OnlineCheck onlineChecker,
     : _onlineChecker(onlineChecker ? std::move(onlineChecker) : OnlineCheckOf(nullptr)) {
     DateServices& dates = Dates();
     if (onlineDateService) {
-        if (!dates.dateService) {
+        if (!dates._dateService) {
             dates.standBy = std::make_unique<DummyDateTimeService>();
             TasksExtensions::HandleBackgroundException(dates.standBy->UpdateRealTime());
-            dates.dateService = dates.standBy.get();
+            dates._dateService = dates.standBy.get();
         }
-        dates.onlineDateService = onlineDateService;
+        dates._onlineDateService = onlineDateService;
     } else if (dateService) {
-        dates.dateService = dateService;
+        dates._dateService = dateService;
     }
     std::weak_ptr<bool> alive = _alive;
     _fetchTokenBackOff = std::make_unique<ExpBackOff::ExponentialBackOffAsync>(
@@ -103,15 +87,30 @@ PubSubClient::PubSubClient(ADateService* dateService, OnlineCheck onlineChecker,
 
 ADateService* PubSubClient::DateService() {
     DateServices& dates = Dates();
-    if (dates.dateService && dates.dateService == dates.onlineDateService) return dates.dateService;
-    if (dates.onlineDateService && dates.onlineDateService->OnlineDateSource() != ONLINE_DATE_SOURCE::EMULATED)
-        dates.dateService = dates.onlineDateService;
-    if (!dates.dateService) {
+    if (dates._dateService && dates._dateService == dates._onlineDateService) return dates._dateService;
+    if (dates._onlineDateService && dates._onlineDateService->OnlineDateSource() != ONLINE_DATE_SOURCE::EMULATED)
+        dates._dateService = dates._onlineDateService;
+    if (!dates._dateService) {
         dates.standBy = std::make_unique<DummyDateTimeService>();
         TasksExtensions::HandleBackgroundException(dates.standBy->UpdateRealTime());
-        dates.dateService = dates.standBy.get();
+        dates._dateService = dates.standBy.get();
     }
-    return dates.dateService;
+    return dates._dateService;
+}
+
+std::size_t PubSubClient::AcknowledgedCount(std::string_view answer) {
+    try {
+        const nlohmann::json response = rt::ReadJson(answer);
+        if (!response.is_object()) return 0;
+        const auto ids = response.find("messageIds");
+        if (ids == response.end() || !ids->is_array()) return 0;
+        std::size_t count = 0;
+        for (const auto& id : *ids)
+            if (id.is_string() ? !id.get_ref<const std::string&>().empty() : id.is_number()) ++count;
+        return count;
+    } catch (const std::exception&) {
+        return 0;  // not whole JSON: it acknowledges nothing
+    }
 }
 
 bool PubSubClient::IsTokenValid() {
@@ -121,16 +120,42 @@ bool PubSubClient::IsTokenValid() {
     return false;
 }
 
-rt::Task<bool> PubSubClient::FetchToken() { return _fetchTokenBackOff->Start(); }
+rt::Task<bool> PubSubClient::FetchToken() {
+    // One loop per client: a caller that finds it running waits for the same outcome.
+    if (_retrievingToken) return _tokenLoop;
+    _retrievingToken = true;
+    _tokenLoop = RunTokenLoop();
+    return _tokenLoop;
+}
+
+rt::Task<bool> PubSubClient::RunTokenLoop() {
+    std::weak_ptr<bool> alive = _alive;
+    bool succeeded = false;
+    try {
+        succeeded = co_await _fetchTokenBackOff->Start();
+    } catch (const std::exception&) {
+        if (!alive.expired()) _retrievingToken = false;
+        throw;
+    }
+    // Ended without a token (its tries used up) or with one: the next need starts a new loop.
+    if (!alive.expired()) _retrievingToken = false;
+    co_return succeeded;
+}
 
 rt::Task<ExpBackOff::AsyncResult> PubSubClient::RetrieveToken(int /*attemptIndex*/) {
-    _retrievingToken = true;
     std::weak_ptr<bool> alive = _alive;
-    TokenMetaData token = co_await GoogleJsonWebToken::GetAccessToken(DateService()->TimestampSecondsUtc(), _onlineChecker);
+    TokenMetaData token;
+    try {
+        token = co_await GoogleJsonWebToken::GetAccessToken(DateService()->TimestampSecondsUtc(), _onlineChecker);
+    } catch (const rt::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception&) {
+        // A malformed answer or an unusable key ends this attempt; the loop goes on with its back-off.
+        token = GoogleJsonWebToken::EmptyTokenMetaData();
+    }
     if (alive.expired()) co_return ExpBackOff::AsyncResult::FAILED_DEFINITE;
     _tokenMetaData = std::move(token);
     if (_tokenMetaData.AccessToken.empty()) co_return ExpBackOff::AsyncResult::FAILED_RETRYABLE;
-    _retrievingToken = false;
     co_return ExpBackOff::AsyncResult::SUCCEEDED;
 }
 
@@ -171,8 +196,8 @@ rt::Task<PushOutcome> PubSubClient::Push(std::string jsonData, std::string endpo
 
 void PubSubClient::ResetForTests() {
     DateServices& dates = Dates();
-    dates.dateService = nullptr;
-    dates.onlineDateService = nullptr;
+    dates._dateService = nullptr;
+    dates._onlineDateService = nullptr;
     dates.standBy.reset();
 }
 

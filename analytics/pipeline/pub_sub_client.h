@@ -4,8 +4,10 @@
 // loop) and refuses to send while it has no valid token or the device is offline, so that callers
 // can tell "nothing can be sent now" from the failure of one request.
 //
-// A publish counts as a success only when the server answered with one message id per message
-// sent: a success status without them leaves the messages to be sent again. A failed publish logs
+// A publish counts as a success only when the server answered whole JSON with one message id per
+// message sent: a success status without them, or an answer cut short, leaves the messages to be
+// sent again. A token attempt that fails in any way (an answer that is not JSON included) ends that
+// attempt only; the client's one token loop goes on with its back-off. A failed publish logs
 // "Failed to send message to Pub/Sub. [<result>][<code>] <error>": never the body (it holds the
 // player's identifiers) nor the Authorization header.
 //
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "analytics/pipeline/online_check.h"
 #include "analytics/pipeline/token_meta_data.h"
@@ -72,13 +75,18 @@ public:
 
     // Valid with at least 60 s left; otherwise starts the token loop unless it is running.
     bool IsTokenValid();
-    // Starts the token loop; true once a token arrived.
+    // Starts the token loop, or joins the one running; true once a token arrived. A loop that
+    // ends (a token, or its tries used up) lets the next need start another.
     rt::Task<bool> FetchToken();
     rt::Task<ExpBackOff::AsyncResult> RetrieveToken(int attemptIndex);
 
     // `messageCount`: the messages of the body, each of which the answer must acknowledge.
     rt::Task<PUB_SUB_RESPONSE> PushMessage(std::string jsonData, std::string endpoint, std::size_t messageCount = 1);
     rt::Task<PushOutcome> Push(std::string jsonData, std::string endpoint, std::size_t messageCount);
+
+    // The message ids of a publish answer that are not empty; 0 for text that is not whole JSON
+    // of that form.
+    static std::size_t AcknowledgedCount(std::string_view answer);
 
     const TokenMetaData& CurrentToken() const { return _tokenMetaData; }
     bool IsRetrievingToken() const { return _retrievingToken; }
@@ -89,7 +97,10 @@ public:
     static void ResetForTests();
 
 private:
+    rt::Task<bool> RunTokenLoop();
+
     std::unique_ptr<ExpBackOff::ExponentialBackOffAsync> _fetchTokenBackOff;
+    rt::Task<bool> _tokenLoop;
     BasicApiClient _basicApiClient;
     OnlineCheck _onlineChecker;
     bool _retrievingToken = false;

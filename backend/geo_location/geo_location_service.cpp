@@ -20,16 +20,11 @@ namespace {
 using DataCacheLocalNS::DataCacheLocal;
 
 std::string& UrlSlot() {
-    static std::string url = GeoLocationApi::DefaultUrl;
+    static std::string url = GeoLocationApi::GET_GEO_LOCATION_URL;
     return url;
 }
 
 bool EmptyOrUnknown(const std::string& text) { return text.empty() || text == GeoLocationData::UNKNOWN; }
-
-void SendFetchedEvent(IService* analytics) {
-    IAnalyticsBridge* bridge = IAnalyticsBridge::Instance();
-    if (analytics && bridge) bridge->SendEvent(*analytics, GeoLocationService::ANALYTICS_EVENT_NAME, 1.0f, {});
-}
 
 }  // namespace
 
@@ -94,7 +89,9 @@ std::string GeoLocationData::ToString() const {
     line("geoplugin_currencyCode", geoplugin_currencyCode);
     line("geoplugin_currencySymbol", geoplugin_currencySymbol);
     line("geoplugin_currencySymbol_UTF8", geoplugin_currencySymbol_UTF8);
-    line("geoplugin_currencyConverter", rt::ToText(geoplugin_currencyConverter, c));
+    std::string converter = "\ngeoplugin_currencyConverter: {0}";
+    converter.replace(converter.find("{0}"), 3, rt::ToText(geoplugin_currencyConverter, c));
+    out += converter;
     return out;
 }
 
@@ -124,6 +121,11 @@ rt::Task<std::optional<GeoLocationData>> GeoLocationApi::GetGeoLocation(std::str
     }
 }
 
+const std::shared_ptr<const GeoLocationData>& GeoLocationController::DefaultGeoLocationData() {
+    static const std::shared_ptr<const GeoLocationData> defaults = std::make_shared<const GeoLocationData>();
+    return defaults;
+}
+
 GeoLocationController::GeoLocationController(IService* analytics, DataCacheLocal* dataCache,
                                              OnlineCheckerService* onlineChecker, IpAddressService* ipAddress,
                                              GeoLocationApi* api)
@@ -141,7 +143,7 @@ rt::Task<bool> GeoLocationController::FetchFromInternet(int tryNumber) {
         Location = *answer;
         LocationSource = GeoLocationDataSource::SYNCED;
         _dataCacheLocal->SetObject(GEO_LOCATION_CACHE_KEY, Location);
-        SendFetchedEvent(_analytics);
+        GeoLocationAnalytics::SendFetchedEvent(_analytics);
         co_return true;
     }
 }
@@ -163,6 +165,50 @@ rt::Task<bool> GeoLocationController::GetGeoLocation() {
         co_return true;
     }
     co_return co_await FetchFromInternetIfOnline();
+}
+
+GeoLocationAnalytics::GeoLocationAnalytics(IService* analytics, const GeoLocationController* geoLocationController)
+    : _analytics(analytics), _geoLocationController(geoLocationController) {}
+
+void GeoLocationAnalytics::SendFetchedEvent(IService* analytics) {
+    IAnalyticsBridge* bridge = IAnalyticsBridge::Instance();
+    if (analytics && bridge) bridge->SendEvent(*analytics, ANALYTICS_EVENT_NAME, 1.0f, {});
+}
+
+void GeoLocationAnalytics::Initialize() {
+    IAnalyticsBridge* bridge = IAnalyticsBridge::Instance();
+    if (!_analytics || !bridge || !_geoLocationController) return;
+    // The setters first, so that the sets of the properties below carry the attribute as well.
+    bridge->AddEventRecordContextSetter(*_analytics, ContextSetterKey,
+                                        [this](AnalyticsAttributeList& parameters, AnalyticsAttributeList& attributes) {
+                                            SetEventContext(parameters, attributes);
+                                        });
+    bridge->AddUserPropertyRecordContextSetter(
+        *_analytics, ContextSetterKey, [this](AnalyticsAttributeList& parameters, AnalyticsAttributeList& attributes) {
+            SetUserPropertyContext(parameters, attributes);
+        });
+    const GeoLocationData& l = _geoLocationController->Location;
+    bridge->SetUserProperty(*_analytics, ANALYTICS_ATTRIBUTE_COUNTRY, rt::Value(l.CountryName()));
+    bridge->SetUserProperty(*_analytics, ANALYTICS_ATTRIBUTE_COUNTRY_CODE, rt::Value(l.CountryCode()));
+    bridge->SetUserProperty(*_analytics, ANALYTICS_ATTRIBUTE_CONTINENT, rt::Value(l.ContinentName()));
+    bridge->SetUserProperty(*_analytics, ANALYTICS_ATTRIBUTE_REGION, rt::Value(l.Region()));
+    bridge->SetUserProperty(*_analytics, ANALYTICS_ATTRIBUTE_CITY, rt::Value(l.City()));
+    SendFetchedEvent(_analytics);
+}
+
+void GeoLocationAnalytics::SetEventContext(AnalyticsAttributeList& parameters, AnalyticsAttributeList& attributes) const {
+    const GeoLocationData& l = _geoLocationController->Location;
+    ParametersListExtensions::AddParameter(parameters, ANALYTICS_ATTRIBUTE_COUNTRY_CODE, l.CountryCode(), MODE::KEEP_NEW);
+    ParametersListExtensions::AddParameter(parameters, ANALYTICS_ATTRIBUTE_COUNTRY_SOURCE,
+                                           std::string(GeoLocationDataSourceName(_geoLocationController->LocationSource)),
+                                           MODE::KEEP_NEW);
+    ParametersListExtensions::AddParameter(attributes, ANALYTICS_ATTRIBUTE_COUNTRY_CODE, l.CountryCode(), MODE::KEEP_NEW);
+}
+
+void GeoLocationAnalytics::SetUserPropertyContext(AnalyticsAttributeList& /*parameters*/,
+                                                  AnalyticsAttributeList& attributes) const {
+    ParametersListExtensions::AddParameter(attributes, ANALYTICS_ATTRIBUTE_COUNTRY_CODE,
+                                           _geoLocationController->Location.CountryCode(), MODE::KEEP_NEW);
 }
 
 GeoLocationService::GeoLocationService() = default;
@@ -189,27 +235,8 @@ rt::Task<ServiceInitializationResponse::Ptr> GeoLocationService::AsyncInit() {
                                                                      _ipAddressService, _geoLocationApi.get());
     co_await _geoLocationController->GetGeoLocation();
 
-    IAnalyticsBridge* bridge = IAnalyticsBridge::Instance();
-    if (_analytics && bridge) {
-        const GeoLocationData& l = _geoLocationController->Location;
-        bridge->SetUserProperty(*_analytics, "country", rt::Value(l.geoplugin_countryName));
-        bridge->SetUserProperty(*_analytics, "country_code", rt::Value(l.geoplugin_countryCode));
-        bridge->SetUserProperty(*_analytics, "continent", rt::Value(l.geoplugin_continentName));
-        bridge->SetUserProperty(*_analytics, "region", rt::Value(l.geoplugin_region));
-        bridge->SetUserProperty(*_analytics, "city", rt::Value(l.geoplugin_city));
-        bridge->AddEventContextSetter(*_analytics, ContextSetterKey, [this](AnalyticsAttributeList& parameters) {
-            const auto& c = _geoLocationController;
-            ParametersListExtensions::AddParameter(parameters, "country_code", c->Location.geoplugin_countryCode,
-                                                   MODE::KEEP_NEW);
-            ParametersListExtensions::AddParameter(parameters, "country_source",
-                                                   std::string(GeoLocationDataSourceName(c->LocationSource)), MODE::KEEP_NEW);
-        });
-        bridge->AddUserPropertyContextSetter(*_analytics, ContextSetterKey, [this](AnalyticsAttributeList& parameters) {
-            ParametersListExtensions::AddParameter(parameters, "country_code",
-                                                   _geoLocationController->Location.geoplugin_countryCode, MODE::KEEP_NEW);
-        });
-        SendFetchedEvent(_analytics);
-    }
+    _geoLocationAnalytics = std::make_unique<GeoLocationAnalytics>(_analytics, _geoLocationController.get());
+    _geoLocationAnalytics->Initialize();
     if (_onlineChecker)
         _statusHandlerId = _onlineChecker->OnOnlineStatusChanged.Add([this](OnlineStatus s) { OnOnlineStatusChanged(s); });
     _applicationEvents = std::make_unique<DataCacheLocalNS::ApplicationEventsHook>(
@@ -224,8 +251,7 @@ void GeoLocationService::ResetService() {
 }
 
 const GeoLocationData& GeoLocationService::GetGeoLocationData() const {
-    static const GeoLocationData defaults;
-    return _geoLocationController ? _geoLocationController->Location : defaults;
+    return _geoLocationController ? _geoLocationController->Location : *GeoLocationController::DefaultGeoLocationData();
 }
 
 GeoLocationDataSource GeoLocationService::GetGeoLocationDataSource() const {

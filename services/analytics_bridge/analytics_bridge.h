@@ -24,6 +24,9 @@ class IService;
 
 // Called on each event just before it is delivered, with the event's parameter list.
 using EventContextSetter = std::function<void(AnalyticsAttributeList& parameters)>;
+// The same with the record's attributes too: the context the own pipeline sends as message
+// attributes, beside the parameters it puts in the data.
+using RecordContextSetter = std::function<void(AnalyticsAttributeList& parameters, AnalyticsAttributeList& attributes)>;
 
 class IAnalyticsBridge {
 public:
@@ -36,6 +39,12 @@ public:
     // The same for every user-property set (a hub without it ignores the setter).
     virtual void AddUserPropertyContextSetter(IService& /*analyticsService*/, const std::string& /*key*/,
                                               EventContextSetter /*setter*/) {}
+    // Setters that see the record's attributes as well, for events and for user-property sets
+    // (a hub without attributes ignores them).
+    virtual void AddEventRecordContextSetter(IService& /*analyticsService*/, const std::string& /*key*/,
+                                             RecordContextSetter /*setter*/) {}
+    virtual void AddUserPropertyRecordContextSetter(IService& /*analyticsService*/, const std::string& /*key*/,
+                                                    RecordContextSetter /*setter*/) {}
     // Sends an event with its parameters (in order); a hub without events ignores it.
     virtual void SendEvent(IService& /*analyticsService*/, const std::string& /*name*/, float /*value*/,
                            const std::vector<std::pair<std::string, rt::Value>>& /*parameters*/) {}

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "pipeline_fixture.h"
+#include "support/guarded.h"
 
 namespace Quorim::Analytics::Tests {
 namespace {
@@ -209,16 +210,17 @@ TEST_F(PipelineBatchesTest, KeptBatchesAreSentAfterARestart) {
 TEST_F(PipelineBatchesTest, AKillBetweenSendAndAnswerLosesNothingAndARestartResendsOnlyWhatWasNotAnswered) {
     const size_t before = Launch();
     backend_.ScriptPublish(kUserEvents, {{200, true}});
-    std::string atSend;
+    // Written on the server's thread, read here.
+    test_support::Guarded<std::string> atSend;
     backend_.OnPublishReceived([&](const std::string& topic) {
-        if (topic == kUserEvents && atSend.empty()) atSend = SnapshotDisk();
+        if (topic == kUserEvents && atSend.Get().empty()) atSend.Set(SnapshotDisk());
     });
     const auto ids = SendEvents(5);
-    SettleUntil([&] { return !atSend.empty() && !zr::InFlightRequests::Any(); });
+    SettleUntil([&] { return !atSend.Get().empty() && !zr::InFlightRequests::Any(); });
     backend_.OnPublishReceived(nullptr);
 
     // The run is killed while the request awaits its answer: the next one sends the batch again.
-    RestartAll([&] { RestoreDisk(atSend); });
+    RestartAll([&] { RestoreDisk(atSend.Get()); });
     Launch();
     const auto sent = SentIds(kUserEvents, before);
     for (const auto& id : ids) EXPECT_EQ(std::count(sent.begin(), sent.end(), id), 1) << id;

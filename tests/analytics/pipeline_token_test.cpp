@@ -9,6 +9,9 @@
 #include "platform/runtime/crypto/base64url.h"
 #include "platform/runtime/crypto/pkcs12_key.h"
 #include "platform/runtime/crypto_error.h"
+#include "platform/engine/load_faults.h"
+#include "platform/engine/resources.h"
+#include "services/config/config_getter.h"
 
 #include <fstream>
 #include <iterator>
@@ -73,10 +76,16 @@ TEST_F(PipelineTokenTest, FailuresGiveTheEmptyTokenAndTheNextCallTriesAgain) {
     EXPECT_EQ(backend_.server.RequestCount(), 0u);
     online_ = true;
 
-    // No key file, then one: each call reads it again.
+    // No key file, then one: each call reads it again; the host is told once why nothing goes out.
     key_.Remove();
+    engine::LoadFaults::Take();
+    EXPECT_TRUE(Token(T).AccessToken.empty());
     EXPECT_TRUE(Token(T).AccessToken.empty());
     EXPECT_EQ(backend_.server.RequestCount(), 0u);
+    const auto faults = engine::LoadFaults::Take();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_FALSE(faults[0].fatal);
+    EXPECT_EQ(faults[0].message, "the analytics pipeline cannot publish: no key file at " + zr::GoogleJsonWebToken::KeyFilePath());
     key_.Write();
 
     // Endpoint errors and time-outs, then a success.
@@ -109,6 +118,23 @@ TEST_F(PipelineTokenTest, AKeyThatIsNotRsaOrAMalformedAnswerFaultsTheTask) {
     auto malformed = zr::GoogleJsonWebToken::GetAccessToken(T, Online());
     SettleUntil([&] { return malformed.IsCompleted(); });
     EXPECT_TRUE(malformed.IsFaulted());
+}
+
+TEST(PackagedPubSubSettings, LoadAndEqualTheBuiltInDefaults) {
+    RegisterAnalyticsTypes();
+    const std::string previousRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");
+    zr::PubSubSettings::SetInstance(nullptr);
+    const auto shipped = ConfigGetter::LoadResource<zr::PubSubSettings>(std::string(zr::PubSubSettings::kFolderPath) + "/" +
+                                                                       zr::PubSubSettings::kFileName);
+    engine::Resources::SetRoot(previousRoot);
+    ASSERT_NE(shipped, nullptr) << "resources/QuorimServices/Analytics/PubSub.json";
+    const zr::PubSubSettings defaults;
+    EXPECT_EQ(shipped->serviceAccountEmail, defaults.serviceAccountEmail);
+    EXPECT_EQ(shipped->scope, defaults.scope);
+    EXPECT_EQ(shipped->tokenEndpoint, defaults.tokenEndpoint);
+    EXPECT_EQ(shipped->publishEndpoint, defaults.publishEndpoint);
+    EXPECT_EQ(shipped->keyFilePassword, defaults.keyFilePassword);
 }
 
 TEST(PackagedKeyFile, IsAnRsaKeyOpenedByTheDefaultPassword) {

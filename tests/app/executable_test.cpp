@@ -246,4 +246,28 @@ TEST_F(ExecutableTest, ALaunchPayloadThatDoesNotReadIsReportedAndIgnored) {
     }
 }
 
+// The pipeline's key file comes with the resources given: a copy without it publishes nothing and
+// says why once, without --verbose; the copy's own key publishes as the project's does.
+TEST_F(ExecutableTest, ThePipelinesKeyComesWithTheResourcesGiven) {
+    // Each run against a backend of its own, which counts the messages it took.
+    const auto run = [&] {
+        dev_backend::DevBackend backend(dev_backend::BackendOptions::Packaged());
+        return Racer("--races 1 --backend " + backend.Url() + " " + Resources());
+    };
+    const RunResult with = run();
+    ASSERT_EQ(with.exit, 0) << with.out << with.err;
+    EXPECT_EQ(with.out.find("pipeline: user_events 0 messages"), std::string::npos) << with.out;
+    EXPECT_EQ(with.err.find("cannot publish"), std::string::npos) << with.err;
+
+    const fs::path key = resources_ / "StreamingAssets" / "PubSubGCP" / "quorim-api.p12";
+    fs::remove(key);
+    const RunResult without = run();
+    ASSERT_EQ(without.exit, 0) << without.out << without.err;
+    EXPECT_NE(without.out.find("pipeline: user_events 0 messages"), std::string::npos) << without.out;
+    const std::string line = "quorim_racer: warning: the analytics pipeline cannot publish: no key file at " + key.string() + "\n";
+    const auto at = without.err.find(line);
+    EXPECT_NE(at, std::string::npos) << without.err;
+    EXPECT_EQ(without.err.rfind(line), at) << "said once: " << without.err;
+}
+
 }  // namespace

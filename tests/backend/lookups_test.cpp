@@ -29,7 +29,7 @@ protected:
     }
     ~LookupsTest() override {
         Quorim::IpAddressApi::SetUrl(Quorim::IpAddressApi::DefaultUrl);
-        Quorim::GeoLocationApi::SetUrl(Quorim::GeoLocationApi::DefaultUrl);
+        Quorim::GeoLocationApi::SetUrl(Quorim::GeoLocationApi::GET_GEO_LOCATION_URL);
     }
 };
 

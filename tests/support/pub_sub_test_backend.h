@@ -8,9 +8,11 @@
 //   the body must be {"messages": [{"attributes": {...texts}, "data": "<Base64 JSON>"}, ...]};
 //   the answer is {"messageIds": [...]}, one id per message.
 // Every accepted message is kept, per topic, in arrival order. Answers can be scripted ahead
-// (a status, a hang, a success without ids). Thread-safe: the server answers on its own threads.
+// (a status, a hang, a success without ids, a body of its own), and token answers held back.
+// Thread-safe: the server answers on its own threads.
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -42,12 +44,16 @@ public:
         int status = 200;
         bool hang = false;     // never answered (the client's time-out ends it)
         bool noIds = false;    // a success without message ids
+        std::string body = {};  // when set: answered with this text and the status, unchecked
     };
 
     PubSubTestBackend(const TestKeyFile& key, std::string serviceAccount, std::string scope)
         : key_(key), serviceAccount_(std::move(serviceAccount)), scope_(std::move(scope)) {
         ScriptedResponse token(200, "", "application/json");
-        token.custom = [this](const RecordedRequest& req, ScriptedResponse& r) { AnswerToken(req, r); };
+        token.custom = [this](const RecordedRequest& req, ScriptedResponse& r) {
+            WaitWhileTokenAnswersHeld();
+            AnswerToken(req, r);
+        };
         server.Route("POST", "/oauth2/v4/token", token);
         for (const char* topic : kTopics) {
             ScriptedResponse publish(200, "", "application/json");
@@ -70,7 +76,26 @@ public:
         auto& q = publishScript_[topic];
         q.insert(q.end(), answers.begin(), answers.end());
     }
-    // Runs on the server's thread as each publish request arrives, before it is answered.
+    // Token requests that arrive from now on wait unanswered until ReleaseTokenAnswers (or the
+    // backend goes away), so that a test decides when an exchange on its way ends.
+    void HoldTokenAnswers() {
+        std::lock_guard lock(holdMutex_);
+        holdTokens_ = true;
+    }
+    void ReleaseTokenAnswers() {
+        {
+            std::lock_guard lock(holdMutex_);
+            holdTokens_ = false;
+        }
+        holdChanged_.notify_all();
+    }
+    ~PubSubTestBackend() {
+        ReleaseTokenAnswers();
+        server.Stop();  // no handler runs on past this point
+    }
+
+    // Runs on the server's thread as each publish request arrives, before it is answered, with the
+    // backend's lock held: whatever it writes that the test reads must be guarded as well.
     void OnPublishReceived(std::function<void(const std::string& topic)> hook) {
         std::lock_guard lock(mutex_);
         onPublish_ = std::move(hook);
@@ -159,6 +184,11 @@ private:
         const Answer a = script.front();
         script.pop_front();
         noIds = a.noIds;
+        if (!a.body.empty()) {
+            r.status = a.status;
+            r.body = a.body;
+            return true;
+        }
         if (a.hang) {
             r.fault = ServerFault::Hang;
             return true;
@@ -173,6 +203,11 @@ private:
     void Reject(ScriptedResponse& r, int status, const std::string& why) {
         rejections_.push_back(why);
         Fail(r, status, why);
+    }
+
+    void WaitWhileTokenAnswersHeld() {
+        std::unique_lock lock(holdMutex_);
+        holdChanged_.wait(lock, [this] { return !holdTokens_; });
     }
 
     void AnswerToken(const RecordedRequest& req, ScriptedResponse& r) {
@@ -249,6 +284,9 @@ private:
     const std::string serviceAccount_;
     const std::string scope_;
     mutable std::mutex mutex_;
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool holdTokens_ = false;
     std::function<void(const std::string&)> onPublish_;
     std::deque<Answer> tokenScript_;
     std::map<std::string, std::deque<Answer>> publishScript_;
