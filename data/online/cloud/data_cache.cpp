@@ -9,6 +9,7 @@
 #include "backend/connectivity/online_checker_service.h"
 #include "backend/login/drav_login.h"
 #include "data/local/application_events_hook.h"
+#include "data/local/login_store_keys.h"
 #include "data/online/cloud/data_cache_api_client.h"
 #include "data/online/cloud/data_cache_debug.h"
 #include "foundation/tasks_extensions.h"
@@ -26,7 +27,7 @@ namespace Quorim {
 namespace {
 
 using DataCacheLocalNS::DataCacheLocal;
-const char* const kLoginKeys[] = {"QuorimAuthToken", "QuorimAuthUser", "QuorimAuthID"};
+using DataCacheLocalNS::kLoginStoreKeys;
 
 std::shared_ptr<DataCacheOnlineConfig>& ConfigSlot() {
     static std::shared_ptr<DataCacheOnlineConfig> slot;
@@ -217,7 +218,7 @@ rt::Task<bool> DataCache::DeleteCurrentAccount(bool keepLocalData) {
 std::string DataCache::GetSnapshot() {
     std::map<std::string, std::string> all = local_->GetAllData();
     // The player's login never goes into a snapshot file.
-    for (const char* key : kLoginKeys) all.erase(key);
+    for (const char* key : kLoginStoreKeys) all.erase(key);
     return rt::JsonUtility::ToJson(StoredDataDto(all));
 }
 
@@ -231,7 +232,7 @@ void DataCache::RestoreFromSnapshot(const std::string& text) {
         std::string value;
     };
     std::vector<KeptLogin> login;
-    for (const char* key : kLoginKeys) {
+    for (const char* key : kLoginStoreKeys) {
         const std::string fileText = local_->GetStringFromFile(key, "");
         if (!fileText.empty())
             login.push_back({key, true, fileText});
@@ -241,7 +242,7 @@ void DataCache::RestoreFromSnapshot(const std::string& text) {
     local_->DeleteDataCache();
     for (const StoredDataItem& item : snapshot.items) {
         // A hand-made snapshot cannot bring another player's login along.
-        if (std::find(std::begin(kLoginKeys), std::end(kLoginKeys), item.data_key) != std::end(kLoginKeys)) continue;
+        if (DataCacheLocalNS::IsLoginStoreKey(item.data_key)) continue;
         ProcessDataOverride(item.data_key, item.data);
     }
     for (const KeptLogin& kept : login) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/local/data_cache_local.h"
+#include "data/local/login_store_keys.h"
 #include "data/online/cloud/data_cache_controller.h"
 #include "foundation/tasks_extensions.h"
 #include "platform/engine/debug_log.h"
@@ -11,10 +12,8 @@
 namespace Quorim {
 
 bool DataCachePatcher::IsProtectedKey(const std::string& key) {
-    static const char* const kProtected[] = {"QuorimAuthToken",
-                                             "QuorimAuthUser",
-                                             "QuorimAuthID",
-                                             DataCacheController::DIRTY_KEYS_CACHE_KEY,
+    if (DataCacheLocalNS::IsLoginStoreKey(key)) return true;
+    static const char* const kProtected[] = {DataCacheController::DIRTY_KEYS_CACHE_KEY,
                                              SERVER_PATCHES_CACHE_KEY,
                                              CLIENT_APPLIED_PATCHES_CACHE_KEY,
                                              CLIENT_ACKNOWLEDGED_PATCHES_KEY,
