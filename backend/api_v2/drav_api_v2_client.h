@@ -72,6 +72,16 @@ public:
     // "url?k=v&k2=v2" with keys and values escaped (space as "+"); an empty body leaves "url?".
     static std::string BuildQueryUrl(const std::string& url, const StringDictionary& body);
 
+    // The answer text read into T; a text that starts with "[" goes through RawData<T>.
+    template <class T> static T Read(const std::string& text) {
+        try {
+            if (!text.empty() && text.front() == '[') return rt::JsonUtility::FromJson<RawData<T>>("{\"data\":" + text + "}").data;
+            return rt::JsonUtility::FromJson<T>(text);
+        } catch (const std::exception& e) {
+            throw DravApiV2Error(e.what());
+        }
+    }
+
 protected:
     // A request with its authorisation header; throws DravApiV2Error when the token is missing.
     WebRequestPtr CreateWebRequest(AuthenticationType auth);
@@ -106,16 +116,6 @@ protected:
     rt::Task<T> SendAndRead(WebRequestPtr request, std::string method, std::string url, StringDictionaryPtr headers, bool debug) {
         co_return Read<T>(co_await SendRequest(std::move(request), std::move(method), std::move(url), std::move(headers), debug));
     }
-    // The answer text read into T; a text that starts with "[" goes through RawData<T>.
-    template <class T> static T Read(const std::string& text) {
-        try {
-            if (!text.empty() && text.front() == '[') return rt::JsonUtility::FromJson<RawData<T>>("{\"data\":" + text + "}").data;
-            return rt::JsonUtility::FromJson<T>(text);
-        } catch (const std::exception& e) {
-            throw DravApiV2Error(e.what());
-        }
-    }
-
 private:
     static void AttachForm(engine::WebRequest& request, const StringDictionaryPtr& body);
     static void AttachJson(engine::WebRequest& request, const std::string& json, bool debug);
