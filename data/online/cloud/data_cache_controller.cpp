@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 
 #include "backend/connectivity/online_checker_service.h"
 #include "backend/login/drav_login.h"
