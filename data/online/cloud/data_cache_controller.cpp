@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "backend/connectivity/online_checker_service.h"
 #include "backend/login/drav_login.h"
@@ -269,16 +271,20 @@ bool ReadUploadText(DataCacheLocalNS::DataCacheLocal& local, const DirtyKey& dir
 
 void DataCacheController::ForgetSent(const std::vector<std::pair<std::string, std::optional<std::string>>>& sent) {
     // Only a key whose value is still the one sent is done; one written again meanwhile stays.
+    std::unordered_map<std::string_view, const std::optional<std::string>*> sentValues;
+    sentValues.reserve(sent.size());
+    for (const auto& [key, value] : sent) sentValues.emplace(key, &value);
     std::vector<DirtyKey> kept;
     for (const DirtyKey& dirty : dirty_) {
-        const auto match = std::find_if(sent.begin(), sent.end(), [&](const auto& s) { return s.first == dirty.key; });
-        if (match == sent.end()) {
+        const auto match = sentValues.find(dirty.key);
+        if (match == sentValues.end()) {
             kept.push_back(dirty);
             continue;
         }
+        const std::optional<std::string>& value = *match->second;
         std::string now;
         const bool present = ReadUploadText(*local_, dirty, now);
-        if (present != match->second.has_value() || (present && now != *match->second)) kept.push_back(dirty);
+        if (present != value.has_value() || (present && now != *value)) kept.push_back(dirty);
     }
     dirty_ = std::move(kept);
     SaveDirtyKeys();
