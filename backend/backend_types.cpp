@@ -1,5 +1,6 @@
 #include "backend/backend_types.h"
 
+#include "backend/api_v2/drav_api_v2_client.h"
 #include "backend/device_id/device_id_service.h"
 #include "backend/geo_location/geo_location_service.h"
 #include "backend/ip_address/ip_address_service.h"
@@ -17,6 +18,9 @@ void RegisterBackendTypes() {
     RegisterStoredServicesTypes();
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Backend");
     RT_RECORD(m, TimestampData, "Quorim.TimestampData") RT_FIELD(timestamp) RT_END();
+    RT_RECORD(m, Error, "Quorim.Error") RT_FIELD(message) RT_FIELD(stack) RT_END();
+    RT_RECORD(m, ErrorData, "Quorim.ErrorData") RT_FIELD(error) RT_END();
+    RT_GENERIC_DEFINITION(m, RawDataDefinition, "Quorim.RawData`1") RT_END();
     RT_RECORD(m, AuthResponse, "Quorim.AuthResponse") RT_FIELD(id) RT_FIELD(token) RT_FIELD(userExists) RT_END();
     RT_RECORD(m, DravUser, "Quorim.DravUser") RT_FIELD(authToken) RT_FIELD(authId) RT_FIELD(savedAliases) RT_END();
     RT_RECORD(m, ModuleUrls, "Quorim.ModuleUrls")

@@ -24,7 +24,7 @@ void RegisterInventoryTypes() {
     RT_CLASS(m, PlayerInventorySettings, "Quorim.PlayerInventorySettings")
         RT_BASE(OverridableRemoteAsset) RT_SERIALIZABLE()
         RT_FIELD(SaveDataOnline) RT_FIELD(DebugApiCalls) RT_FIELD(DebounceWindowMs) RT_FIELD(DebounceMaxDelayMs)
-        RT_FIELD(UseInventoryRoutes)
+        RT_FIELD(UseInventoryRoutes) RT_FIELD(InventoryComparer)
     RT_END();
     RT_CLASS(m, AInventoryComparer, "Quorim.AInventoryComparer") RT_BASE(engine::ScriptableObject) RT_ABSTRACT() RT_END();
     RT_CLASS(m, NbResourceInventoryComparer, "Quorim.NbResourceInventoryComparer") RT_BASE(AInventoryComparer) RT_END();

@@ -109,6 +109,18 @@ const std::vector<Resource>* ShopDto::FindCategory(const std::string& categoryId
     return it == byCategory_.end() ? nullptr : &resources[it->second].items;
 }
 
+std::unordered_map<std::string, const Resource*> ShopDto::ResourcesById() const {
+    std::unordered_map<std::string, const Resource*> view;
+    for (const auto& [id, at] : byId_) view.emplace(id, &resources[at.first].items[at.second]);
+    return view;
+}
+
+std::unordered_map<std::string, const std::vector<Resource>*> ShopDto::ResourcesByCategory() const {
+    std::unordered_map<std::string, const std::vector<Resource>*> view;
+    for (const auto& [id, at] : byCategory_) view.emplace(id, &resources[at].items);
+    return view;
+}
+
 std::string ShopDto::ToString() const {
     std::string text = "\nresources:";
     for (const ResourceCategory& category : resources) text += "\n" + category.ToString();
@@ -190,13 +202,17 @@ void PlayerInventoryAnalytics::OnItemChanged(const std::string& resourceId, int 
     const Resource* resource = catalogue_ ? catalogue_->Find(resourceId) : nullptr;
     if (resource && !resource->allowTracking) return;
     InventoryContext parameters = context ? *context : InventoryContext{};
-    parameters["resource_name"] = resourceId;
-    parameters["amount"] = amount;
-    parameters["balance"] = balance;
-    if (!source.empty()) parameters["source"] = source;
-    if (!funnelId.empty()) parameters["funnel_id"] = funnelId;
-    if (resource && !resource->resourceType.empty()) parameters["type"] = resource->resourceType;
-    parameters["category"] = resource ? resource->categoryId : resourceId.substr(0, resourceId.find('.'));
+    const auto add = [&parameters](const std::string& name, rt::Value value) {
+        parameters.erase(name);
+        parameters.insert_or_assign(name, std::move(value));
+    };
+    add("resource_name", resourceId);
+    add("amount", amount);
+    add("balance", balance);
+    if (!source.empty()) add("source", source);
+    if (!funnelId.empty()) add("funnel_id", funnelId);
+    if (resource && !resource->resourceType.empty()) add("type", resource->resourceType);
+    add("category", resource ? resource->categoryId : resourceId.substr(0, resourceId.find('.')));
     Send(amount > 0 ? "resource_receive" : "resource_spend", static_cast<float>(amount), parameters);
 }
 

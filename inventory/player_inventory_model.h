@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/remote_urls/overridable_remote_asset.h"
+#include "foundation/ordered_dictionary.h"
 #include "platform/runtime/value.h"
 
 namespace Quorim {
@@ -88,6 +89,9 @@ public:
     const std::vector<std::string>& ResourcesKeys() const { return keys_; }
     const Resource* Find(const std::string& resourceId) const;
     const std::vector<Resource>* FindCategory(const std::string& categoryId) const;
+    // Read-only views of the two indexes (pointers into this catalogue).
+    std::unordered_map<std::string, const Resource*> ResourcesById() const;
+    std::unordered_map<std::string, const std::vector<Resource>*> ResourcesByCategory() const;
     std::string ToString() const;
 
 private:
@@ -142,15 +146,16 @@ private:
     std::vector<AnyItemCallback> any_;
 };
 
-using InventoryContext = std::map<std::string, rt::Value>;
+// Extra report parameters, in the caller's order.
+using InventoryContext = OrderedDictionary<std::string, rt::Value>;
 
 class PlayerInventoryAnalytics {
 public:
     PlayerInventoryAnalytics(Analytics::AnalyticsService* analytics, const ShopDto* catalogue)
         : analytics_(analytics), catalogue_(catalogue) {}
     virtual ~PlayerInventoryAnalytics() = default;
-    // "resource_receive" or "resource_spend"; the context's entries come first and the report's
-    // own names replace any the context holds.
+    // "resource_receive" or "resource_spend"; the context's entries come first, then the report's
+    // own names in a fixed order (one the context also holds is taken out of the context's place).
     void OnItemChanged(const std::string& resourceId, int amount, int balance, const std::string& source,
                        const std::string& funnelId, const InventoryContext* context);
 

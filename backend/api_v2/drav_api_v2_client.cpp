@@ -23,11 +23,8 @@ const char* ResultName(engine::WebRequestResult result) {
 // The "error.message" of an error body; "" when there is none. Throws for text that is not JSON.
 std::string ErrorMessage(const std::string& text) {
     if (rt::JsonUtility::IsBlank(text)) return {};
-    const nlohmann::json doc = nlohmann::json::parse(text);
-    if (doc.is_object() && doc.contains("error") && doc["error"].is_object() && doc["error"].contains("message") &&
-        doc["error"]["message"].is_string())
-        return doc["error"]["message"].get<std::string>();
-    return {};
+    if (!nlohmann::json::parse(text).is_object()) return {};
+    return rt::JsonUtility::FromJson<ErrorData>(text).error.message;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/web_request.h"
+#include "platform/engine/web_request_transport.h"
 #include "platform/runtime/main_thread_queue.h"
 
 namespace Quorim {
@@ -97,13 +98,8 @@ rt::Task<PingResponse::Ptr> PingProxyService::PingAsyncInternal(int timeLimitSec
     if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
         co_return PingResponse::Make(PingResult::Error, "Network not reachable.");
     }
-    if (_firstPingDelay) {
-        _firstPingDelay = false;
-        const std::shared_ptr<bool> alive = alive_;
-        co_await rt::Delay(FirstPingDelayMs);
-        // The service went away during the wait (its later waits are cancelled by the destructor).
-        if (!*alive) co_return PingResponse::Make(PingResult::Cancelled, std::nullopt);
-    }
+    // The service went away during the wait (its later waits are cancelled by the destructor).
+    if (!co_await CheckForDelayNeeded()) co_return PingResponse::Make(PingResult::Cancelled, std::nullopt);
     CancellationTokenExtensions::SafeDispose(_cancellationTokenSource);
     _cancellationTokenSource = std::make_shared<rt::CancellationTokenSource>();
     const rt::CancellationToken token = _cancellationTokenSource->Token();
@@ -124,13 +120,13 @@ rt::Task<PingResponse::Ptr> PingProxyService::PingAsyncInternal(int timeLimitSec
     // Polled rather than awaited so that the limit is counted on the clock the game runs on; the
     // completed request wins when both are due at the same poll.
     const int limitMs = timeLimitSeconds * 1000;
+    const auto timedOut = [timeLimitSeconds] {
+        return PingResponse::Make(PingResult::Timeout, "Request timed out after " + std::to_string(timeLimitSeconds) + "s.");
+    };
     int waitedMs = 0;
     while (!request->isDone()) {
         if (token.IsCancellationRequested()) co_return PingResponse::Make(PingResult::Cancelled, std::nullopt);
-        if (waitedMs >= limitMs) {
-            co_return PingResponse::Make(PingResult::Timeout,
-                                         "Request timed out after " + std::to_string(timeLimitSeconds) + "s.");
-        }
+        if (waitedMs >= limitMs) co_return timedOut();
         const int step = std::min(PollIntervalMs, limitMs - waitedMs);
         co_await rt::Delay(step, token);  // a cancellation here ends the ping cancelled
         waitedMs += step;
@@ -138,7 +134,18 @@ rt::Task<PingResponse::Ptr> PingProxyService::PingAsyncInternal(int timeLimitSec
     if (request->result() == engine::WebRequestResult::Success) {
         co_return PingResponse::Make(PingResult::Success, std::string(), request->GetResponseHeaders());
     }
+    // The transfer's own limit (the same one, on real time) may end it first: still a time-out.
+    if (request->result() == engine::WebRequestResult::ConnectionError && request->error() == engine::web_errors::kTimeout)
+        co_return timedOut();
     co_return PingResponse::Make(PingResult::Error, request->error());
+}
+
+rt::Task<bool> PingProxyService::CheckForDelayNeeded() {
+    if (!_firstPingDelay) co_return true;
+    _firstPingDelay = false;
+    const std::shared_ptr<bool> alive = alive_;
+    co_await rt::Delay(FirstPingDelayMs);
+    co_return *alive;
 }
 
 }  // namespace Quorim

@@ -58,6 +58,9 @@ public:
 private:
     rt::Task<PingResponse::Ptr> PingAndKeep(rt::Task<PingResponse::Ptr> ping);
     rt::Task<PingResponse::Ptr> PingAsyncInternal(int timeLimitSeconds);
+    // The first ping of this instance waits FirstPingDelayMs first; false when the service went
+    // away during that wait.
+    rt::Task<bool> CheckForDelayNeeded();
     rt::Task<void> EarlyPing(std::shared_ptr<bool> alive);
 
     bool _firstPingDelay = true;

@@ -278,6 +278,22 @@ bool DravLogin::IsLoggedThirdParty(const std::string& providerName) const {
     return provider && provider->IsLoggedIn();
 }
 
+std::optional<sdk::SocialUserProfile> SocialUser::userProfile() const {
+    if (!nativeSocialUser) return std::nullopt;
+    return nativeSocialUser->profile();
+}
+
+std::optional<std::vector<sdk::SocialUserProfile>> SocialUser::friends() const {
+    if (!nativeSocialUser) return std::nullopt;
+    return nativeSocialUser->friends();
+}
+
+bool SocialUser::underage() const { return nativeSocialUser && nativeSocialUser->underage(); }
+
+void SocialUser::LoadFriends(std::function<void(bool)> callback) const {
+    if (nativeSocialUser) nativeSocialUser->LoadFriends(std::move(callback));
+}
+
 std::optional<SocialUser> DravLogin::GetThirdPartyUser(const std::string& providerName) const {
     IDravLoginProvider* provider = FindProvider(providerName);
     if (!provider) {

@@ -19,6 +19,7 @@
 #include "backend/login/auth_records.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/task.h"
+#include "platform/sdk/social/social_platform.h"
 #include "services/core/service_contracts.h"
 #include "services/core/service_event.h"
 
@@ -33,11 +34,21 @@ namespace DataCacheLocalNS {
 class DataCacheLocal;
 }
 
+// A signed-in game-platform account, over the platform's local user when there is one.
 struct SocialUser {
     bool loggedIn = false;
     std::string id;
     std::string userName;
-    bool underage = false;
+    std::shared_ptr<sdk::SocialLocalUser> nativeSocialUser;
+
+    // The native user as a profile; none without one.
+    std::optional<sdk::SocialUserProfile> userProfile() const;
+    // The native user's friends; none without one.
+    std::optional<std::vector<sdk::SocialUserProfile>> friends() const;
+    // The native user's flag; false without one.
+    bool underage() const;
+    // Asks the native user to load its friends and hands it the callback; nothing without one.
+    void LoadFriends(std::function<void(bool)> callback) const;
 };
 
 enum class LoginProviderResult : int { AlreadyLoggedIn = -1, Failed = 0, Success = 1 };

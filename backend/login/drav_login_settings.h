@@ -40,6 +40,14 @@ public:
         token.clear();
         return false;
     }
+    // Editor tools: write _authId (or _authToken) into the stored account record "QuorimAuthUser"
+    // once the local store has started (a record is made when none is stored); nothing before.
+    // True when written.
+    bool SaveAuthID();
+    bool SaveAuthToken();
+    // A development or production address loses its trailing "/" characters, as the editor trims
+    // them when the asset is edited.
+    void TrimUrl();
 
 protected:
     std::string OverridableUrl() const override { return ModuleUrlsInUse.drav_login; }

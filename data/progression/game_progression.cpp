@@ -1,8 +1,8 @@
 #include "data/progression/game_progression.h"
 
 #include <exception>
-#include <unordered_set>
 
+#include "data/local/login_store_keys.h"
 #include "foundation/json/json_object.h"
 #include "foundation/tasks_extensions.h"
 #include "platform/engine/application.h"
@@ -91,18 +91,15 @@ void GameProgression::LoadFromPlayerSnapshot(const std::string& snapshot) {
     const JSONNodePtr parsed = JSONNode::Parse(snapshot);
     const std::shared_ptr<JSONObject> members = parsed ? parsed->AsObject() : nullptr;
     if (!members) throw std::invalid_argument("The player snapshot is not a JSON object.");
-    // A snapshot names store keys: only the keys this set owns may be written, never others
-    // (the login strings, say).
-    std::unordered_set<std::string> owned{VERSION_KEY};
-    for (const auto& progression : _progressionsList) owned.insert(progression->SaveName());
     for (const auto& [key, value] : *members) {
-        if (!owned.count(key) || !value || !value->IsString()) {
-            engine::Debug::LogWarning("Player snapshot member '" + key + "' skipped: not a progression text.");
+        // The login is the player-account service's: a snapshot never replaces it.
+        if (DataCacheLocalNS::IsLoginStoreKey(key)) {
+            engine::Debug::LogWarning("Player snapshot member '" + key + "' skipped: the login is not part of a snapshot.");
             continue;
         }
-        // The backend copy is left alone: these keys are stored locally only.
-        _dataCache->DeleteKey(key, /*skipOnlineDeletion*/ true, /*saveNow*/ false);
-        Write(key, value->Value());
+        // The backend's copy goes too: the next upload carries the snapshot's text.
+        _dataCache->DeleteKey(key, /*skipOnlineDeletion*/ false, /*saveNow*/ false);
+        Write(key, value ? value->Value() : std::string());
     }
     TasksExtensions::HandleBackgroundException(_dataCache->SaveAndUpload());
 }

@@ -196,6 +196,23 @@ TEST_F(ApiClientsTest, SecondGenerationCallsCarryTheBearerToken) {
     EXPECT_FALSE(posted.authorized);
 }
 
+// A success whose text is a top-level array is read through {"data": ...} into a list type.
+TEST_F(ApiClientsTest, SecondGenerationArrayAnswersReadIntoListTypes) {
+    Quorim::DravApiV2Client client;
+    const std::string me = Server().Url("/players/me");
+    auto login = Login(*Client(), "device-1");
+    Quorim::PlayerSession::SetToken(login->data->token);
+    Server().Faults().Set("GET", "/players/me", {200, "[1,2,3]", 0, false, 1});
+    EXPECT_EQ(Settle(client.SendGetRequest<std::vector<int>>(Quorim::AuthenticationType::Player, me, nullptr)),
+              (std::vector<int>{1, 2, 3}));
+    Server().Faults().Set("GET", "/players/me", {200, R"([{"id":"a"},{"id":"b"}])", 0, false, 1});
+    auto records = Settle(client.SendGetRequest<std::vector<Me>>(Quorim::AuthenticationType::Player, me, nullptr));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].id, "b");
+    // An object answer is still read as it is.
+    EXPECT_EQ(Settle(client.SendGetRequest<Me>(Quorim::AuthenticationType::Player, me, nullptr)).id, login->data->id);
+}
+
 TEST_F(ApiClientsTest, AWholeLoginLogsNoTokenSignatureOrSalt) {
     Quorim::DravLoginAPIClient client(nullptr, nullptr, &Store(), Server().Url(), Quorim::kDefaultSignatureSalt);
     auto first = Settle(client.Auth("device-1"));

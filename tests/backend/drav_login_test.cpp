@@ -90,5 +90,77 @@ TEST_F(DravLoginTest, ASaltLibcryptWouldRewriteStopsTheStartWithoutQuotingIt) {
     }
 }
 
+// The editor's two writes of the settings' id and token into the stored account record; before
+// the local store has started they write nothing.
+TEST_F(DravLoginTest, TheSettingsWriteTheirIdAndTokenIntoTheStoredRecord) {
+    loginSettings->_authId = "editor-id";
+    loginSettings->_authToken = "editor-token";
+    EXPECT_FALSE(loginSettings->SaveAuthID());
+    EXPECT_FALSE(loginSettings->SaveAuthToken());
+
+    ASSERT_EQ(Run()->status, ServiceStatus::SUCCESS);
+    const Quorim::DravUser before = local->GetObject<Quorim::DravUser>("QuorimAuthUser");
+    EXPECT_TRUE(loginSettings->SaveAuthID());
+    Quorim::DravUser stored = local->GetObject<Quorim::DravUser>("QuorimAuthUser");
+    EXPECT_EQ(stored.authId, "editor-id");
+    EXPECT_EQ(stored.authToken, before.authToken);
+    EXPECT_TRUE(loginSettings->SaveAuthToken());
+    stored = local->GetObject<Quorim::DravUser>("QuorimAuthUser");
+    EXPECT_EQ(stored.authId, "editor-id");
+    EXPECT_EQ(stored.authToken, "editor-token");
+    EXPECT_EQ(local->GetStringFromFile("QuorimAuthUser").rfind("{\"value\":", 0), 0u);  // still the wrapped form
+
+    // The next start reads the record the editor wrote.
+    ASSERT_EQ(Run(false)->status, ServiceStatus::SUCCESS);
+    EXPECT_EQ(login->GetAuthID(), "editor-id");
+}
+
+TEST(DravLoginSettingsTest, BothAddressesLoseTheirTrailingSeparators) {
+    Quorim::DravLoginSettings settings;
+    settings.ProdUrl = "https://prod.example//";
+    settings.DevUrl = "https://dev.example/api/";
+    settings.TrimUrl();
+    EXPECT_EQ(settings.ProdUrl, "https://prod.example");
+    EXPECT_EQ(settings.DevUrl, "https://dev.example/api");
+    settings.DevUrl = "/";
+    settings.TrimUrl();
+    EXPECT_EQ(settings.DevUrl, "");
+}
+
+// A platform account over the platform's local user, and without one.
+TEST(SocialUserTest, NativeMembersGoToThePlatformUserOrAnswerNone) {
+    Quorim::SocialUser bare{true, "gp:1", "Ana", nullptr};
+    EXPECT_FALSE(bare.userProfile());
+    EXPECT_FALSE(bare.friends());
+    EXPECT_FALSE(bare.underage());
+    bool called = false;
+    bare.LoadFriends([&](bool) { called = true; });
+    EXPECT_FALSE(called);
+
+    sdk::SocialLocalUser::Script script;
+    script.underage = true;
+    script.friends = {{"gp:2", "Bo"}, {"gp:3", "Cy"}};
+    script.load = sdk::SocialLocalUser::LoadMode::Late;
+    auto native = std::make_shared<sdk::SocialLocalUser>("gp:1", "Ana", script);
+    Quorim::SocialUser user{true, "gp:1", "Ana", native};
+    EXPECT_EQ(user.userProfile()->userName, "Ana");
+    EXPECT_TRUE(user.underage());
+    std::vector<bool> answers;
+    user.LoadFriends([&](bool ok) { answers.push_back(ok); });
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(user.friends()->empty());  // not loaded yet
+    native->CompleteLoad();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    ASSERT_EQ(user.friends()->size(), 2u);
+    EXPECT_EQ(user.friends()->at(1).id, "gp:3");
+    EXPECT_TRUE(user.friends()->at(1).isFriend);
+
+    script.load = sdk::SocialLocalUser::LoadMode::Fails;
+    native->SetScript(script);
+    user.LoadFriends([&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(native->Record().Count("LoadFriends"), 2u);
+}
+
 }  // namespace
 }  // namespace backend_test

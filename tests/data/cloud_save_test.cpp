@@ -199,21 +199,63 @@ TEST_F(CloudSaveTest, PatchesApplyOnceInTimestampOrderAndNeverTouchTheLogin) {
     EXPECT_EQ(cache->GetInt("coins"), 50);
     EXPECT_EQ(Quorim::PlayerSession::GetToken(), token);
     auto applied = cache->GetObject<std::vector<std::string>>(Quorim::DataCachePatcher::CLIENT_APPLIED_PATCHES_CACHE_KEY);
-    EXPECT_EQ(applied, (std::vector<std::string>{"early", "late", "broken"}));
+    // The malformed patch is reported and refused on this device; the server never hears it applied.
+    EXPECT_EQ(applied, (std::vector<std::string>{"early", "late"}));
     EXPECT_TRUE(env.log().Contains("Skipping malformed patch 'broken'"));
+    EXPECT_EQ(local->GetObject<std::vector<std::string>>(Quorim::DataCachePatcher::CLIENT_REFUSED_PATCHES_CACHE_KEY),
+              std::vector<std::string>{"broken"});
     EXPECT_EQ(cache->Controller()->DirtyKeys().size(), 2u);  // coins and the applied list: the stored list stays whole
     EXPECT_NE(cache->GetStringFromFile(Quorim::DataCacheController::DIRTY_KEYS_CACHE_KEY, "").find("\"coins\""), std::string::npos);
     SettleUploads();
     EXPECT_EQ(Remote("coins"), "50");
-    ASSERT_TRUE(Remote(Quorim::DataCachePatcher::CLIENT_APPLIED_PATCHES_CACHE_KEY));
+    const auto appliedRemote = Remote(Quorim::DataCachePatcher::CLIENT_APPLIED_PATCHES_CACHE_KEY);
+    ASSERT_TRUE(appliedRemote);
+    EXPECT_EQ(appliedRemote->find("broken"), std::string::npos);
+    EXPECT_FALSE(Remote(Quorim::DataCachePatcher::CLIENT_REFUSED_PATCHES_CACHE_KEY));
 
     cache->SetInt("coins", 3, true);
     SettleUploads();
+    env.log().Clear();
     ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
     EXPECT_EQ(cache->GetInt("coins"), 3);  // not applied again
+    EXPECT_FALSE(env.log().Contains("Skipping malformed patch"));  // nor refused again
+    EXPECT_TRUE(cache->Controller()->DirtyKeys().empty());
     EXPECT_EQ(cache->GetNonAcknowledgedPatches().size(), 2u);
     cache->AcknowledgePatch(cache->GetNonAcknowledgedPatches().front());
     EXPECT_EQ(cache->GetNonAcknowledgedPatches().size(), 1u);
+}
+
+// An upload held by the server while the game writes on: its success forgets only the keys it
+// carried with the values it carried, so every key written meanwhile goes up with the next upload,
+// whatever started either of them. An upload-now write made meanwhile goes up as soon as the held
+// upload ends, without a quiet window.
+TEST_F(CloudSaveTest, KeysWrittenWhileAnUploadIsOutGoUpWithTheNextOne) {
+    const struct Case {
+        const char* name;
+        bool secondWriteNow;
+    } cases[] = {{"later", false}, {"now", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string a = std::string(c.name) + ".a", b = std::string(c.name) + ".b";
+        ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
+        SettleUploads();
+        // Per upload: the keys it sent, then what the server and the dirty list hold at its end.
+        std::vector<std::string> uploads;
+        cache->Controller()->OnUploaded = [&](int keys) {
+            uploads.push_back(std::to_string(keys) + " sent, a=" + Remote(a).value_or("none") + ", b=" + Remote(b).value_or("none") +
+                              ", " + std::to_string(cache->Controller()->DirtyKeys().size()) + " left");
+        };
+        Server().Faults().Set("POST", "/players-data/bulk", dev_backend::Fault{0, "", 0.5, false, 1});
+        cache->SetInt(a, 1, true, true);
+        SettleUntil([&] { return cache->Controller()->UploadInFlight(); });
+        cache->SetInt(a, 2, true);
+        cache->SetInt(b, 5, true, c.secondWriteNow);
+        // Without virtual time for the upload-now case; after the quiet window otherwise.
+        SettleUntil([&] { return uploads.size() == 2; }, 0.1, c.secondWriteNow ? 0 : 600);
+        EXPECT_EQ(uploads, (std::vector<std::string>{"1 sent, a=1, b=none, 2 left", "2 sent, a=2, b=5, 0 left"}));
+        EXPECT_TRUE(local->GetObject<std::vector<Quorim::DirtyKey>>(Quorim::DataCacheController::DIRTY_KEYS_CACHE_KEY, {}, true).empty());
+        Reinstall();
+    }
 }
 
 struct UploadFault {
@@ -335,6 +377,9 @@ TEST_F(CloudSaveTest, ARunKilledBeforeTheUploadSendsThePendingKeysAtTheNextStart
 TEST_F(CloudSaveTest, SnapshotsLeaveTheLoginOutAndRestoreByText) {
     ASSERT_EQ(Launch()->status, ServiceStatus::SUCCESS);
     const std::string token = Quorim::PlayerSession::GetToken();
+    const std::string user = local->GetStringFromFile("QuorimAuthUser", "");
+    ASSERT_NE(user.find(Account()), std::string::npos);
+    local->SetString("QuorimAuthID", "older-form-id");
     cache->SetInt("stage", 2, false);
     const std::string snapshot = cache->GetSnapshot();
     EXPECT_EQ(snapshot.find(token), std::string::npos);
@@ -344,6 +389,11 @@ TEST_F(CloudSaveTest, SnapshotsLeaveTheLoginOutAndRestoreByText) {
         R"({"data_key":"d","data":"9999999999"},{"data_key":"e","data":"abc"},{"data_key":"QuorimAuthToken","data":"other"}]})");
     EXPECT_EQ(Quorim::PlayerSession::GetToken(), token);
     EXPECT_EQ(cache->GetStringFromFile("QuorimAuthToken", "<none>"), "<none>");  // a snapshot brings no login
+    // Each login string keeps its value and its store.
+    EXPECT_EQ(local->GetStringFromFile("QuorimAuthUser", ""), user);
+    EXPECT_EQ(local->GetString("QuorimAuthUser", "<none>"), "<none>");
+    EXPECT_EQ(local->GetString("QuorimAuthID", ""), "older-form-id");
+    EXPECT_EQ(local->GetStringFromFile("QuorimAuthID", "<none>"), "<none>");
     EXPECT_FALSE(cache->HasDataKey("stage"));
     EXPECT_EQ(cache->GetInt("a"), 12);
     EXPECT_EQ(cache->GetFloat("b"), 1.5f);

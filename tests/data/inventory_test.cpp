@@ -7,6 +7,7 @@
 #include "inventory/player_inventory_service.h"
 #include "services/application_id/application_id_settings.h"
 #include "tests/data/cloud_save_fixture.h"
+#include "tests/services/temp_resources.h"
 
 namespace inventory_test {
 namespace {
@@ -175,6 +176,9 @@ TEST_F(InventoryFixture, ChangesReachListenersAndReports) {
     EXPECT_EQ(coins.at("amount").ToString(), "10");
     EXPECT_EQ(coins.at("level").ToString(), "4");
     EXPECT_EQ(coins.at("type").ToString(), "currency");
+    std::vector<std::string> names;
+    for (const auto& [name, value] : coins) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"level", "resource_name", "amount", "balance", "source", "type", "category"}));
     EXPECT_EQ(analytics->reports[3].parameters["balance"].ToString(), "0");
 }
 
@@ -244,6 +248,49 @@ TEST_F(InventoryFixture, OptimizedUploadSendsOnlyWhatChanged) {
     EXPECT_EQ(restarted.DirtyIds(), std::vector<std::string>{"currencies.gems"});
 }
 
+// The service's start over a settings file that names its comparer: the server's copy holds more
+// items, but the comparer looks at one resource only, where the local copy is ahead.
+TEST_F(InventoryFixture, TheServiceStartsWithTheComparerItsSettingsFileNames) {
+    services_test::TempResources resources;
+    resources.Write("QuorimServices/AccountProgression/PlayerInventory",
+                    R"({"ProdUrl": ")" + Server().Url() + R"(", "SaveDataOnline": true, "UseInventoryRoutes": true,
+                        "InventoryComparer": {"resource": "QuorimServices/AccountProgression/MostGems"}})");
+    resources.Write("QuorimServices/AccountProgression/MostGems",
+                    R"({"$type": "Quorim.MaxResourceInventoryComparer", "_resourceId": "currencies.gems"})");
+    PlayerInventorySettings::SetInstance(nullptr);
+    ASSERT_TRUE(PlayerInventorySettings::Instance());
+    ASSERT_TRUE(std::dynamic_pointer_cast<MaxResourceInventoryComparer>(PlayerInventorySettings::Instance()->InventoryComparer));
+
+    const struct Case {
+        const char* name;
+        bool serverDown;
+        ServiceStatus status;
+        const char* details;
+        int gems;
+    } cases[] = {{"server ahead in items, local in gems", false, ServiceStatus::SUCCESS, "LOCAL_IS_MORE_ADVANCED", 9},
+                 {"server unreadable, local copy held", true, ServiceStatus::SUCCESS, "FAILED_FETCHING_REMOTE", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch();
+        Server().Db().Run("DELETE FROM players_inventory WHERE account_id = ?", {Account()});
+        PutServed("currencies.coins", 40);
+        PutServed("currencies.gems", 2);
+        PutServed("loot.key", 1);
+        cache->SetObject(APlayerInventoryController::INVENTORY_OPTIMIZED_CACHE_KEY,
+                         PlayerInventory({ResourceItem("currencies.coins", 7), ResourceItem("currencies.gems", 9)}), false, false);
+        if (c.serverDown) Server().Faults().Set("GET", "/players-data/inventory", {500, "", 0, false, -1});
+        PlayerInventoryService service;
+        const auto result = Settle(service.AsyncInit());
+        EXPECT_EQ(result->status, c.status);
+        EXPECT_EQ(result->details.value_or(""), c.details);
+        EXPECT_EQ(service.GetQuantity("currencies.gems"), c.gems);
+        EXPECT_EQ(service.GetQuantity("loot.key"), 0);
+        service.ResetService();
+        Server().Faults().Clear();
+        Quiesce();
+    }
+}
+
 TEST(InventoryCatalogue, RepeatedIdsAreSkipped) {
     RegisterInventoryTypes();
     ShopDto shop = Catalogue(R"({"shop":{"resources":[
@@ -255,6 +302,12 @@ TEST(InventoryCatalogue, RepeatedIdsAreSkipped) {
     EXPECT_EQ(shop.Find("a.y"), nullptr);
     ShopDto copy = shop;
     EXPECT_EQ(copy.Find("b.x")->categoryId, "b") << "a copy looks up its own entries";
+    const auto byId = copy.ResourcesById();
+    ASSERT_EQ(byId.size(), 2u);
+    EXPECT_EQ(byId.at("b.x"), copy.Find("b.x"));
+    const auto byCategory = copy.ResourcesByCategory();
+    ASSERT_EQ(byCategory.size(), 2u);
+    EXPECT_EQ(byCategory.at("a"), copy.FindCategory("a"));
 }
 
 }  // namespace

@@ -50,7 +50,10 @@ public:
         ++writes[key];
         inner.SetStringInFile(key, value, online, now);
     }
-    void DeleteKey(const std::string& key, bool skipOnline, bool now) override { inner.DeleteKey(key, skipOnline, now); }
+    void DeleteKey(const std::string& key, bool skipOnline, bool now) override {
+        deletions.push_back(key + (skipOnline ? " (local only)" : "") + (now ? " (now)" : ""));
+        inner.DeleteKey(key, skipOnline, now);
+    }
     rt::Task<void> SaveAndUpload() override {
         ++uploads;
         return inner.SaveAndUpload();
@@ -59,6 +62,7 @@ public:
     LocalProgressionStore inner;
     std::map<std::string, int> writes;
     std::set<std::string> failNext;
+    std::vector<std::string> deletions;
     int uploads = 0;
 };
 
@@ -256,7 +260,7 @@ TEST_F(ProgressionTest, TokensClampAtZeroAndReportTheAppliedChange) {
               R"({"items":[{"resourceId":"gem","quantity":6},{"resourceId":"coin","quantity":1}]})");
 }
 
-TEST_F(ProgressionTest, SnapshotRoundTripsOnlyTheRecordsKeys) {
+TEST_F(ProgressionTest, SnapshotRoundTripsEveryMemberButTheLogin) {
     inventory->AddToken("coin", 7);
     const std::string snapshot = service->Progression()->GeneratePlayerSnapshot();
     EXPECT_EQ(snapshot, R"({"version":"1.2.0","inventory":"{\"items\":[{\"resourceId\":\"coin\",\"quantity\":7}]}",)"
@@ -264,11 +268,18 @@ TEST_F(ProgressionTest, SnapshotRoundTripsOnlyTheRecordsKeys) {
     EXPECT_FALSE(inventory->IsDirty());
 
     local.SetString("QuorimAuthToken", "secret");
+    store->deletions.clear();
+    // Every member is written, each after a deletion that also reaches the backend's copy; the
+    // login is never part of a snapshot.
     service->Progression()->LoadFromPlayerSnapshot(
-        R"({"inventory":"{\"items\":[{\"resourceId\":\"gem\",\"quantity\":1}]}","QuorimAuthToken":"stolen","probe":5})");
+        R"({"inventory":"{\"items\":[{\"resourceId\":\"gem\",\"quantity\":1}]}","QuorimAuthToken":"stolen","probe":5,)"
+        R"("other":"kept"})");
+    EXPECT_EQ(store->deletions, (std::vector<std::string>{"inventory", "probe", "other"}));
     EXPECT_EQ(Stored("inventory"), R"({"items":[{"resourceId":"gem","quantity":1}]})");
     EXPECT_EQ(local.GetString("QuorimAuthToken"), "secret");
-    EXPECT_EQ(Stored("probe"), "");  // not a text: skipped
+    EXPECT_EQ(Stored("QuorimAuthToken"), "");
+    EXPECT_EQ(Stored("probe"), "5");
+    EXPECT_EQ(Stored("other"), "kept");
     EXPECT_EQ(inventory->GetTokenCount("coin"), 7);  // memory is not reloaded
     EXPECT_EQ(store->uploads, 1);
     EXPECT_THROW(service->Progression()->LoadFromPlayerSnapshot("[1,2]"), std::invalid_argument);

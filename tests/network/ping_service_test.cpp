@@ -153,6 +153,19 @@ TEST_F(PingServiceTest, TimeLimitsDependOnTheLastAnswer) {
     }
 }
 
+// The transfer carries the same limit on real time; when that clock ends it first (a host whose
+// game clock stands still meanwhile), the answer is the same time-out.
+TEST_F(PingServiceTest, ATransferEndedByItsOwnLimitIsATimeout) {
+    RouteDate(kDate);
+    StartPing();
+    RouteHang();
+    auto task = ping->PingAsync(false);
+    Settle(task);  // virtual time stands still while the request is out
+    EXPECT_EQ(task.Result()->Result, PingResult::Timeout);
+    EXPECT_EQ(task.Result()->Details, "Request timed out after 2s.");
+    EXPECT_FALSE(ping->IsRequestInFlight());
+}
+
 TEST_F(PingServiceTest, ResetCancelsThePingInFlightAndForgetsTheAnswer) {
     RouteDate(kDate);
     StartPing();

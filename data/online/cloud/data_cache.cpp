@@ -9,6 +9,7 @@
 #include "backend/connectivity/online_checker_service.h"
 #include "backend/login/drav_login.h"
 #include "data/local/application_events_hook.h"
+#include "data/local/login_store_keys.h"
 #include "data/online/cloud/data_cache_api_client.h"
 #include "data/online/cloud/data_cache_debug.h"
 #include "foundation/tasks_extensions.h"
@@ -26,7 +27,7 @@ namespace Quorim {
 namespace {
 
 using DataCacheLocalNS::DataCacheLocal;
-const char* const kLoginKeys[] = {"QuorimAuthToken", "QuorimAuthUser", "QuorimAuthID"};
+using DataCacheLocalNS::kLoginStoreKeys;
 
 std::shared_ptr<DataCacheOnlineConfig>& ConfigSlot() {
     static std::shared_ptr<DataCacheOnlineConfig> slot;
@@ -217,34 +218,53 @@ rt::Task<bool> DataCache::DeleteCurrentAccount(bool keepLocalData) {
 std::string DataCache::GetSnapshot() {
     std::map<std::string, std::string> all = local_->GetAllData();
     // The player's login never goes into a snapshot file.
-    for (const char* key : kLoginKeys) all.erase(key);
+    for (const char* key : kLoginStoreKeys) all.erase(key);
     return rt::JsonUtility::ToJson(StoredDataDto(all));
 }
 
 void DataCache::RestoreFromSnapshot(const std::string& text) {
     const GetPlayerDataResponse snapshot = rt::JsonUtility::FromJson<GetPlayerDataResponse>(text);
-    std::vector<std::pair<std::string, std::string>> login;
-    for (const char* key : kLoginKeys)
-        if (local_->HasDataKey(key) || !local_->GetString(key, "").empty()) login.emplace_back(key, local_->GetString(key, ""));
+    // The login strings survive the restore where they live: the account record is a file-store
+    // object, the token and the older id preference strings.
+    struct KeptLogin {
+        std::string key;
+        bool inFile;
+        std::string value;
+    };
+    std::vector<KeptLogin> login;
+    for (const char* key : kLoginStoreKeys) {
+        const std::string fileText = local_->GetStringFromFile(key, "");
+        if (!fileText.empty())
+            login.push_back({key, true, fileText});
+        else if (local_->HasDataKey(key) || !local_->GetString(key, "").empty())
+            login.push_back({key, false, local_->GetString(key, "")});
+    }
     local_->DeleteDataCache();
     for (const StoredDataItem& item : snapshot.items) {
         // A hand-made snapshot cannot bring another player's login along.
-        if (std::find(std::begin(kLoginKeys), std::end(kLoginKeys), item.data_key) != std::end(kLoginKeys)) continue;
-        const ParsedValue parsed = ParseStoredText(item.data);
-        switch (parsed.kind) {
-            case ParsedValue::Int: local_->SetInt(item.data_key, parsed.intValue); break;
-            case ParsedValue::Long: local_->SetLong(item.data_key, parsed.longValue); break;
-            case ParsedValue::Float: local_->SetFloat(item.data_key, parsed.floatValue); break;
-            case ParsedValue::WideNumber:
-                engine::Debug::LogError("ProcessDataMerge Key '" + item.data_key +
-                                        "' in DataCacheLocal was identified as a double, but can't fit as a float, so it "
-                                        "will be stored as a string to avoid overflow issues");
-                local_->SetStringInFile(item.data_key, item.data);
-                break;
-            case ParsedValue::Text: local_->SetStringInFile(item.data_key, item.data); break;
-        }
+        if (DataCacheLocalNS::IsLoginStoreKey(item.data_key)) continue;
+        ProcessDataOverride(item.data_key, item.data);
     }
-    for (const auto& [key, value] : login) local_->SetString(key, value);
+    for (const KeptLogin& kept : login) {
+        if (kept.inFile)
+            local_->SetStringInFile(kept.key, kept.value);
+        else
+            local_->SetString(kept.key, kept.value);
+    }
+}
+
+void DataCache::ProcessDataOverride(const std::string& key, const std::string& text) {
+    const ParsedValue parsed = ParseStoredText(text);
+    switch (parsed.kind) {
+        case ParsedValue::Int: local_->SetInt(key, parsed.intValue); break;
+        case ParsedValue::Long: local_->SetLong(key, parsed.longValue); break;
+        case ParsedValue::Float: local_->SetFloat(key, parsed.floatValue); break;
+        case ParsedValue::WideNumber:
+            LogWideNumber(key, false);
+            local_->SetStringInFile(key, text);
+            break;
+        case ParsedValue::Text: local_->SetStringInFile(key, text); break;
+    }
 }
 
 void DataCache::ForceReloadFromSnapshot(const std::string& text) {

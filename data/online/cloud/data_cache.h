@@ -116,6 +116,8 @@ public:
     void SetLocalForTests(DataCacheLocalNS::DataCacheLocal* local) { local_ = local; }
 
 private:
+    // Stores one snapshot item by what its text parses as (marks nothing dirty).
+    void ProcessDataOverride(const std::string& key, const std::string& text);
     void CreateDebugPanel();
     void Mark(bool changed, const std::string& key, int type, bool saveOnline, bool saveNow);
     void OnFocusChanged(bool hasFocus);

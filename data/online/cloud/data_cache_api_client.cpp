@@ -29,6 +29,10 @@ rt::Task<GetPlayerDataResponse> DataCacheAPIClient::GetPlayerData() {
     WebRequestPtr request = CreateWebRequest(AuthenticationType::Player);
     const std::string text =
         co_await SendRequest(std::move(request), "GET", BuildQueryUrl(BaseUrl() + "/players-data", *query), nullptr, false);
+    co_return ReadPlayerData(text);
+}
+
+GetPlayerDataResponse DataCacheAPIClient::ReadPlayerData(const std::string& text) {
     GetPlayerDataResponse response;
     try {
         response = rt::JsonUtility::FromJson<GetPlayerDataResponse>(text);
@@ -37,7 +41,7 @@ rt::Task<GetPlayerDataResponse> DataCacheAPIClient::GetPlayerData() {
     } catch (const std::exception& e) {
         throw DravApiV2Error(e.what());
     }
-    co_return response;
+    return response;
 }
 
 rt::Task<UpsertPlayerDataResponse> DataCacheAPIClient::UpsertPlayerData(UpsertPlayerDataParams params) {

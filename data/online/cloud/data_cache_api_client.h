@@ -22,6 +22,8 @@ public:
     static std::string BaseUrl();
 
     rt::Task<GetPlayerDataResponse> GetPlayerData();
+    // The fetch's answer text read (and whether it held an item array); throws DravApiV2Error.
+    static GetPlayerDataResponse ReadPlayerData(const std::string& text);
     rt::Task<UpsertPlayerDataResponse> UpsertPlayerData(UpsertPlayerDataParams params);
     rt::Task<DeletePlayerDataResponse> DeletePlayerData();
 

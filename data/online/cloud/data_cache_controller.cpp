@@ -1,7 +1,11 @@
 #include "data/online/cloud/data_cache_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "backend/connectivity/online_checker_service.h"
 #include "backend/login/drav_login.h"
@@ -20,12 +24,6 @@ using engine::Debug;
 constexpr double kFloatMax = 3.4028234663852886e38;
 constexpr double kMinFraction = 4.94e-322;
 
-void LogWide(const std::string& key, const char* what) {
-    Debug::LogError("ProcessDataMerge Key '" + key + "' in DataCacheLocal was identified as a " + what +
-                    ", but can't fit as " + (std::string(what) == "long" ? "an int" : "a float") +
-                    ", so it will be stored as a string to avoid overflow issues");
-}
-
 // Which kind a key holds locally now (reading another kind gives the default).
 enum class LocalKind { None, Int, Float, Text };
 LocalKind KindOf(DataCacheLocalNS::DataCacheLocal& local, const std::string& key) {
@@ -36,6 +34,15 @@ LocalKind KindOf(DataCacheLocalNS::DataCacheLocal& local, const std::string& key
 }
 
 }  // namespace
+
+void LogWideNumber(const std::string& key, bool integral) {
+    if (integral)
+        Debug::LogError("ProcessDataMerge Key '" + key +
+                        "' in DataCacheLocal was identified as a long, but can't fit as an int, so it will be stored as a string to avoid overflow issues");
+    else
+        Debug::LogError("ProcessDataMerge Key '" + key +
+                        "' in DataCacheLocal was identified as a double, but can't fit as a float, so it will be stored as a string to avoid overflow issues");
+}
 
 ParsedValue ParseStoredText(const std::string& text) {
     ParsedValue out;
@@ -168,7 +175,7 @@ void DataCacheController::ProcessDataMerge(const StoredDataItem& item) {
             return;
         case ParsedValue::Long:
             if (MustKeepRemoteData(key, text, ValueKind::String, entry)) {
-                LogWide(key, "long");
+                LogWideNumber(key, true);
                 StoreMerged(key, parsed, text);
             }
             return;
@@ -177,7 +184,7 @@ void DataCacheController::ProcessDataMerge(const StoredDataItem& item) {
             return;
         case ParsedValue::WideNumber:
             if (MustKeepRemoteData(key, text, ValueKind::String, entry)) {
-                LogWide(key, "double");
+                LogWideNumber(key, false);
                 StoreMerged(key, parsed, text);
             }
             return;
@@ -211,10 +218,18 @@ bool DataCacheController::MustKeepRemoteData(const std::string& key, const std::
 }
 
 rt::Task<void> DataCacheController::SetDirty(std::string key, int type, bool saveNow) {
+    const bool uploading = uploading_;
     AddDirtyKeyIfNotExists(key, type, saveNow);
     const std::shared_ptr<bool> alive = alive_;
     co_await debouncer_->WaitForActionEnd();
-    if (*alive) AddDirtyKeyIfNotExists(key, type, saveNow);
+    if (!*alive) co_return;
+    // A key written during an upload that did not carry its new value is still listed: an
+    // upload-now write then goes up at once rather than after the next quiet window.
+    const bool listed = std::any_of(dirty_.begin(), dirty_.end(), [&](const DirtyKey& held) { return held.key == key; });
+    if (listed && saveNow && uploading)
+        TasksExtensions::HandleBackgroundException(debouncer_->ProcessNow());
+    else
+        AddDirtyKeyIfNotExists(key, type, saveNow);
 }
 
 void DataCacheController::AddDirtyKeyIfNotExists(const std::string& key, int type, bool saveNow) {
@@ -254,6 +269,27 @@ bool ReadUploadText(DataCacheLocalNS::DataCacheLocal& local, const DirtyKey& dir
 
 }  // namespace
 
+void DataCacheController::ForgetSent(const std::vector<std::pair<std::string, std::optional<std::string>>>& sent) {
+    // Only a key whose value is still the one sent is done; one written again meanwhile stays.
+    std::unordered_map<std::string_view, const std::optional<std::string>*> sentValues;
+    sentValues.reserve(sent.size());
+    for (const auto& [key, value] : sent) sentValues.emplace(key, &value);
+    std::vector<DirtyKey> kept;
+    for (const DirtyKey& dirty : dirty_) {
+        const auto match = sentValues.find(dirty.key);
+        if (match == sentValues.end()) {
+            kept.push_back(dirty);
+            continue;
+        }
+        const std::optional<std::string>& value = *match->second;
+        std::string now;
+        const bool present = ReadUploadText(*local_, dirty, now);
+        if (present != value.has_value() || (present && now != *value)) kept.push_back(dirty);
+    }
+    dirty_ = std::move(kept);
+    SaveDirtyKeys();
+}
+
 rt::Task<bool> DataCacheController::PerformSave() {
     if (!login_ || !login_->IsAuthenticated()) co_return false;
     // A controller destroyed while this waits (the service reset) is not touched again.
@@ -262,25 +298,32 @@ rt::Task<bool> DataCacheController::PerformSave() {
     const size_t count = dirty_.size();
     if (count == 0) co_return true;
     std::string failure;
+    // What this upload carries: each key with its value, or without one for a deleted key.
+    std::vector<std::pair<std::string, std::optional<std::string>>> sent;
     try {
         UpsertPlayerDataParams params;
         params.entityId = api_->EntityId();
         for (const DirtyKey& dirty : dirty_) {
             DataItem item{dirty.key, {}};
-            ReadUploadText(*local_, dirty, item.data);
+            const bool present = ReadUploadText(*local_, dirty, item.data);
+            sent.emplace_back(dirty.key, present ? std::optional<std::string>(item.data) : std::nullopt);
             params.items.push_back(std::move(item));
         }
+        uploading_ = true;
         co_await api_->UpsertPlayerData(std::move(params));
         if (!*alive) co_return false;
-        dirty_.clear();
-        SaveDirtyKeys();
+        uploading_ = false;
+        ForgetSent(sent);
         LastUploadedCount = static_cast<int>(count);
         if (OnUploaded) OnUploaded(static_cast<int>(count));
+        // Keys written while the upload was out go up with the next one.
+        if (!dirty_.empty()) TasksExtensions::HandleBackgroundException(debouncer_->Trigger());
         co_return true;
     } catch (const std::exception& e) {
         failure = e.what();
     }
     if (!*alive) co_return false;  // the keys stay in the stored list for the next start
+    uploading_ = false;
     Debug::LogError("SendDirtyKeys - Failed to send " + std::to_string(count) + " keys | " + failure + ". Will retry later.");
     if (!engine::Application::quitRequested()) TasksExtensions::HandleBackgroundException(debouncer_->Trigger());
     co_return false;

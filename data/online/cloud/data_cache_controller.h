@@ -8,6 +8,7 @@
 // Main thread only (the awaits resume there).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct ParsedValue {
     float floatValue = 0;
 };
 ParsedValue ParseStoredText(const std::string& text);
+// The error line for a number text kept as a file string (too wide for an int or a float).
+void LogWideNumber(const std::string& key, bool integral);
 
 class DataCacheController {
 public:
@@ -62,6 +65,8 @@ public:
     void AdoptStoredDirtyKeys();
 
     const std::vector<DirtyKey>& DirtyKeys() const { return dirty_; }
+    // An upload request is out, its answer not handled yet.
+    bool UploadInFlight() const { return uploading_; }
     bool HasEmptyRemoteData = false;
     // The number of keys of the last successful upload (for the host's report); -1 before one.
     int LastUploadedCount = -1;
@@ -70,6 +75,8 @@ public:
 
 private:
     void StoreMerged(const std::string& key, const ParsedValue& parsed, const std::string& text);
+    // After a successful upload: drops the entries it carried whose local value is unchanged.
+    void ForgetSent(const std::vector<std::pair<std::string, std::optional<std::string>>>& sent);
 
     DataCacheLocalNS::DataCacheLocal* local_;
     OnlineCheckerService* onlineChecker_;
@@ -78,6 +85,7 @@ private:
     std::shared_ptr<DataCacheOnlineConfig> config_;
     std::vector<DirtyKey> dirty_;
     std::unique_ptr<Debounced::DebouncedProcessor> debouncer_;
+    bool uploading_ = false;  // an upload request is out
     // Cleared by the destructor: a dirty mark waiting on a running upload, and a fetch or upload
     // whose answer comes late, must not touch a gone controller.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/local/data_cache_local.h"
+#include "data/local/login_store_keys.h"
 #include "data/online/cloud/data_cache_controller.h"
 #include "foundation/tasks_extensions.h"
 #include "platform/engine/debug_log.h"
@@ -11,35 +12,36 @@
 namespace Quorim {
 
 bool DataCachePatcher::IsProtectedKey(const std::string& key) {
-    static const char* const kProtected[] = {"QuorimAuthToken",
-                                             "QuorimAuthUser",
-                                             "QuorimAuthID",
-                                             DataCacheController::DIRTY_KEYS_CACHE_KEY,
+    if (DataCacheLocalNS::IsLoginStoreKey(key)) return true;
+    static const char* const kProtected[] = {DataCacheController::DIRTY_KEYS_CACHE_KEY,
                                              SERVER_PATCHES_CACHE_KEY,
                                              CLIENT_APPLIED_PATCHES_CACHE_KEY,
                                              CLIENT_ACKNOWLEDGED_PATCHES_KEY,
+                                             CLIENT_REFUSED_PATCHES_CACHE_KEY,
                                              DataCacheLocalNS::DataCacheLocal::CACHE_KEYS_KEY};
     return std::any_of(std::begin(kProtected), std::end(kProtected), [&](const char* k) { return key == k; });
 }
 
-std::vector<ServerPatch> DataCachePatcher::ReadPatches(std::vector<std::string>* malformedIds) {
+std::vector<ServerPatch> DataCachePatcher::ReadPatches(std::vector<std::string>* refused) {
     std::vector<ServerPatch> patches;
     const std::string text = local_->GetStringFromFile(SERVER_PATCHES_CACHE_KEY, "");
     if (text.empty()) return patches;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("value") || !doc["value"].is_array()) {
-        engine::Debug::LogError("[DataCachePatcher] The stored patch list is malformed; no patch applied.");
+        if (refused) engine::Debug::LogError("[DataCachePatcher] The stored patch list is malformed; no patch applied.");
         return patches;
     }
     for (const auto& record : doc["value"]) {
         const bool hasId = record.is_object() && record.contains("patchId") && record["patchId"].is_string();
+        const std::string id = hasId ? record["patchId"].get<std::string>() : std::string();
         try {
             if (!hasId || !record.contains("data") || !record["data"].is_array()) throw std::runtime_error("no data list");
             patches.push_back(rt::JsonUtility::FromJson<ServerPatch>(record.dump()));
         } catch (const std::exception& e) {
-            const std::string id = hasId ? record["patchId"].get<std::string>() : std::string();
+            if (!refused) continue;
+            if (!id.empty() && std::find(refused->begin(), refused->end(), id) != refused->end()) continue;
             engine::Debug::LogError("[DataCachePatcher] Skipping malformed patch '" + id + "': " + e.what());
-            if (malformedIds && !id.empty()) malformedIds->push_back(id);
+            if (!id.empty()) refused->push_back(id);
         }
     }
     return patches;
@@ -50,17 +52,16 @@ void DataCachePatcher::MarkDirty(const std::string& key, int type) {
 }
 
 int DataCachePatcher::ApplyPatches() {
-    std::vector<std::string> malformed;
-    std::vector<ServerPatch> patches = ReadPatches(&malformed);
+    auto refused = local_->GetObject<std::vector<std::string>>(CLIENT_REFUSED_PATCHES_CACHE_KEY, {}, true);
+    const std::size_t refusedBefore = refused.size();
+    std::vector<ServerPatch> patches = ReadPatches(&refused);
+    if (refused.size() != refusedBefore) local_->SetObject(CLIENT_REFUSED_PATCHES_CACHE_KEY, refused, true);
     auto applied = local_->GetObject<std::vector<std::string>>(CLIENT_APPLIED_PATCHES_CACHE_KEY, {}, true);
     auto isApplied = [&](const std::string& id) { return std::find(applied.begin(), applied.end(), id) != applied.end(); };
     std::vector<ServerPatch> pending;
     for (auto& p : patches)
         if (!isApplied(p.patchId)) pending.push_back(std::move(p));
-    std::vector<std::string> newMalformed;
-    for (const auto& id : malformed)
-        if (!isApplied(id)) newMalformed.push_back(id);
-    if (pending.empty() && newMalformed.empty()) return 0;
+    if (pending.empty()) return 0;
     std::stable_sort(pending.begin(), pending.end(),
                      [](const ServerPatch& a, const ServerPatch& b) { return a.timestamp < b.timestamp; });
     for (const ServerPatch& patch : pending) {
@@ -93,8 +94,6 @@ int DataCachePatcher::ApplyPatches() {
         }
         applied.push_back(patch.patchId);
     }
-    // Malformed patches count as handled: applying them again at every start would fail the same way.
-    for (const auto& id : newMalformed) applied.push_back(id);
     local_->SetObject(CLIENT_APPLIED_PATCHES_CACHE_KEY, applied, true);
     MarkDirty(CLIENT_APPLIED_PATCHES_CACHE_KEY, DirtyKey::FILE_STORAGE_STRING);
     return static_cast<int>(pending.size());

@@ -62,6 +62,14 @@ struct ServerPatch {
     std::string messageKey;
     std::string messageFallback;
     std::vector<DataItem> data;
+
+    const std::string& PatchId() const { return patchId; }
+    std::int64_t Timestamp() const { return timestamp; }
+    const std::string& TitleKey() const { return titleKey; }
+    const std::string& TitleFallback() const { return titleFallback; }
+    const std::string& MessageKey() const { return messageKey; }
+    const std::string& MessageFallback() const { return messageFallback; }
+    const std::vector<DataItem>& Data() const { return data; }
 };
 
 struct StoredDataKeyValueItem {
