@@ -303,6 +303,7 @@ void World::ActivateBatch(std::vector<Behaviour*> batch) {
         }
         if (b->enabled_ && !b->enableCalled_ && live(b)) {
             b->enableCalled_ = true;
+            if (!b->started_) ++awaitingStart_;
             Call(b, &Behaviour::OnEnable);
         }
     }
@@ -311,6 +312,7 @@ void World::ActivateBatch(std::vector<Behaviour*> batch) {
 void World::Disable(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
+    if (!b->started_) --awaitingStart_;
     Call(b, &Behaviour::OnDisable);
 }
 
@@ -629,12 +631,14 @@ void World::Step() {
     RunFixedSteps();
 
     MergeAdded();
-    EachBehaviour([&](Behaviour* b) {
-        if (!b->started_) {
-            b->started_ = true;
-            Call(b, &Behaviour::Start);
-        }
-    });
+    if (awaitingStart_ > 0)
+        EachBehaviour([&](Behaviour* b) {
+            if (!b->started_) {
+                b->started_ = true;
+                --awaitingStart_;
+                Call(b, &Behaviour::Start);
+            }
+        });
     EachBehaviour(
         [&](Behaviour* b) {
             if (b->started_) Call(b, &Behaviour::Update);

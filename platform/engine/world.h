@@ -214,6 +214,7 @@ private:
     std::unique_ptr<SceneState> scenes_;
     std::vector<Behaviour*> heldActivation_;
     int batchDepth_ = 0;
+    int awaitingStart_ = 0;  // behaviours enabled but not started: the Start phase has work
     int nextCallbackId_ = 1;
     long long nextSeq_ = 1;
     long long nextRoutineId_ = 1;

@@ -8,12 +8,16 @@ namespace sdk {
 
 void CallRecord::Add(std::string operation, std::vector<std::string> args) {
     std::lock_guard lock(mutex_);
+    auto it = counts_.find(operation);
+    if (it == counts_.end()) it = counts_.emplace(operation, 0).first;
+    ++it->second;
+    if (calls_.size() == kWindow) calls_.pop_front();
     calls_.push_back({std::move(operation), std::move(args)});
 }
 
 std::vector<SdkCall> CallRecord::Calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<std::string> CallRecord::Operations() const {
@@ -26,10 +30,10 @@ std::vector<std::string> CallRecord::Operations() const {
 
 std::size_t CallRecord::Count(const std::string& operation) const {
     std::lock_guard lock(mutex_);
-    std::size_t n = 0;
-    for (const auto& c : calls_) n += c.operation == operation;
-    return n;
+    auto it = counts_.find(operation);
+    return it == counts_.end() ? 0 : it->second;
 }
+
 
 std::vector<SdkCall> CallRecord::Of(const std::string& operation) const {
     std::lock_guard lock(mutex_);
@@ -42,6 +46,7 @@ std::vector<SdkCall> CallRecord::Of(const std::string& operation) const {
 void CallRecord::Clear() {
     std::lock_guard lock(mutex_);
     calls_.clear();
+    counts_.clear();
 }
 
 std::string ArgText(bool value) { return value ? "true" : "false"; }
