@@ -11,20 +11,18 @@ void CallRecord::Add(std::string operation, std::vector<std::string> args) {
     auto it = counts_.find(operation);
     if (it == counts_.end()) it = counts_.emplace(operation, 0).first;
     ++it->second;
-    if (calls_.size() == kWindow) calls_.pop_front();
-    calls_.push_back({std::move(operation), std::move(args)});
+    calls_.Add({std::move(operation), std::move(args)});
 }
 
 std::vector<SdkCall> CallRecord::Calls() const {
     std::lock_guard lock(mutex_);
-    return {calls_.begin(), calls_.end()};
+    return calls_.Items();
 }
 
 std::vector<std::string> CallRecord::Operations() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    out.reserve(calls_.size());
-    for (const auto& c : calls_) out.push_back(c.operation);
+    for (const auto& c : calls_.Kept()) out.push_back(c.operation);
     return out;
 }
 
@@ -38,14 +36,14 @@ std::size_t CallRecord::Count(const std::string& operation) const {
 std::vector<SdkCall> CallRecord::Of(const std::string& operation) const {
     std::lock_guard lock(mutex_);
     std::vector<SdkCall> out;
-    for (const auto& c : calls_)
+    for (const auto& c : calls_.Kept())
         if (c.operation == operation) out.push_back(c);
     return out;
 }
 
 void CallRecord::Clear() {
     std::lock_guard lock(mutex_);
-    calls_.clear();
+    calls_.Clear();
     counts_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sdk {
@@ -23,10 +24,27 @@ struct SdkCall {
 // by throwing from its start call.
 enum class StartMode { AtOnce, Late, Never, Throws };
 
+// The latest kRecentWindow items given to a stand-in (calls, logged events, reports), oldest
+// first; older ones are dropped. Not locked: its owner's lock guards it.
+constexpr std::size_t kRecentWindow = 512;
+template <class T> class RecentWindow {
+public:
+    void Add(T item) {
+        if (items_.size() == kRecentWindow) items_.pop_front();
+        items_.push_back(std::move(item));
+    }
+    std::vector<T> Items() const { return {items_.begin(), items_.end()}; }
+    const std::deque<T>& Kept() const { return items_; }
+    void Clear() { items_.clear(); }
+
+private:
+    std::deque<T> items_;
+};
+
 class CallRecord {
 public:
     // Calls kept with their arguments; older ones are only counted.
-    static constexpr std::size_t kWindow = 512;
+    static constexpr std::size_t kWindow = kRecentWindow;
 
     void Add(std::string operation, std::vector<std::string> args = {});
     // The kept calls (the last kWindow), in call order.
@@ -41,7 +59,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::deque<SdkCall> calls_;
+    RecentWindow<SdkCall> calls_;
     std::map<std::string, std::size_t, std::less<>> counts_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/firebase/firebase.h"
 #include "platform/sdk/sdk_call_record.h"
 
 namespace {
@@ -32,6 +33,21 @@ TEST(CallRecord, CountsEveryCallAndKeepsOnlyTheLatestWindow) {
     record.Clear();
     EXPECT_EQ(record.Count("logEvent"), 0u);
     EXPECT_TRUE(record.Calls().empty());
+}
+
+// The analytics stand-in's logged events: the latest window with their parameters, every one
+// counted.
+TEST(CallRecord, LoggedEventsKeepTheLatestWindow) {
+    sdk::FirebaseAnalytics::ResetForTests();
+    const std::size_t events = sdk::kRecentWindow + 9;
+    for (std::size_t i = 0; i < events; ++i)
+        sdk::FirebaseAnalytics::LogEvent("event_" + std::to_string(i), {sdk::Parameter("index", static_cast<double>(i))});
+    const auto kept = sdk::FirebaseAnalytics::LoggedEvents();
+    ASSERT_EQ(kept.size(), sdk::kRecentWindow);
+    EXPECT_EQ(kept.front().name, "event_9");
+    EXPECT_EQ(kept.back().name, "event_" + std::to_string(events - 1));
+    EXPECT_EQ(sdk::FirebaseAnalytics::Record().Count("LogEvent"), events);
+    sdk::FirebaseAnalytics::ResetForTests();
 }
 
 }  // namespace
