@@ -75,9 +75,11 @@ bool GameObject::Attach(std::shared_ptr<Component> c) {
         if (world_) world_->Retire(std::move(components_[0]));  // freed at the end of the frame
         components_[0] = c;
         transform_ = t;
+        if (world_) world_->OnComponentAttached(t);
         return true;
     }
     components_.push_back(c);
+    if (world_) world_->OnComponentAttached(c.get());
     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && world_) {
         world_->RegisterBehaviour(b);
         if (activeInHierarchy()) world_->ActivateBatch({b});

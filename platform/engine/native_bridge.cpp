@@ -1,5 +1,7 @@
 #include "platform/engine/native_bridge.h"
 
+#include <deque>
+
 namespace engine {
 namespace {
 
@@ -7,7 +9,7 @@ struct BridgeState {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<NativeClass>> classes;
     std::shared_ptr<NativeObject> activity;
-    std::vector<NativeCall> calls;
+    std::deque<NativeCall> calls;  // the latest NativeBridge::kCallWindow
 };
 
 BridgeState& State() {
@@ -22,6 +24,7 @@ std::shared_ptr<NativeClass> FindClass(BridgeState& s, const std::string& name) 
 }
 
 void Record(BridgeState& s, const std::string& cls, const std::string& method, const NativeArgs& args) {
+    if (s.calls.size() == NativeBridge::kCallWindow) s.calls.pop_front();
     s.calls.push_back(NativeCall{cls, method, args});
 }
 
@@ -182,7 +185,7 @@ void NativeBridge::RunOnUiThread(const std::function<void()>& work) { work(); }
 std::vector<NativeCall> NativeBridge::Calls() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    return s.calls;
+    return {s.calls.begin(), s.calls.end()};
 }
 
 void NativeBridge::Reset() {

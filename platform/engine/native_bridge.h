@@ -7,6 +7,7 @@
 // Asking for a class, method or field that is not registered throws NativeBridgeError naming it.
 // Thread-safe: registration and calls may happen on any thread; a call runs on the caller's thread
 // outside the bridge's lock, so a stand-in may call the bridge again.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -121,7 +122,9 @@ public:
     // Work for the platform's UI thread; the stand-in runs it at once on the calling thread.
     static void RunOnUiThread(const std::function<void()>& work);
 
-    // Every static, constructor and instance call made through the bridge, in order.
+    // The latest static, constructor and instance calls made through the bridge (at most
+    // kCallWindow, so that a long run holds bounded memory), in order.
+    static constexpr std::size_t kCallWindow = 512;
     static std::vector<NativeCall> Calls();
     // Forgets every class, the activity and the call record. For tests.
     static void Reset();

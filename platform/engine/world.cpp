@@ -72,6 +72,7 @@ GameObject* World::CreateGameObject(const std::string& name, Transform* parent) 
     g->transform_ = t.get();
     g->components_.push_back(std::move(t));
     objects_.push_back(g);
+    OnComponentAttached(g->transform_);
     roots_.push_back(g.get());
     if (parent) g->transform_->SetParent(parent, false);
     return g.get();
@@ -123,21 +124,75 @@ GameObject* World::FindByName(const std::string& name) const {
 }
 
 Component* World::FindObjectOfType(const rt::TypeInfo& type, bool includeInactive) const {
-    Component* found = nullptr;
-    ForEachComponent(includeInactive, [&](Component* c) {
-        if (type.IsAssignableFrom(c->GetType())) found = c;
-        return found == nullptr;
-    });
-    return found;
+    for (Component* c : IndexOf(type).members)
+        if (Findable(c, includeInactive)) return c;
+    return nullptr;
 }
 
 std::vector<Component*> World::FindObjectsOfType(const rt::TypeInfo& type, bool includeInactive) const {
     std::vector<Component*> out;
-    ForEachComponent(includeInactive, [&](Component* c) {
-        if (type.IsAssignableFrom(c->GetType())) out.push_back(c);
-        return true;
-    });
+    for (Component* c : IndexOf(type).members)
+        if (Findable(c, includeInactive)) out.push_back(c);
     return out;
+}
+
+// ---- components by type ----------------------------------------------------------------------
+
+size_t World::NextTypeSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+const World::TypeIndex& World::IndexAt(size_t slot, bool (*matches)(const Component*, const rt::TypeInfo*)) const {
+    if (indexHasDead_) DropDeadFromIndex();
+    if (slot >= typeSlots_.size()) typeSlots_.resize(slot + 1);
+    if (!typeSlots_[slot]) {
+        typeSlots_[slot] = std::make_unique<TypeIndex>(TypeIndex{matches, nullptr, {}});
+        Fill(*typeSlots_[slot]);
+    }
+    return *typeSlots_[slot];
+}
+
+const World::TypeIndex& World::IndexOf(const rt::TypeInfo& type) const {
+    if (indexHasDead_) DropDeadFromIndex();
+    auto& kept = typeInfos_[&type];
+    if (!kept) {
+        kept = std::make_unique<TypeIndex>(TypeIndex{
+            [](const Component* c, const rt::TypeInfo* info) { return info->IsAssignableFrom(c->GetType()); }, &type, {}});
+        Fill(*kept);
+    }
+    return *kept;
+}
+
+void World::Fill(TypeIndex& index) const {
+    for (auto& g : objects_) {
+        if (!g->IsAlive()) continue;
+        for (auto& c : g->components_)
+            if (c->IsAlive() && index.matches(c.get(), index.info)) index.members.push_back(c.get());
+    }
+    indexes_.push_back(&index);
+}
+
+void World::OnComponentAttached(Component* c) {
+    // Objects are kept in creation order and ids grow with it; on one object a transform comes
+    // first and every other component after those attached before it.
+    const GameObject* g = c->gameObject();
+    const long long id = g->GetInstanceID();
+    const bool first = c == g->transform();
+    for (TypeIndex* index : indexes_) {
+        if (!index->matches(c, index->info)) continue;
+        auto& m = index->members;
+        auto at = first ? std::lower_bound(m.begin(), m.end(), id,
+                                           [](const Component* k, long long v) { return k->gameObject()->GetInstanceID() < v; })
+                        : std::upper_bound(m.begin(), m.end(), id,
+                                           [](long long v, const Component* k) { return v < k->gameObject()->GetInstanceID(); });
+        m.insert(at, c);
+    }
+}
+
+void World::DropDeadFromIndex() const {
+    for (TypeIndex* index : indexes_) std::erase_if(index->members, [](const Component* c) { return !c->IsAlive(); });
+    indexHasDead_ = false;
 }
 
 void World::DontDestroyOnLoad(Object* o) {
@@ -248,6 +303,7 @@ void World::ActivateBatch(std::vector<Behaviour*> batch) {
         }
         if (b->enabled_ && !b->enableCalled_ && live(b)) {
             b->enableCalled_ = true;
+            if (!b->started_) ++awaitingStart_;
             Call(b, &Behaviour::OnEnable);
         }
     }
@@ -256,6 +312,7 @@ void World::ActivateBatch(std::vector<Behaviour*> batch) {
 void World::Disable(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
+    if (!b->started_) --awaitingStart_;
     Call(b, &Behaviour::OnDisable);
 }
 
@@ -358,6 +415,7 @@ void World::DestroyGameObjectNow(GameObject* g) {
         for (auto& c : go->components_) c->MarkDestroyed();
         go->MarkDestroyed();
     }
+    indexHasDead_ = true;
     DropDeadCameras();
     for (auto& obj : objects_)
         if (!obj->IsAlive()) released_.push_back(obj);
@@ -380,6 +438,7 @@ void World::DestroyComponentNow(Component* c) {
         }
     }
     c->MarkDestroyed();
+    indexHasDead_ = true;
     DropDeadCameras();
     if (!g) return;
     auto it = std::find_if(g->components_.begin(), g->components_.end(), [c](auto& p) { return p.get() == c; });
@@ -572,12 +631,14 @@ void World::Step() {
     RunFixedSteps();
 
     MergeAdded();
-    EachBehaviour([&](Behaviour* b) {
-        if (!b->started_) {
-            b->started_ = true;
-            Call(b, &Behaviour::Start);
-        }
-    });
+    if (awaitingStart_ > 0)
+        EachBehaviour([&](Behaviour* b) {
+            if (!b->started_) {
+                b->started_ = true;
+                --awaitingStart_;
+                Call(b, &Behaviour::Start);
+            }
+        });
     EachBehaviour(
         [&](Behaviour* b) {
             if (b->started_) Call(b, &Behaviour::Update);
@@ -602,6 +663,7 @@ void World::Step() {
     RunDueSceneLoads(*this);
     ProcessDestroys();
     Compact();
+    if (indexHasDead_) DropDeadFromIndex();  // before their memory goes
     released_.clear();
     inFrame_ = false;
     if (Application::quitRequested()) Quit();

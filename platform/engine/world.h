@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
@@ -85,17 +86,18 @@ public:
     void DestroyImmediate(Object* o);
     void DontDestroyOnLoad(Object* o);
 
+    // The scan order is the objects' creation order, then each object's component order; a search
+    // walks only the components of the asked type (kept by type from the first search on), not
+    // the whole world.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachComponent(includeInactive, [&](Component* c) { return (found = dynamic_cast<T*>(c)) == nullptr; });
-        return found;
+        for (Component* c : Indexed<T>().members)
+            if (Findable(c, includeInactive)) return dynamic_cast<T*>(c);
+        return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachComponent(includeInactive, [&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-            return true;
-        });
+        for (Component* c : Indexed<T>().members)
+            if (Findable(c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     Component* FindObjectOfType(const rt::TypeInfo& type, bool includeInactive = false) const;
@@ -119,7 +121,10 @@ public:
     SceneState& scenes() { return *scenes_; }
 
     // Used by the engine's own types.
-    void Retire(std::shared_ptr<Object> o) { released_.push_back(std::move(o)); }
+    void Retire(std::shared_ptr<Object> o) {
+        released_.push_back(std::move(o));
+        indexHasDead_ = true;
+    }
     void AddRoot(GameObject* g);
     void RemoveRoot(GameObject* g);
     int RootIndex(const GameObject* g) const;
@@ -142,13 +147,33 @@ public:
     void BeginActivationBatch();
     void EndActivationBatch();
 
+    // A component attached to one of the world's objects (a transform replacing the first one
+    // included): the kept searches that it answers take it in.
+    void OnComponentAttached(Component* c);
+
 private:
-    template <class F> void ForEachComponent(bool includeInactive, F&& f) const {
-        for (auto& g : objects_) {
-            if (!g->IsAlive() || (!includeInactive && !g->activeInHierarchy())) continue;
-            for (auto& c : g->components_)
-                if (c->IsAlive() && !f(c.get())) return;
-        }
+    // The alive components of one searched type, in scan order; built by a scan at the first
+    // search and kept up to date as components are attached and destroyed.
+    struct TypeIndex {
+        bool (*matches)(const Component*, const rt::TypeInfo*);
+        const rt::TypeInfo* info;
+        std::vector<Component*> members;
+    };
+    template <class T> static bool IsA(const Component* c, const rt::TypeInfo*) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    static size_t NextTypeSlot();
+    template <class T> static size_t TypeSlot() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <class T> const TypeIndex& Indexed() const { return IndexAt(TypeSlot<T>(), &IsA<T>); }
+    const TypeIndex& IndexAt(size_t slot, bool (*matches)(const Component*, const rt::TypeInfo*)) const;
+    const TypeIndex& IndexOf(const rt::TypeInfo& type) const;
+    void Fill(TypeIndex& index) const;
+    void DropDeadFromIndex() const;
+    static bool Findable(const Component* c, bool includeInactive) {
+        return c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy());
     }
     // Behaviours that take part in the frame: enabled, active, not dying.
     static bool Runs(const Behaviour* b);
@@ -189,6 +214,7 @@ private:
     std::unique_ptr<SceneState> scenes_;
     std::vector<Behaviour*> heldActivation_;
     int batchDepth_ = 0;
+    int awaitingStart_ = 0;  // behaviours enabled but not started: the Start phase has work
     int nextCallbackId_ = 1;
     long long nextSeq_ = 1;
     long long nextRoutineId_ = 1;
@@ -206,6 +232,10 @@ private:
     std::vector<Camera*> cameras_;  // alive ones, by (object instance id, attach order)
     Camera* mainCamera_ = nullptr;
     bool mainCameraKnown_ = false;
+    mutable std::vector<std::unique_ptr<TypeIndex>> typeSlots_;  // by TypeSlot<T>()
+    mutable std::unordered_map<const rt::TypeInfo*, std::unique_ptr<TypeIndex>> typeInfos_;
+    mutable std::vector<TypeIndex*> indexes_;  // every kept one
+    mutable bool indexHasDead_ = false;  // a member was destroyed since the last sweep
 };
 
 }  // namespace engine

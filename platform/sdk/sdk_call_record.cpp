@@ -8,40 +8,43 @@ namespace sdk {
 
 void CallRecord::Add(std::string operation, std::vector<std::string> args) {
     std::lock_guard lock(mutex_);
-    calls_.push_back({std::move(operation), std::move(args)});
+    auto it = counts_.find(operation);
+    if (it == counts_.end()) it = counts_.emplace(operation, 0).first;
+    ++it->second;
+    calls_.Add({std::move(operation), std::move(args)});
 }
 
 std::vector<SdkCall> CallRecord::Calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return calls_.Items();
 }
 
 std::vector<std::string> CallRecord::Operations() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    out.reserve(calls_.size());
-    for (const auto& c : calls_) out.push_back(c.operation);
+    for (const auto& c : calls_.Kept()) out.push_back(c.operation);
     return out;
 }
 
 std::size_t CallRecord::Count(const std::string& operation) const {
     std::lock_guard lock(mutex_);
-    std::size_t n = 0;
-    for (const auto& c : calls_) n += c.operation == operation;
-    return n;
+    auto it = counts_.find(operation);
+    return it == counts_.end() ? 0 : it->second;
 }
+
 
 std::vector<SdkCall> CallRecord::Of(const std::string& operation) const {
     std::lock_guard lock(mutex_);
     std::vector<SdkCall> out;
-    for (const auto& c : calls_)
+    for (const auto& c : calls_.Kept())
         if (c.operation == operation) out.push_back(c);
     return out;
 }
 
 void CallRecord::Clear() {
     std::lock_guard lock(mutex_);
-    calls_.clear();
+    calls_.Clear();
+    counts_.clear();
 }
 
 std::string ArgText(bool value) { return value ? "true" : "false"; }

@@ -43,6 +43,19 @@ TEST_F(NativeBridgeTest, StaticCallsFieldsAndInstances) {
     EXPECT_EQ(calls[2].method, "getOwner");
 }
 
+// A long run calls the native side without end: the record keeps the latest calls only.
+TEST_F(NativeBridgeTest, CallRecordKeepsTheLatestWindow) {
+    NativeClass counter{"com.x.Counter", {}, {}, {}, {}};
+    counter.staticMethods["tick"] = [](NativeObject*, const NativeArgs& args) -> NativeValue { return args.at(0); };
+    NativeBridge::RegisterClass(counter);
+    const int calls = static_cast<int>(NativeBridge::kCallWindow) * 2 + 3;
+    for (int i = 0; i < calls; ++i) NativeBridge::CallStatic<std::int32_t>("com.x.Counter", "tick", i);
+    const auto kept = NativeBridge::Calls();
+    ASSERT_EQ(kept.size(), NativeBridge::kCallWindow);
+    EXPECT_EQ(NativeCast<std::int32_t>(kept.front().args.at(0)), calls - static_cast<int>(NativeBridge::kCallWindow));
+    EXPECT_EQ(NativeCast<std::int32_t>(kept.back().args.at(0)), calls - 1);
+}
+
 TEST_F(NativeBridgeTest, MissingNamesGiveClearErrors) {
     NativeBridge::RegisterClass(NativeClass{"com.x.Known", {}, {}, {}, {}});
     const struct {

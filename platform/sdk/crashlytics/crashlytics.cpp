@@ -8,7 +8,7 @@ namespace {
 struct State {
     std::mutex mutex;
     CallRecord record;
-    std::vector<Crashlytics::Report> reports;
+    RecentWindow<Crashlytics::Report> reports;
     bool collection = true;
 };
 
@@ -39,12 +39,12 @@ void Crashlytics::LogException(const std::exception& exception) {
     Report report{exception.what(), withStack ? withStack->StackTrace() : std::string()};
     S().record.Add("LogException", {report.message, report.stackTrace});
     std::lock_guard lock(S().mutex);
-    S().reports.push_back(std::move(report));
+    S().reports.Add(std::move(report));
 }
 
 std::vector<Crashlytics::Report> Crashlytics::Reports() {
     std::lock_guard lock(S().mutex);
-    return S().reports;
+    return S().reports.Items();
 }
 
 CallRecord& Crashlytics::Record() { return S().record; }
@@ -52,7 +52,7 @@ CallRecord& Crashlytics::Record() { return S().record; }
 void Crashlytics::ResetForTests() {
     S().record.Clear();
     std::lock_guard lock(S().mutex);
-    S().reports.clear();
+    S().reports.Clear();
     S().collection = true;
 }
 

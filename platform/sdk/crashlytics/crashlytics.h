@@ -29,6 +29,7 @@ public:
         std::string message;
         std::string stackTrace;
     };
+    // The latest reports (a window: a long run keeps bounded memory).
     static std::vector<Report> Reports();
     static CallRecord& Record();
     static void ResetForTests();

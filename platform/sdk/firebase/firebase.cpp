@@ -21,7 +21,7 @@ AppState& App() {
 struct AnalyticsState {
     std::mutex mutex;
     CallRecord record;
-    std::vector<FirebaseAnalytics::LoggedEvent> events;
+    RecentWindow<FirebaseAnalytics::LoggedEvent> events;
 };
 
 AnalyticsState& An() {
@@ -101,12 +101,12 @@ void FirebaseAnalytics::SetConsent(const std::map<ConsentType, ConsentStatus>& c
 void FirebaseAnalytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
     An().record.Add("LogEvent", {name});
     std::lock_guard lock(An().mutex);
-    An().events.push_back({name, parameters});
+    An().events.Add({name, parameters});
 }
 
 std::vector<FirebaseAnalytics::LoggedEvent> FirebaseAnalytics::LoggedEvents() {
     std::lock_guard lock(An().mutex);
-    return An().events;
+    return An().events.Items();
 }
 
 CallRecord& FirebaseAnalytics::Record() { return An().record; }
@@ -114,7 +114,7 @@ CallRecord& FirebaseAnalytics::Record() { return An().record; }
 void FirebaseAnalytics::ResetForTests() {
     An().record.Clear();
     std::lock_guard lock(An().mutex);
-    An().events.clear();
+    An().events.Clear();
 }
 
 }  // namespace sdk

@@ -66,6 +66,7 @@ public:
         std::string name;
         std::vector<Parameter> parameters;
     };
+    // The latest events logged (a window: a long run keeps bounded memory).
     static std::vector<LoggedEvent> LoggedEvents();
     static CallRecord& Record();
     static void ResetForTests();
