@@ -28,6 +28,7 @@
 #include "app/ads_driver.h"
 #include "app/consent_driver.h"
 #include "app/daily_driver.h"
+#include "app/editor_commands.h"
 #include "app/meta_driver.h"
 #include "app/notifications_host.h"
 #include "app/race_driver.h"
@@ -98,6 +99,7 @@ struct Options {
     int days = 0;  // 0: one sitting, as many races as asked
     std::string startDate;
     std::string clockFile;
+    std::vector<std::string> editorCommands;  // run in order once start-up has ended
 };
 
 // Races per day with --days when --races is not given.
@@ -153,6 +155,8 @@ void Usage() {
         "                         interstitial after races, the daily retry by rewarded ad)\n"
         "  --consent ANSWER       how the player answers the first-open consent popup: accept\n"
         "                         (default), refuse or partial\n"
+        "  --editor-command TEXT  (internal build with the debug editor) runs TEXT on the editor's\n"
+        "                         command line once start-up has ended; repeatable\n"
         "  --verbose              echo the engine log to stderr\n"
         "  --help                 this text\n",
         app::kSeededStartDate);
@@ -257,6 +261,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, bool& help
                 return false;
             }
             out.consent = *answer;
+        } else if (a == "--editor-command") {
+            const std::string* v = value("--editor-command");
+            if (!v) return false;
+            if (!app::EditorCommandsAvailable()) {
+                std::fprintf(stderr, "quorim_racer: --editor-command needs the build with the debug editor (QR_IN_GAME_EDITOR=ON)\n");
+                return false;
+            }
+            out.editorCommands.push_back(*v);
         } else if (a == "--json") {
             const std::string* v = value("--json");
             if (!v) return false;
@@ -370,6 +382,7 @@ int main(int argc, char** argv) {
     }
 
     app::RegisterAllTypes();
+    app::RegisterEditorTypes();
     app::InstallServiceHooks();
     app::InstallPlatformStandIns();
     app::InstallAdsStandIns();
@@ -561,6 +574,10 @@ int main(int argc, char** argv) {
     else if (!reached)
         app::Say("quorim_racer: start-up did not finish");
     bool playing = reached && !sceneFailed;
+    if (playing && !options.editorCommands.empty()) app::PrepareEditor();
+    if (playing)
+        for (const std::string& command : options.editorCommands)
+            app::Say("editor: " + command + " -> " + app::RunEditorCommand(command));
 
     // The races of one sitting.
     auto playSitting = [&] {

@@ -12,6 +12,8 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/ui/event_system.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/type_registry.h"
 #include "services/editor_flags/expose_marks.h"
@@ -115,6 +117,41 @@ void InGameEditor::InvokeMethodPopup() {
         self->InvokeMethodPopup(false);
     };
     ui->StartCoroutine(routine(this));
+}
+
+InGameEditorUI* InGameEditor::FindEditorCanvas() {
+    if (engine::Object::IsAlive(EditorCanvas)) return EditorCanvas;
+    EditorCanvas = nullptr;
+    if (engine::World* world = engine::World::Current()) {
+        InGameEditorUI* loaded = nullptr;
+        for (engine::Component* c : world->FindObjectsOfType(rt::TypeOf<InGameEditorUI>(), true)) {
+            if (!SceneObjectExtensions::IsSceneObject(c->gameObject())) continue;
+            if (c->gameObject()->activeInHierarchy()) {
+                EditorCanvas = static_cast<InGameEditorUI*>(c);
+                break;
+            }
+            if (!loaded) loaded = static_cast<InGameEditorUI*>(c);
+        }
+        if (!EditorCanvas) EditorCanvas = loaded;
+    }
+    if (!EditorCanvas) engine::Debug::Log("Couldn't find the InGame Editor in the Scene and no prefab was defined for instantiation.");
+    return EditorCanvas;
+}
+
+void InGameEditor::OnGameStart() {
+    InGameEditorUI* ui = FindEditorCanvas();
+    if (!ui) return;
+    engine::GameObject* object = ui->gameObject();
+    object->transform()->SetParent(nullptr, false);
+    object->SetActive(true);
+    engine::Object::DontDestroyOnLoad(object);
+    Hide();
+    ui->CreateUI();
+    if (!engine::EventSystem::current()) {
+        engine::GameObject* events = engine::GameObject::Create("EventSystem");
+        events->AddComponent<engine::EventSystem>();
+        events->AddComponent<engine::StandaloneInputModule>();
+    }
 }
 
 std::vector<const rt::TypeInfo*> InGameEditor::FindExposedClasses() {

@@ -60,6 +60,15 @@ public:
     void InvokeMethodPopup(bool active);
     void InvokeMethodPopup();
 
+    // The engine's hook once the first scene has loaded; it does nothing.
+    static void OnGameStartStatic() {}
+    // Prepares the overlay found by FindEditorCanvas: out of any parent, active, kept across scene
+    // loads, hidden, its tree built; adds a UI event system when the scene has none.
+    void OnGameStart();
+    // The stored overlay, else the scene's active one, else a loaded overlay that is a scene
+    // object (then stored); none, with a log line, when there is no overlay at all.
+    InGameEditorUI* FindEditorCanvas();
+
     // The loaded asset; a new empty one when the resources hold none.
     static InGameEditor* Instance();
     static void ResetForTests();
