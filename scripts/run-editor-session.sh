@@ -17,9 +17,10 @@ commands=(
   "RemoteSettingsCommands:RemoteSettingsCommands:PickedConfigName"
   "RemoteSettingsCommands:RemoteSettingsCommands:ForceConfig"
   "GamePerformanceTrackerCommands:GamePerformanceTrackerCommands:IsPerfUiVisible(true)"
-  "Error Notifications:NotificationCommands:warningEnabled(true)"
+  "Error Notifications:InGameEditor:warningEnabled(true)"
   "PrivacyService:PrivacyCommand:ShowPrivacyManifest"
   "ConsoleCommands:QuorimChecker:LogIds"
+  "CrashlyticsBridgeDebug:CrashlyticsBridgeDebug:RecordAndroidException"
 )
 args=(--fast --seed 7 --races 1 --no-ads)
 for c in "${commands[@]}"; do args+=(--editor-command "$c"); done
