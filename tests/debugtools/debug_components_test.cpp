@@ -10,6 +10,8 @@
 #include "ads/ads_types.h"
 #include "analytics/bridges/bridges_types.h"
 #include "analytics/bridges/crashlytics/crashlytics_bridge_debug.h"
+#include "analytics/bridges/crashlytics/crashlytics_service.h"
+#include "analytics/bridges/performance/game_performance_tracker.h"
 #include "analytics/bridges/performance/performance_debug.h"
 #include "backend/backend_types.h"
 #include "data/online/online_data_types.h"
@@ -18,11 +20,14 @@
 #include "editor_sample.h"
 #include "platform/engine/diagnostics.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/ui/text.h"
 #include "platform/runtime/type_registry.h"
 #include "platform/sdk/crashlytics/crashlytics.h"
 #include "presentation/presentation_types.h"
 #include "privacy/privacy_types.h"
+#include "privacy/staff/quorimer_checker_service.h"
 #include "remote/remote_types.h"
 #include "services/services_types.h"
 #include "support/culture_guard.h"
@@ -119,8 +124,9 @@ TEST(MarksTable, EveryMarkedClassAndMemberIsFoundByTheEditor) {
         const auto methodNames = Names(methods);
         for (const auto& name : row.methods)
             EXPECT_NE(std::find(methodNames.begin(), methodNames.end(), name), methodNames.end()) << name;
-        if (row.group)
+        if (row.group) {
             for (const auto& m : methods) EXPECT_EQ(m->exposeAttribute->GroupName.value_or(""), *row.group) << m->MemberName();
+        }
     }
 }
 
@@ -174,6 +180,57 @@ TEST_F(CommandSessionTest, TheCrashTestCommandsReachTheNativeHelperAndTheEngine)
     EXPECT_EQ(sdk::CrashlyticsBridgeUtilStandIn::Record().Operations(),
               (std::vector<std::string>{"recordRuntimeException", "triggerRuntimeException"}));
     EXPECT_EQ(crashes, std::vector<engine::ForcedCrashCategory>{engine::ForcedCrashCategory::FatalError});
+}
+
+// The debug objects a service keeps live as long as the service: the start-up scene that made
+// them gives way to the game scene, where the editor is used.
+TEST_F(CommandSessionTest, KeptDebugObjectsOutliveTheStartUpScene) {
+    engine::SceneManager::SetBuildList({{"Start", "", [](engine::World&) {}},
+                                        {"Game", "", [](engine::World&) { engine::GameObject::Create("GameRoot"); }}});
+    engine::SceneManager::LoadScene(0);
+    env.Frame();
+    QuorimerCheckerService checker;
+    ASSERT_TRUE(checker.AsyncInit().IsCompleted());
+    engine::SceneManager::LoadScene(1);
+    env.Frames(2);
+    ASSERT_NE(engine::GameObject::Find("GameRoot"), nullptr) << "the game scene is loaded";
+    EXPECT_NE(engine::GameObject::Find("QuorimChecker ConsoleCommands"), nullptr);
+    EXPECT_EQ(CommandSession::Run("ConsoleCommands:QuorimChecker:LogIds"), "invoked");
+    checker.ResetService();
+    engine::SceneManager::SetBuildList({});
+}
+
+TEST_F(CommandSessionTest, ServicesMakeTheirDebugObjectsAndTheirResetRemovesThem) {
+    const std::string root = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");  // the shipped "PerfUI"
+    engine::Resources::UnloadAll();
+    Analytics::CrashlyticsService crashlytics;
+    crashlytics.AsyncInit();
+    auto tracker = std::make_shared<Analytics::GamePerformanceTracker>();
+    tracker->UseDependencies(nullptr, nullptr, nullptr);
+    tracker->AsyncInit();
+    env.Frame();
+    // The read-out, found by its display: an inactive object is not found by name.
+    auto readOut = [&]() -> engine::GameObject* {
+        const auto displays = env.world().FindObjectsOfType(rt::TypeOf<Analytics::CPUDisplay>(), true);
+        return displays.empty() ? nullptr : displays.front()->gameObject()->transform()->parent()->gameObject();
+    };
+    for (const char* name : {"CrashlyticsBridgeDebug", "GamePerformanceTrackerCommands"})
+        EXPECT_NE(engine::GameObject::Find(name), nullptr) << name;
+    ASSERT_NE(readOut(), nullptr);
+    EXPECT_EQ(readOut()->name(), "PerfUI");
+    EXPECT_FALSE(readOut()->activeSelf()) << "hidden until asked for";
+    EXPECT_EQ(CommandSession::Run("GamePerformanceTrackerCommands:GamePerformanceTrackerCommands:IsPerfUiVisible(true)"),
+              "IsPerfUiVisible(True)");
+    EXPECT_TRUE(readOut()->activeSelf());
+    crashlytics.ResetService();
+    tracker->ResetService();
+    env.Frame();
+    for (const char* name : {"CrashlyticsBridgeDebug", "GamePerformanceTrackerCommands"})
+        EXPECT_EQ(engine::GameObject::Find(name), nullptr) << name;
+    EXPECT_EQ(readOut(), nullptr);
+    engine::Resources::SetRoot(root);
+    engine::Resources::UnloadAll();
 }
 
 TEST(PerformanceReadOut, DisplaysShowTheirReadingInTheirColourBand) {
