@@ -62,7 +62,10 @@ void InGameEditorUI::CreateScreen() {
 }
 
 void InGameEditorUI::Awake() {
-    if (InGameEditor* s = InGameEditor::Instance()) _openConsoleKeyCode = InputCommandHelper::ChartoKeycode(s->openInputChar);
+    if (InGameEditor* s = InGameEditor::Instance()) {
+        _openConsoleKeyCode = InputCommandHelper::ChartoKeycode(s->openInputChar);
+        templates = TypeSerializationTemplates::FromRefs(s->templatesRefs);
+    }
     const std::pair<engine::Button*, std::function<void()>> buttons[] = {
         {_autoCompleteButton, [this] { TryAutoComplete(); }},
         {_historyUpButton, [this] { UpdateToPreviousCommand(); }},

@@ -24,6 +24,7 @@ class GameObject;
 namespace Quorim::InGame::Editor {
 
 class InGameEditorCell;
+struct TemplatesRefs;
 
 class TypeSerialization : public engine::Behaviour {
 public:
@@ -108,6 +109,10 @@ struct TypeSerializationTemplates {
     EditorFactory unknownTypeSerialization;
     // The editors of the built-in types: bool, text, the two vectors and the numeric types.
     static TypeSerializationTemplates Defaults();
+    // The settings asset's table over the defaults; an unknown editor name keeps the default.
+    static TypeSerializationTemplates FromRefs(const TemplatesRefs& refs);
+    // Every value editor by its class name.
+    static const std::map<std::string, EditorFactory>& EditorsByName();
 };
 
 // A new control object of type W under `parent`, with a background and text graphic.

@@ -22,12 +22,16 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
 #include "platform/runtime/type_registry.h"
 #include "platform/sdk/crashlytics/crashlytics.h"
 #include "presentation/presentation_types.h"
 #include "privacy/privacy_types.h"
 #include "privacy/staff/quorimer_checker_service.h"
+#include "remote/remote_settings_commands.h"
 #include "remote/remote_types.h"
 #include "services/services_types.h"
 #include "support/culture_guard.h"
@@ -263,6 +267,41 @@ TEST(PerformanceReadOut, DisplaysShowTheirReadingInTheirColourBand) {
     ram->OnRamUsage(512.5f);
     EXPECT_EQ(ramLabel->text, "RAM : 512.50 MB / 0.00 MB") << "no tracker bound: no total";
     EXPECT_EQ(ramLabel->color, (engine::Color{0, 1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace Quorim::Tests
+
+namespace Quorim::Tests {
+namespace {
+
+// The selector panel as a tester drives it through its controls: made from its template by the
+// command, without a cached segmentation file.
+TEST_F(CommandSessionTest, TheSettingsSelectorPanelIsMadeFromItsTemplateAndDrivenByItsControls) {
+    const std::string root = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");  // the shipped "SettingsSelector"
+    engine::Resources::UnloadAll();
+    env.world().CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+    RemoteSettingsCommands commands;
+    commands.ForceConfig();
+    auto panels = env.world().FindObjectsOfType(rt::TypeOf<RemoteSettingsSelector>(), true);
+    ASSERT_EQ(panels.size(), 1u);
+    auto* panel = static_cast<RemoteSettingsSelector*>(panels.front());
+    ASSERT_NE(panel->_tooltip, nullptr);
+    EXPECT_EQ(panel->_tooltip->text,
+              "Couldn't find the Segmentation File in the Player Prefs. Please run the game to refresh your data.");
+    EXPECT_EQ(panel->_tooltip->color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_FALSE(panel->_loader->activeSelf()) << "not busy once the lists are made";
+    EXPECT_FALSE(panel->_abTestGroups->gameObject()->activeSelf()) << "no group list for baselines";
+
+    ASSERT_TRUE(panel->_MainSelectDropdown->Select(1));
+    EXPECT_EQ(panel->_tooltip->text, "There are no Ab Tests in your game.");
+    EXPECT_EQ(panel->_tooltip->color, (engine::Color{1, 235 / 255.f, 4 / 255.f, 1}));
+    ASSERT_TRUE(panel->_close->Press());
+    env.Frame();
+    EXPECT_TRUE(env.world().FindObjectsOfType(rt::TypeOf<RemoteSettingsSelector>(), true).empty());
+    engine::Resources::SetRoot(root);
+    engine::Resources::UnloadAll();
 }
 
 }  // namespace

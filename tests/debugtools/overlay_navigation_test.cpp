@@ -5,10 +5,16 @@
 
 #include "debugtools/commands/mobile_input_field.h"
 #include "debugtools/editor/in_game_editor_ui.h"
+#include "debugtools/editor/numeric_editors.h"
+#include "debugtools/editor/utility_functions.h"
+#include "debugtools/editor/value_editors.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/profiler.h"
 #include "editor_sample.h"
 #include "platform/engine/clipboard.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/selectable.h"
@@ -192,6 +198,101 @@ TEST(MobileInputFieldTest, TakesTheKeyboardsTextAndKeepsItsPlaceholderUntilTheFi
     field->Clear();
     EXPECT_EQ(field->Text(), "placeholder");
     EXPECT_EQ(field->labelStyle, LabelStyle::BoldAndItalic);
+}
+
+}  // namespace
+}  // namespace Quorim::Tests
+
+namespace Quorim::Tests {
+namespace {
+
+TEST(MemoryReadOut, LinesOfTheValidCountersAndTheColourAlongTheScale) {
+    RegisterSampleTypes();
+    testsupport::EngineWorld env;
+    test_support::CultureGuard culture{rt::Culture::Invariant()};
+    auto* object = env.world().CreateGameObject("Memory");
+    object->SetActive(false);
+    auto* memory = object->AddComponent<MemoryConsumption>();
+    memory->_text = object->AddComponent<engine::Text>();
+    memory->_minMemory = 100;
+    memory->_maxMemory = 300;
+    const std::int64_t mb = 1048576;
+    memory->Show(512 * mb, -1, 200 * mb);
+    EXPECT_EQ(memory->statsText, "TotRM 512.00MB\nSysUM 200.00MB\n") << "an invalid counter is left out";
+    EXPECT_EQ(memory->_text->color, memory->colorGradient(0.5f));
+    memory->Show(512 * mb, 3 * mb / 2, 50 * mb);
+    EXPECT_EQ(memory->statsText, "TotRM 512.00MB\nGCRM 1.50MB\nSysUM 50.00MB\n");
+    EXPECT_EQ(memory->_text->color, memory->colorGradient(0)) << "below the scale: its low end";
+    memory->_maxMemory = memory->_minMemory;
+    memory->Show(0, 0, 900 * mb);
+    EXPECT_EQ(memory->_text->color, memory->colorGradient(0)) << "equal ends: the low end";
+    EXPECT_EQ(MemoryConsumption::ToSize(1536, MemoryConsumption::SizeUnits::KB), "1.50KB");
+    EXPECT_EQ(MemoryConsumption::ToSize(3.0 * 1024 * 1024 * 1024, MemoryConsumption::SizeUnits::GB), "3.00GB");
+    // The process's own figures: the resident and virtual sizes are read, a managed heap is not.
+    object->SetActive(true);
+    env.Frame();
+    EXPECT_NE(memory->statsText.find("TotRM "), std::string::npos);
+    EXPECT_NE(memory->statsText.find("SysUM "), std::string::npos);
+    EXPECT_EQ(memory->statsText.find("GCRM "), std::string::npos);
+}
+
+TEST(FrameTimings, TheThirdRequestOnReadsTheLoopsOwnFrameTimes) {
+    RegisterSampleTypes();
+    testsupport::EngineWorld env;
+    engine::LogCapture log;
+    engine::FrameTimingManager::ResetForTests();
+    auto* counter = env.world().CreateGameObject("FPS")->AddComponent<FPSCounter>();
+    counter->ReadFrameTimings();
+    counter->ReadFrameTimings();
+    EXPECT_FALSE(log.Contains("Skipping frame")) << "the first two requests read nothing";
+    counter->ReadFrameTimings();
+    EXPECT_TRUE(log.Contains("Skipping frame 3, didn't get enough frame timings.")) << "no frame measured yet";
+    env.Frames(3);
+    counter->ReadFrameTimings();
+    EXPECT_FALSE(log.Contains("Skipping frame 4"));
+    EXPECT_GE(counter->CpuFrameTime(), 0.0);
+    EXPECT_EQ(counter->GpuFrameTime(), 0.0) << "no GPU time here";
+}
+
+}  // namespace
+}  // namespace Quorim::Tests
+
+namespace Quorim::Tests {
+namespace {
+
+TEST(EditorTemplates, TheAssetsWidgetTableOverridesTheCodesDefaults) {
+    RegisterSampleTypes();
+    testsupport::EngineWorld env;
+    engine::LogCapture log;
+    TemplatesRefs refs;
+    refs.typeSerializationsTemplates = {
+        {"System.Int32", "StringSerialization"}, {"System.Double", "NoSuchEditor"}, {"Quorim.Tests.Custom", "BoolSerialization"}};
+    const TypeSerializationTemplates table = TypeSerializationTemplates::FromRefs(refs);
+    auto* holder = env.world().CreateGameObject("Holder");
+    auto make = [&](const std::string& type) { return table.byTypeName.at(type)(holder); };
+    EXPECT_NE(dynamic_cast<StringSerialization*>(make("System.Int32")), nullptr) << "the asset's choice";
+    EXPECT_NE(dynamic_cast<DoubleSerialization*>(make("System.Double")), nullptr) << "an unknown editor keeps the default";
+    EXPECT_TRUE(log.Contains("No value editor 'NoSuchEditor' for System.Double"));
+    EXPECT_NE(dynamic_cast<BoolSerialization*>(make("Quorim.Tests.Custom")), nullptr) << "a type the code does not list";
+    EXPECT_NE(dynamic_cast<FloatSerialization*>(make("System.Single")), nullptr) << "the rest from the code";
+}
+
+TEST(EditorTemplates, TheShippedSettingsNameAKnownEditorForEachBuiltInType) {
+    RegisterSampleTypes();
+    testsupport::EngineWorld env;
+    const std::string root = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(QR_SOURCE_DIR) + "/resources");
+    engine::Resources::UnloadAll();
+    InGameEditor::ResetForTests();
+    const TemplatesRefs& refs = InGameEditor::Instance()->templatesRefs;
+    EXPECT_EQ(refs.typeSerializationsTemplates.size(), TypeSerializationTemplates::Defaults().byTypeName.size());
+    for (const auto& [type, editor] : refs.typeSerializationsTemplates)
+        EXPECT_TRUE(TypeSerializationTemplates::EditorsByName().count(editor)) << type << " " << editor;
+    EXPECT_EQ(engine::Resources::LastError(), "") << "the asset loads";
+    EXPECT_EQ(InGameEditor::CreateOrFetchAsset(), InGameEditor::Instance()) << "the one held is kept";
+    InGameEditor::ResetForTests();
+    engine::Resources::SetRoot(root);
+    engine::Resources::UnloadAll();
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ void GamePerformanceTracker::SetNewContext(const std::string& name) {
     if (ContextPtr previous = shared_->current) {
         auto it = std::find_if(cache_.begin(), cache_.end(), [&](const auto& e) { return e.first == previous->Name(); });
         // The first context of a name is that name's accumulated one and never added to itself.
-        if (it != cache_.end() && it->second != previous) it->second->Merge(*previous);
+        if (it != cache_.end() && it->second != previous) it->second->MergeContext(*previous);
     }
     auto next = std::make_shared<Context>(name, controller_ ? controller_->CoreNumber() : 0, GetTotalDeviceRam());
     shared_->current = next;
