@@ -7,8 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 options="-DQR_IN_GAME_EDITOR=ON"
 if command -v ccache >/dev/null 2>&1; then options="$options -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+# A fresh player in a folder of its own, so the session neither reads nor leaves the user's data.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out="$work/transcript"
 commands=(
   "Utility:UtilityFunctions:showFPS(false)"
   "DataCacheDebug:DataCacheDebug:NewSnapshotName(ci)"
@@ -22,7 +24,7 @@ commands=(
   "ConsoleCommands:QuorimChecker:LogIds"
   "CrashlyticsBridgeDebug:CrashlyticsBridgeDebug:RecordAndroidException"
 )
-args=(--fast --seed 7 --races 1 --no-ads)
+args=(--fast --seed 7 --races 1 --no-ads --data-dir "$work/data" --backend-db "$work/backend.sqlite")
 for c in "${commands[@]}"; do args+=(--editor-command "$c"); done
 QR_GAME_BUILD_DIR="$root/build-editor" QR_GAME_CMAKE_OPTIONS="$options" \
   bash "$root/scripts/run-game.sh" "${args[@]}" | tee "$out"
