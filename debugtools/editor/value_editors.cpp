@@ -174,8 +174,8 @@ void ShowIfDifferent(engine::InputField* f, const std::string& text) {
 void Vector2Serialization::Build() {
     inputFieldX = MakeInputField(gameObject(), "X");
     inputFieldY = MakeInputField(gameObject(), "Y");
-    inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(0, t); });
-    inputFieldY->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(1, t); });
+    inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputXChanged(t); });
+    inputFieldY->onValueChanged.AddListener([this](const std::string& t) { OnInputYChanged(t); });
 }
 void Vector2Serialization::DisplayValue(const rt::Value& value) {
     const auto* b = value.TryGet<rt::BoxedValue>();
@@ -203,9 +203,9 @@ void Vector3Serialization::Build() {
     inputFieldX = MakeInputField(gameObject(), "X");
     inputFieldY = MakeInputField(gameObject(), "Y");
     inputFieldZ = MakeInputField(gameObject(), "Z");
-    inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(0, t); });
-    inputFieldY->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(1, t); });
-    inputFieldZ->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(2, t); });
+    inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputXChanged(t); });
+    inputFieldY->onValueChanged.AddListener([this](const std::string& t) { OnInputYChanged(t); });
+    inputFieldZ->onValueChanged.AddListener([this](const std::string& t) { OnInputZChanged(t); });
 }
 void Vector3Serialization::DisplayValue(const rt::Value& value) {
     const auto* b = value.TryGet<rt::BoxedValue>();

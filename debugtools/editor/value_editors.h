@@ -90,6 +90,9 @@ public:
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(int component, const std::string& text);
+    // The fields' change handlers.
+    void OnInputXChanged(const std::string& text) { OnInputChanged(0, text); }
+    void OnInputYChanged(const std::string& text) { OnInputChanged(1, text); }
 };
 
 class Vector3Serialization : public TypeSerialization {
@@ -99,6 +102,10 @@ public:
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(int component, const std::string& text);
+    // The fields' change handlers.
+    void OnInputXChanged(const std::string& text) { OnInputChanged(0, text); }
+    void OnInputYChanged(const std::string& text) { OnInputChanged(1, text); }
+    void OnInputZChanged(const std::string& text) { OnInputChanged(2, text); }
 };
 
 // Makes an editor on a new object under the holder.
