@@ -31,6 +31,7 @@
 #include "app/ads_driver.h"
 #include "app/consent_driver.h"
 #include "app/daily_driver.h"
+#include "app/editor_commands.h"
 #include "app/meta_driver.h"
 #include "app/notifications_host.h"
 #include "app/race_driver.h"
@@ -100,6 +101,7 @@ struct Options {
     int days = 0;  // 0: one sitting, as many races as asked
     std::string startDate;
     std::string clockFile;
+    std::vector<std::string> editorCommands;  // run in order once start-up has ended
 };
 
 // Races per day with --days when --races is not given.
@@ -203,6 +205,10 @@ public:
              "writes the transcript (each line with its day and game date) and the run's totals to FILE as JSON",
              output);
         cli_.add_flag("--verbose", out_.verbose, "echo the engine log to stderr")->group(output);
+        cli_.add_option("--editor-command", editorCommands_,
+                        "(internal build with the debug editor) runs TEXT on the editor's command line once "
+                        "start-up has ended; repeatable")
+            ->type_name("TEXT")->group(output)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 
     // Returns the exit code to end with, or nothing to go on.
@@ -272,11 +278,20 @@ private:
             out_.consent = *answer;
         }
         if (out_.dailyRetry) out_.daily = true;
+        if (!editorCommands_.empty()) {
+            if (!app::EditorCommandsAvailable()) {
+                std::fprintf(stderr,
+                             "quorim_racer: --editor-command needs the build with the debug editor (QR_IN_GAME_EDITOR=ON)\n");
+                return false;
+            }
+            out_.editorCommands = editorCommands_;
+        }
         return true;
     }
 
     Options& out_;
     CLI::App cli_;
+    std::vector<std::string> editorCommands_;
     std::string engineOption_;  // taken by the engine before the parse; here for --help only
     std::string races_, days_, startDate_, clockFile_, seed_, maxFrames_, launchNotification_, consent_, backend_;
 };
@@ -381,6 +396,7 @@ int main(int argc, char** argv) {
     }
 
     app::RegisterAllTypes();
+    app::RegisterEditorTypes();
     app::InstallServiceHooks();
     app::InstallPlatformStandIns();
     app::InstallAdsStandIns();
@@ -576,6 +592,10 @@ int main(int argc, char** argv) {
     else if (!reached)
         app::Say("quorim_racer: start-up did not finish");
     bool playing = reached && !sceneFailed;
+    if (playing && !options.editorCommands.empty()) app::PrepareEditor();
+    if (playing)
+        for (const std::string& command : options.editorCommands)
+            app::Say("editor: " + command + " -> " + app::RunEditorCommand(command));
 
     // The races of one sitting.
     auto playSitting = [&] {

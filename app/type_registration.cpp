@@ -17,6 +17,7 @@
 #include "meta/meta_types.h"
 #include "platform/engine/object.h"
 #include "platform/runtime/type_registry.h"
+#include "platform/sdk/crashlytics/crashlytics.h"
 #include "platform/sdk/performancechecker/performance_usage_bridge.h"
 #include "presentation/presentation_types.h"
 #include "privacy/privacy_types.h"
@@ -55,6 +56,7 @@ void InstallServiceHooks() {
 
 void InstallPlatformStandIns() {
     sdk::PerformanceUsageBridgeStandIn::Install();
+    sdk::CrashlyticsBridgeUtilStandIn::Install();
     MetaPlayer::InstallRatingDialog();
 }
 

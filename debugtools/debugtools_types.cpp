@@ -43,6 +43,9 @@ void RegisterDebugToolsTypes() {
     RT_CLASS(m, DoubleSerialization, "Quorim.InGame.Editor.DoubleSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
     RT_CLASS(m, NumericsSerializationBridge, "Quorim.InGame.Editor.NumericsSerializationBridge") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, FPSCounter, "Quorim.InGame.Editor.FPSCounter") RT_BASE(engine::Behaviour) RT_FIELD(frequency) RT_END();
+    RT_CLASS(m, MemoryConsumption, "Quorim.InGame.Editor.MemoryConsumption")
+        RT_BASE(engine::Behaviour) RT_FIELD(_minMemory) RT_FIELD(_maxMemory)
+    RT_END();
     auto utility = [](auto a) {
         a->GroupName = "Utility";
         return a;

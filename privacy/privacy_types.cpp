@@ -14,6 +14,7 @@
 #include "privacy/popup/quorim_gdpr_provider.h"
 #include "privacy/privacy_service/privacy_service.h"
 #include "privacy/staff/quorimer_checker_service.h"
+#include "services/editor_flags/expose_attributes.h"
 
 namespace Quorim {
 
@@ -86,14 +87,22 @@ void RegisterPrivacyTypes() {
         RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IServiceTimeoutOverride) RT_IMPLEMENTS(IUserInteractiveService)
     RT_END();
     RT_CLASS(m, Privacy::PrivacyCommand, "Quorim.Privacy.PrivacyCommand")
-        RT_BASE(engine::Behaviour) RT_METHOD(ShowPrivacyManifest)
+        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
+        RT_METHOD(ShowPrivacyManifest) RT_ATTRIBUTE([] {
+            auto a = std::make_shared<ExposeMethodAttribute>();
+            a->GroupName = "PrivacyService";
+            return a;
+        }())
     RT_END();
     RT_CLASS(m, Idfa::IdfaManager, "Quorim.Idfa.IdfaManager")
         RT_IMPLEMENTS(IServiceWithDependencies) RT_IMPLEMENTS(IServiceTimeoutOverride)
     RT_END();
     RT_CLASS(m, QuorimerCheckerService, "Quorim.QuorimerCheckerService") RT_IMPLEMENTS(IServiceWithDependencies) RT_END();
     RT_CLASS(m, IsQuorimerToggle, "Quorim.IsQuorimerToggle") RT_BASE(engine::Behaviour) RT_END();
-    RT_CLASS(m, ConsoleCommands, "Quorim.ConsoleCommands") RT_BASE(engine::Behaviour) RT_METHOD(LogIds) RT_END();
+    RT_CLASS(m, ConsoleCommands, "Quorim.ConsoleCommands")
+        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
+        RT_METHOD(LogIds) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
+    RT_END();
 }
 
 }  // namespace Quorim

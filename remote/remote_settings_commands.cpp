@@ -1,12 +1,20 @@
 #include "remote/remote_settings_commands.h"
 
+#include <functional>
+#include <optional>
+
 #include "data/local/data_cache_local.h"
 #include "data/online/cloud/data_cache.h"
 #include "foundation/tasks_extensions.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug_log.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/text.h"
 #include "platform/runtime/task_delay.h"
 #include "remote/remote_settings_config.h"
 #include "remote/remote_settings_service.h"
@@ -160,8 +168,12 @@ void RemoteSettingsCommands::DeleteCachedConfigsAndQuit() {
 }
 
 void RemoteSettingsCommands::ForceConfig() {
-    engine::GameObject* panel = engine::GameObject::Create(RemoteSettingsSelector::RESOURCE_NAME);
-    panel->AddComponent<RemoteSettingsSelector>();
+    const std::shared_ptr<engine::Prefab> panel = engine::Resources::LoadPrefab(RemoteSettingsSelector::RESOURCE_NAME);
+    if (!panel) {
+        engine::Debug::LogWarning(engine::Resources::LastError());
+        return;
+    }
+    panel->Instantiate();
 }
 
 void RemoteSettingsCommands::ResetService() {
@@ -171,7 +183,26 @@ void RemoteSettingsCommands::ResetService() {
 // ---- Selector panel ----
 
 void RemoteSettingsSelector::Awake() {
-    busy = true;
+    auto listen = [this](engine::Button* button, void (RemoteSettingsSelector::*action)()) {
+        if (button) _listeners.emplace_back(button, button->onClick.AddListener([this, action] { (this->*action)(); }));
+    };
+    listen(_submit, &RemoteSettingsSelector::Submit);
+    listen(_stopForcing, &RemoteSettingsSelector::StopForcing);
+    listen(_close, &RemoteSettingsSelector::Close);
+    if (_MainSelectDropdown)
+        _listeners.emplace_back(_MainSelectDropdown, _MainSelectDropdown->onValueChanged.AddListener([this](int v) {
+            mainSelection = v;
+            RefreshOptions();
+        }));
+    if (_settingsDropdown)
+        _listeners.emplace_back(_settingsDropdown, _settingsDropdown->onValueChanged.AddListener([this](int v) {
+            settingsSelection = v;
+            RefreshAbTestOptions();
+        }));
+    if (_abTestGroups)
+        _listeners.emplace_back(_abTestGroups, _abTestGroups->onValueChanged.AddListener([this](int v) { groupSelection = v; }));
+
+    SetBusy(true);
     DataCache* cache = ServicesManager::Instance().GetService<DataCache>(true);
     CachedRemoteFile cached;
     if (cache && cache->Local())
@@ -179,47 +210,93 @@ void RemoteSettingsSelector::Awake() {
     _segmentationText = cached.data;
     _baselines.clear();
     _abTests.clear();
+    bool faulty = true;
     if (_segmentationText.empty()) {
-        tooltip = "Couldn't find the Segmentation File in the Player Prefs. Please run the game to refresh your data.";
-        tooltipColour = "red";
+        SetMessage("Couldn't find the Segmentation File in the Player Prefs. Please run the game to refresh your data.", kRed);
     } else {
         try {
             SegmentationFile file = SegmentationFile::Parse(_segmentationText);
             for (const Baseline& baseline : file.baselines) _baselines.push_back(baseline.Name());
             for (const AbTest& test : file.abTests) _abTests.push_back(test.name);
+            faulty = false;
         } catch (const std::exception&) {
-            tooltip = "Segmentation File in the Player Prefs in broken. Please clear your Player Prefs and run the game "
-                      "again to refresh your data.";
-            tooltipColour = "red";
+            SetMessage("Segmentation File in the Player Prefs in broken. Please clear your Player Prefs and run the game "
+                       "again to refresh your data.",
+                       kRed);
         }
     }
-    if (tooltipColour.empty()) {
-        tooltipColour = "";
+    if (!faulty) {
         if (engine::Preferences::HasKey(RemoteSettingsKeys::FORCED_BASELINE)) {
-            tooltip = "Currently forcing baseline " + engine::Preferences::GetString(RemoteSettingsKeys::FORCED_BASELINE) + ".";
+            SetMessage("Currently forcing baseline " + engine::Preferences::GetString(RemoteSettingsKeys::FORCED_BASELINE) + ".",
+                       kPlain);
         } else if (engine::Preferences::HasKey(RemoteSettingsKeys::FORCED_AB_TEST) &&
                    engine::Preferences::HasKey(RemoteSettingsKeys::FORCED_AB_GROUP)) {
-            tooltip = "Currently forcing ab group " + engine::Preferences::GetString(RemoteSettingsKeys::FORCED_AB_TEST) +
-                      " / " + engine::Preferences::GetString(RemoteSettingsKeys::FORCED_AB_GROUP) + ".";
+            SetMessage("Currently forcing ab group " + engine::Preferences::GetString(RemoteSettingsKeys::FORCED_AB_TEST) + " / " +
+                           engine::Preferences::GetString(RemoteSettingsKeys::FORCED_AB_GROUP) + ".",
+                       kPlain);
         } else {
-            tooltip = "Currently not forcing anything.";
+            SetMessage("Currently not forcing anything.", kPlain);
             stopForcingEnabled = false;
         }
     }
-    settingsOptions = _baselines;
-    busy = false;
+    if (_stopForcing) _stopForcing->interactable = stopForcingEnabled;
+    if (_abTestGroups) _abTestGroups->gameObject()->SetActive(false);
+    Fill(_settingsDropdown, settingsOptions, _baselines, _baselinesHashCode);
+    SetBusy(false);
+}
+
+void RemoteSettingsSelector::OnDestroy() {
+    for (const auto& [control, id] : _listeners) {
+        if (!engine::Object::IsAlive(control)) continue;
+        if (auto* button = dynamic_cast<engine::Button*>(control))
+            button->onClick.RemoveListener(id);
+        else if (auto* list = dynamic_cast<engine::Dropdown*>(control))
+            list->onValueChanged.RemoveListener(id);
+    }
+    _listeners.clear();
+}
+
+void RemoteSettingsSelector::SetBusy(bool on) {
+    busy = on;
+    if (_loader) _loader->SetActive(on);
+}
+
+void RemoteSettingsSelector::SetMessage(const std::string& text, engine::Color color) {
+    tooltip = text;
+    tooltipColor = color;
+    if (_tooltip) {
+        _tooltip->text = text;
+        _tooltip->color = color;
+    }
+}
+
+void RemoteSettingsSelector::Fill(engine::Dropdown* list, std::vector<std::string>& shown, const std::vector<std::string>& names,
+                                  std::int64_t& hash) {
+    std::int64_t h = static_cast<std::int64_t>(names.size());
+    for (const std::string& name : names) h = h * 31 + static_cast<std::int64_t>(std::hash<std::string>{}(name) & 0xFFFFFFF);
+    if (h == hash && shown == names) return;
+    hash = h;
+    shown = names;
+    if (!list) return;
+    list->ClearOptions();
+    list->options = names;
+    list->SetValueWithoutNotify(0);
+    list->RefreshShownValue();
 }
 
 void RemoteSettingsSelector::RefreshOptions() {
-    groupOptions.clear();
     if (mainSelection == 0) {
-        settingsOptions = _baselines;
+        if (_abTestGroups) _abTestGroups->gameObject()->SetActive(false);
+        groupOptions.clear();
+        _abGroupsHashCode = -1;
+        Fill(_settingsDropdown, settingsOptions, _baselines, _baselinesHashCode);
+        _abTestsHashCode = -1;
         return;
     }
-    settingsOptions = _abTests;
+    Fill(_settingsDropdown, settingsOptions, _abTests, _abTestsHashCode);
+    _baselinesHashCode = -1;
     if (_abTests.empty()) {
-        tooltip = "There are no Ab Tests in your game.";
-        tooltipColour = "yellow";  // red 255, green 235, blue 4
+        SetMessage("There are no Ab Tests in your game.", kYellow);
         return;
     }
     settingsSelection = 0;
@@ -227,19 +304,22 @@ void RemoteSettingsSelector::RefreshOptions() {
 }
 
 void RemoteSettingsSelector::RefreshAbTestOptions() {
-    groupOptions.clear();
     if (mainSelection == 0 || _segmentationText.empty()) return;
+    _abGroups.clear();
     try {
         SegmentationFile file = SegmentationFile::Parse(_segmentationText);
-        if (settingsSelection < 0 || settingsSelection >= static_cast<int>(file.abTests.size())) return;
-        for (const AbGroup& group : file.abTests[settingsSelection].groups) groupOptions.push_back(group.name);
+        if (settingsSelection >= 0 && settingsSelection < static_cast<int>(file.abTests.size()))
+            for (const AbGroup& group : file.abTests[settingsSelection].groups) _abGroups.push_back(group.name);
     } catch (const std::exception&) {
     }
+    if (_abTestGroups) _abTestGroups->gameObject()->SetActive(true);
+    groupSelection = 0;
+    Fill(_abTestGroups, groupOptions, _abGroups, _abGroupsHashCode);
 }
 
 void RemoteSettingsSelector::Submit() {
     if (busy || _segmentationText.empty()) return;
-    busy = true;
+    SetBusy(true);
     std::optional<SegmentationFile> file;
     try {
         file = SegmentationFile::Parse(_segmentationText);
@@ -253,7 +333,7 @@ void RemoteSettingsSelector::Submit() {
     } else if (file && mainSelection == 0 && within(settingsSelection, file->baselines.size())) {
         RemoteSettingsController::ForceBaseline(file->baselines[settingsSelection].baselineId);
     } else {
-        busy = false;
+        SetBusy(false);
         return;
     }
     Restart();

@@ -4,6 +4,9 @@
 #include "backend/backend_types.h"
 #include "data/online/online_data_types.h"
 #include "data/progression/game_progression_service.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/text.h"
 #include "platform/runtime/type_registry.h"
 #include "remote/remote_settings_commands.h"
 #include "remote/remote_settings_config.h"
@@ -79,6 +82,8 @@ void RegisterRemoteSettingsTypes() {
     RT_END();
     RT_CLASS(m, RemoteSettingsSelector, "Quorim.RemoteSettingsSelector")
         RT_BASE(engine::Behaviour)
+        RT_FIELD(_loader) RT_FIELD(_tooltip) RT_FIELD(_MainSelectDropdown) RT_FIELD(_settingsDropdown)
+        RT_FIELD(_abTestGroups) RT_FIELD(_stopForcing) RT_FIELD(_submit) RT_FIELD(_close)
         RT_METHOD(Submit) RT_METHOD(StopForcing) RT_METHOD(Close) RT_METHOD(RefreshOptions) RT_METHOD(RefreshAbTestOptions)
     RT_END();
 }

@@ -10,7 +10,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build" -DQR_BUILD_TESTS=OFF -DQR_BUILD_BENCH=OFF
+# QR_GAME_BUILD_DIR and QR_GAME_CMAKE_OPTIONS build another variant (the editor session's).
+build=${QR_GAME_BUILD_DIR:-$root/build}
+# shellcheck disable=SC2086
+bash "$root/scripts/build.sh" "$build" -DQR_BUILD_TESTS=OFF -DQR_BUILD_BENCH=OFF ${QR_GAME_CMAKE_OPTIONS:-}
 
 data_home=${XDG_DATA_HOME:-${HOME:-.}/.local/share}
 db="$data_home/dev-backend.sqlite"
@@ -40,7 +43,7 @@ if [ ${#game_args[@]} -eq 0 ] || { [ $offline -eq 1 ] && [ ${#game_args[@]} -eq 
 fi
 
 if [ $offline -eq 1 ]; then
-  exec "$root/build/app/quorim_racer" "${game_args[@]}"
+  exec "$build/app/quorim_racer" "${game_args[@]}"
 fi
 
 mkdir -p "$(dirname "$db")"
@@ -62,7 +65,7 @@ if [ $virtual -eq 1 ]; then
   game_args+=(--clock-file "$work/clock")
 fi
 if [ -n "$seed" ]; then backend_args+=(--seed "$seed"); fi
-"$root/build/tools/quorim_dev_backend" "${backend_args[@]}" >"$work/backend.log" 2>&1 &
+"$build/tools/quorim_dev_backend" "${backend_args[@]}" >"$work/backend.log" 2>&1 &
 backend_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$work/port" ] && break
@@ -76,7 +79,7 @@ done
 [ -s "$work/port" ] || { echo "run-game.sh: the development backend did not start" >&2; exit 1; }
 port=$(cat "$work/port")
 set +e
-"$root/build/app/quorim_racer" --backend "http://127.0.0.1:$port" "${game_args[@]}"
+"$build/app/quorim_racer" --backend "http://127.0.0.1:$port" "${game_args[@]}"
 status=$?
 set -e
 exit $status

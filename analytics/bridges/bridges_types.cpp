@@ -7,6 +7,7 @@
 #include "analytics/bridges/attribution/ios_attribution.h"
 #include "analytics/bridges/conversion_events/conversion_events_service.h"
 #include "analytics/bridges/crash_detector/crash_detector_service.h"
+#include "analytics/bridges/crashlytics/crashlytics_bridge_debug.h"
 #include "analytics/bridges/crashlytics/crashlytics_service.h"
 #include "analytics/bridges/facebook/facebook_bridge.h"
 #include "analytics/bridges/firebase/firebase_initializer_service.h"
@@ -15,9 +16,12 @@
 #include "analytics/bridges/heartbeat/launch_heartbeat_tracker_service.h"
 #include "analytics/bridges/held_records.h"
 #include "analytics/bridges/performance/game_performance_tracker.h"
+#include "analytics/bridges/performance/performance_debug.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/behaviour.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/service_contracts.h"
+#include "services/editor_flags/expose_attributes.h"
 
 namespace Quorim {
 
@@ -89,6 +93,25 @@ void RegisterAnalyticsBridgesTypes() {
     // ---- components ----
     RT_CLASS(m, Updater, "Quorim.Analytics.Updater") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, CrashDetectorQuitWatcher, "Quorim.Analytics.CrashDetectorQuitWatcher") RT_BASE(engine::Behaviour) RT_END();
+
+    // ---- debug-editor components (made only where the editor is available) ----
+    RT_CLASS(m, CrashlyticsBridgeDebug, "Quorim.Analytics.CrashlyticsBridgeDebug")
+        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
+        RT_METHOD(ThrowUncaughtException) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
+        RT_METHOD(TriggerEngineCrash) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
+        RT_METHOD(RecordAndroidException) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
+        RT_METHOD(TriggerAndroidUncaughtException) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
+    RT_END();
+    RT_CLASS(m, GamePerformanceTrackerCommands, "Quorim.Analytics.GamePerformanceTrackerCommands")
+        RT_BASE(engine::Behaviour) RT_ATTRIBUTE(std::make_shared<ExposeClassAttribute>())
+        RT_PROPERTY(IsPerfUiVisible, IsPerfUiVisible, SetIsPerfUiVisible)
+        RT_ATTRIBUTE(std::make_shared<ExposePropertyAttribute>())
+    RT_END();
+    RT_CLASS(m, APerformanceDisplay, "Quorim.Analytics.APerformanceDisplay")
+        RT_BASE(engine::Behaviour) RT_ABSTRACT() RT_FIELD(text)
+    RT_END();
+    RT_CLASS(m, CPUDisplay, "Quorim.Analytics.CPUDisplay") RT_BASE(APerformanceDisplay) RT_END();
+    RT_CLASS(m, RAMDisplay, "Quorim.Analytics.RAMDisplay") RT_BASE(APerformanceDisplay) RT_END();
 
     // ---- services ----
     RT_CLASS(m, FirebaseInitializerService, "Quorim.Analytics.FirebaseInitializerService") RT_IMPLEMENTS(IService) RT_END();

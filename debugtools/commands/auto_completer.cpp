@@ -323,10 +323,10 @@ bool CommandLine::TryAutoComplete() {
     return true;
 }
 
-void CommandLine::TryLaunchCommand() {
+bool CommandLine::TryLaunchCommand() {
     bool completedNow = false;
     if (!completer.HasPendingCommand()) completedNow = TryAutoComplete();
-    if (!completer.HasPendingCommand()) return;
+    if (!completer.HasPendingCommand()) return false;
     const std::string text = completedNow ? _currentCommandString : _autoCompletedCommandString;
     std::vector<rt::Value> values = completer.GetCommandParameters();
     TryParseParameters(text, values);
@@ -335,6 +335,7 @@ void CommandLine::TryLaunchCommand() {
     _currentCommandString.clear();
     _autoCompletedCommandString.clear();
     ClearInput();
+    return true;
 }
 
 void CommandLine::ClearInput() {

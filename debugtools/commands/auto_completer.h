@@ -93,7 +93,8 @@ public:
     void SetupCommands(const std::vector<const rt::TypeInfo*>& classes);
     void OnInputFieldChanged(const std::string& text);
     bool TryAutoComplete();
-    void TryLaunchCommand();
+    // Completes first when nothing is pending; true when a command was launched.
+    bool TryLaunchCommand();
     void ClearInput();
     void UpdateToPreviousCommand();
     void UpdateToNextCommand();

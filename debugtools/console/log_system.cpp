@@ -51,6 +51,7 @@ void LogSystem::Awake() {
         return;
     }
     _instance = this;
+    onActivateConsoleEvent.Invoke(Quorim::InGameEditor::IsAvailable);
     runningRoutine = StartCoroutine(FillRoutine());
 }
 
@@ -235,7 +236,31 @@ void LogSystem::FilterLogType(const std::string& filterType) {
         _isSelectedWarning = !_isSelectedWarning;
     else if (filterType == "Error" || filterType == "Assert" || filterType == "Exception")
         _isSelectedError = !_isSelectedError;
+    UpdateButtonsBackgroundColor(filterType);
     UpdateViewport();
+}
+
+void LogSystem::UpdateButtonsBackgroundColor(const std::string& filterType) {
+    auto rgb = [](int r, int g, int b) { return engine::Color(r / 255.f, g / 255.f, b / 255.f, 1); };
+    LogTypeButton* button = nullptr;
+    engine::Text* counter = nullptr;
+    bool on = false;
+    engine::Color iconOn;
+    if (filterType == "Log") {
+        button = &consoleRefs.infoLogs, counter = templatesRefs.infoLogsCount, on = _isSelectedInfo;
+        iconOn = rgb(235, 235, 235);
+    } else if (filterType == "Warning") {
+        button = &consoleRefs.warningLogs, counter = templatesRefs.warningLogsCount, on = _isSelectedWarning;
+        iconOn = rgb(255, 199, 0);
+    } else if (filterType == "Error" || filterType == "Assert" || filterType == "Exception") {
+        button = &consoleRefs.errorLogs, counter = templatesRefs.errorLogsCount, on = _isSelectedError;
+        iconOn = rgb(255, 1, 62);
+    } else {
+        return;
+    }
+    if (button->background) button->background->color = on ? rgb(33, 34, 37) : rgb(45, 46, 50);
+    if (button->icon) button->icon->color = on ? iconOn : rgb(102, 102, 102);
+    if (counter) counter->color = on ? rgb(255, 255, 255) : rgb(125, 123, 123);
 }
 
 void LogSystem::ShowLogDetails(std::int32_t rowId) {

@@ -22,6 +22,7 @@
 #include "debugtools/console/log_entry.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/ui/ui_event.h"
 #include "presentation/scroll/recycling_scroll_list.h"
 
 namespace engine {
@@ -42,6 +43,17 @@ struct LogTemplateInfo {
 };
 
 class LogSystem;
+
+// One type filter button of the console: its background and its icon (its counter is the
+// templates' count text).
+struct LogTypeButton {
+    engine::Image* background = nullptr;
+    engine::Image* icon = nullptr;
+};
+// The console's three type filter buttons.
+struct ConsoleRefs {
+    LogTypeButton infoLogs, warningLogs, errorLogs;
+};
 
 // The row list's data source: one record per shown line, ascending by index.
 class RecyclableScroller : public IScrollListDataSource {
@@ -100,7 +112,10 @@ public:
     static LogSystem* GetInstance() { return _instance; }
 
     TemplatesRefs templatesRefs;
+    ConsoleRefs consoleRefs;
     bool showTime = true;
+    // Raised once at creation with the availability flag.
+    engine::UiEvent<bool> onActivateConsoleEvent;
 
     // The editor's views; Hide first drops the display state.
     void Show();
@@ -115,6 +130,9 @@ public:
     void FilterText();
     void ResetFilterText();
     void FilterLogType(const std::string& filterType);
+    // Redraws the filter button of the type's group: switched on, a dark background and the
+    // group's colour; off, greyed.
+    void UpdateButtonsBackgroundColor(const std::string& filterType);
     void ShowLogDetails(std::int32_t rowId);
     void BackToConsole();
     void CopyToClipboard();

@@ -12,6 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
+#include "platform/runtime/parameter_names.h"
 #include "services/core/services_manager.h"
 
 namespace Quorim::InGame::Editor {
@@ -222,7 +223,7 @@ InGameEditorCell* CreateMethodCellFor(const rt::TypeInfo& c, const ExposedMethod
         const std::string fullName = MethodFullName(c, *m.method);
         for (std::size_t i = 0; i < params.size(); ++i) {
             const rt::TypeInfo& pt = *params[i];
-            const std::string pname = "arg" + std::to_string(i);
+            const std::string pname = rt::ParameterName(*m.method, i);
             auto* p = GetCellForType(pt, row->refs.parameters, true, CellKind::Parameter, overlay);
             // The placeholder representation: only its options and kind are read.
             static const ExposeFieldAttribute kDefaults;

@@ -86,11 +86,11 @@ std::vector<rt::Value> ExposedPropertyRepresentation::Get(rt::Object* instance) 
 
 ExposedMethodRepresentation::ExposedMethodRepresentation(const rt::TypeInfo& t, const rt::MethodInfo& m,
                                                          const ParentExposeAttribute* attribute)
-    : method(&m) {
+    : method(&m), _parameterInfos(m.ParameterTypes()) {
     type = &t;
     isStatic = m.IsStatic();
     exposeAttribute = attribute;
-    for (const rt::TypeInfo* p : m.ParameterTypes()) _parameters.push_back(DefaultParameter(*p));
+    for (const rt::TypeInfo* p : _parameterInfos) _parameters.push_back(DefaultParameter(*p));
 }
 
 rt::Value ExposedMethodRepresentation::DefaultParameter(const rt::TypeInfo& t) {

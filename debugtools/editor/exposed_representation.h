@@ -71,13 +71,14 @@ public:
     void Set(rt::Object* instance, const std::vector<rt::Value>* values) const override;
     std::vector<rt::Value> Get(rt::Object* instance) const override;
     const std::string& MemberName() const override { return method->Name(); }
-    const std::vector<const rt::TypeInfo*>& ParameterInfos() const { return method->ParameterTypes(); }
+    const std::vector<const rt::TypeInfo*>& ParameterInfos() const { return _parameterInfos; }
 
     // The default argument of a parameter type: "\"\"" for text, typed zero, false, else a new
     // default value of the type (none when it has no parameterless constructor).
     static rt::Value DefaultParameter(const rt::TypeInfo& type);
 
 private:
+    std::vector<const rt::TypeInfo*> _parameterInfos;
     std::vector<rt::Value> _parameters;
 };
 

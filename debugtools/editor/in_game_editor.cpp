@@ -12,6 +12,8 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/ui/event_system.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/type_registry.h"
 #include "services/editor_flags/expose_marks.h"
@@ -34,16 +36,53 @@ std::shared_ptr<InGameEditor>& InGameEditor::Slot() {
     return instance;
 }
 
+namespace {
+std::shared_ptr<InGameEditor> LoadEditorAsset(const std::string& path) {
+    return std::dynamic_pointer_cast<InGameEditor>(engine::Resources::Load(path, rt::TypeOf<InGameEditor>()));
+}
+const std::string& AssetPath() {
+    static const std::string path = std::string(InGameEditor::RESOURCES_FOLDER_NAME) + "/" + InGameEditor::FILE_NAME;
+    return path;
+}
+}  // namespace
+
 InGameEditor* InGameEditor::Instance() {
     auto& slot = Slot();
     if (slot && slot->IsAlive()) return slot.get();
-    auto loaded = engine::Resources::Load(std::string(RESOURCES_FOLDER_NAME) + "/" + FILE_NAME, rt::TypeOf<InGameEditor>());
-    slot = std::dynamic_pointer_cast<InGameEditor>(loaded);
+    slot = LoadEditorAsset(AssetPath());
+    if (!slot) slot = std::static_pointer_cast<InGameEditor>(AssetSingleton<InGameEditor>::Instance().shared_from_this());
+    return slot.get();
+}
+
+InGameEditor* InGameEditor::CreateOrFetchAsset() {
+    auto& slot = Slot();
+    if (slot && slot->IsAlive()) return slot.get();
+    slot = LoadEditorAsset(FILE_NAME);
+    if (!slot)
+        for (InGameEditor* loaded : engine::Resources::FindObjectsOfTypeAll<InGameEditor>()) {
+            slot = std::static_pointer_cast<InGameEditor>(loaded->shared_from_this());
+            break;
+        }
+    if (!slot) slot = LoadEditorAsset(AssetPath());
     if (!slot) slot = engine::ScriptableObject::CreateInstance<InGameEditor>();
     return slot.get();
 }
 
-void InGameEditor::ResetForTests() { Slot().reset(); }
+InGameEditorUI* InGameEditor::EditorUITemplate() {
+    if (!templatesRefs.editorUITemplate)
+        if (engine::World* world = engine::World::Current())
+            for (engine::Component* c : world->FindObjectsOfType(rt::TypeOf<InGameEditorUI>(), true))
+                if (!SceneObjectExtensions::IsSceneObject(c->gameObject())) {
+                    templatesRefs.editorUITemplate = static_cast<InGameEditorUI*>(c);
+                    break;
+                }
+    return templatesRefs.editorUITemplate;
+}
+
+void InGameEditor::ResetForTests() {
+    Slot().reset();
+    AssetSingleton<InGameEditor>::SetInstance(nullptr);
+}
 
 namespace {
 void Active(engine::GameObject* g, bool on) {
@@ -107,14 +146,48 @@ void InGameEditor::InvokeMethodPopup(bool active) {
 }
 
 void InGameEditor::InvokeMethodPopup() {
-    InGameEditorUI* ui = EditorCanvas;
+    if (InGameEditorUI* ui = EditorCanvas) ui->StartCoroutine(InvokeMethodPopupRoutine());
+}
+
+engine::Routine InGameEditor::InvokeMethodPopupRoutine() {
+    InvokeMethodPopup(true);
+    co_await engine::WaitForSeconds{2};
+    InvokeMethodPopup(false);
+}
+
+InGameEditorUI* InGameEditor::FindEditorCanvas() {
+    if (engine::Object::IsAlive(EditorCanvas)) return EditorCanvas;
+    EditorCanvas = nullptr;
+    if (engine::World* world = engine::World::Current()) {
+        InGameEditorUI* loaded = nullptr;
+        for (engine::Component* c : world->FindObjectsOfType(rt::TypeOf<InGameEditorUI>(), true)) {
+            if (!SceneObjectExtensions::IsSceneObject(c->gameObject())) continue;
+            if (c->gameObject()->activeInHierarchy()) {
+                EditorCanvas = static_cast<InGameEditorUI*>(c);
+                break;
+            }
+            if (!loaded) loaded = static_cast<InGameEditorUI*>(c);
+        }
+        if (!EditorCanvas) EditorCanvas = loaded;
+    }
+    if (!EditorCanvas) engine::Debug::Log("Couldn't find the InGame Editor in the Scene and no prefab was defined for instantiation.");
+    return EditorCanvas;
+}
+
+void InGameEditor::OnGameStart() {
+    InGameEditorUI* ui = FindEditorCanvas();
     if (!ui) return;
-    auto routine = [](InGameEditor* self) -> engine::Routine {
-        self->InvokeMethodPopup(true);
-        co_await engine::WaitForSeconds{2};
-        self->InvokeMethodPopup(false);
-    };
-    ui->StartCoroutine(routine(this));
+    engine::GameObject* object = ui->gameObject();
+    object->transform()->SetParent(nullptr, false);
+    object->SetActive(true);
+    engine::Object::DontDestroyOnLoad(object);
+    Hide();
+    ui->CreateUI();
+    if (!engine::EventSystem::current()) {
+        engine::GameObject* events = engine::GameObject::Create("EventSystem");
+        events->AddComponent<engine::EventSystem>();
+        events->AddComponent<engine::StandaloneInputModule>();
+    }
 }
 
 std::vector<const rt::TypeInfo*> InGameEditor::FindExposedClasses() {
@@ -196,10 +269,16 @@ void RegisterEditorSettingsTypes() {
     RT_RECORD(m, NotificationSettings, "Quorim.InGame.Editor.NotificationSettings")
         RT_FIELD(_exception) RT_FIELD(_error) RT_FIELD(_warning) RT_FIELD(_assert) RT_FIELD(_log)
     RT_END();
+    RT_RECORD(m, StringTypeSerializationEntry, "Quorim.InGame.Editor.StringTypeSerializationEntry")
+        RT_FIELD(key) RT_FIELD(value)
+    RT_END();
+    RT_RECORD(m, TemplatesRefs, "Quorim.InGame.Editor.TemplatesRefs")
+        RT_FIELD(unknownTypeSerialization) RT_FIELD(enumSerialization) RT_FIELD(typeSerializationsTemplates)
+    RT_END();
     RT_CLASS(m, InGameEditor, "Quorim.InGame.Editor.InGameEditor")
         RT_BASE(engine::ScriptableObject) RT_SERIALIZABLE()
         RT_FIELD(openEditorButtonVariables) RT_FIELD(openInputChar) RT_FIELD(showFPSCounter) RT_FIELD(showMemory)
-        RT_FIELD(defaultSlackChannel) RT_FIELD(notificationSettings)
+        RT_FIELD(defaultSlackChannel) RT_FIELD(notificationSettings) RT_FIELD(templatesRefs)
         RT_FIELD(displayConsoleByDefault) RT_NONSERIALIZED()
     RT_END();
 }

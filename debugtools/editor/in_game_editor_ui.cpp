@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "foundation/scene_object_extensions.h"
+#include "debugtools/commands/mobile_input_field.h"
 #include "foundation/type_reflection.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/selectable.h"
 #include "services/editor_flags/in_game_editor.h"
 
@@ -60,7 +62,36 @@ void InGameEditorUI::CreateScreen() {
 }
 
 void InGameEditorUI::Awake() {
-    if (InGameEditor* s = InGameEditor::Instance()) _openConsoleKeyCode = InputCommandHelper::ChartoKeycode(s->openInputChar);
+    if (InGameEditor* s = InGameEditor::Instance()) {
+        _openConsoleKeyCode = InputCommandHelper::ChartoKeycode(s->openInputChar);
+        templates = TypeSerializationTemplates::FromRefs(s->templatesRefs);
+    }
+    const std::pair<engine::Button*, std::function<void()>> buttons[] = {
+        {_autoCompleteButton, [this] { TryAutoComplete(); }},
+        {_historyUpButton, [this] { UpdateToPreviousCommand(); }},
+        {_historyDownButton, [this] { UpdateToNextCommand(); }},
+        {_validatedButton, [this] { TryLaunchCommand(); }},
+        {clearButton, [this] { ClearInput(); }},
+    };
+    for (const auto& [button, handler] : buttons)
+        if (button) _buttonListeners.emplace_back(button, button->onClick.AddListener(handler));
+    if (_mobileInputField) _inputListener = _mobileInputField->inputUpdated.AddListener([this] { OnInputFieldChanged(); });
+}
+
+void InGameEditorUI::OnDestroy() {
+    for (const auto& [button, id] : _buttonListeners)
+        if (engine::Object::IsAlive(button)) button->onClick.RemoveListener(id);
+    _buttonListeners.clear();
+    if (_mobileInputField && engine::Object::IsAlive(_mobileInputField) && _inputListener)
+        _mobileInputField->inputUpdated.RemoveListener(_inputListener);
+    _inputListener = 0;
+}
+
+void InGameEditorUI::Start() { StartCoroutine(StartRoutine()); }
+
+engine::Routine InGameEditorUI::StartRoutine() {
+    co_await engine::NextFrame{};
+    if (editor) ++layoutRebuilds;  // the editor's rect laid out at once
 }
 
 void InGameEditorUI::OnEnable() {
@@ -69,10 +100,10 @@ void InGameEditorUI::OnEnable() {
 
 void InGameEditorUI::Update() {
     using K = engine::KeyCode;
-    if (engine::Input::GetKeyDown(K::Tab)) commandLine.TryAutoComplete();
-    if (engine::Input::GetKeyDown(K::Return)) commandLine.TryLaunchCommand();
-    if (engine::Input::GetKeyDown(K::UpArrow)) commandLine.UpdateToPreviousCommand();
-    if (engine::Input::GetKeyDown(K::DownArrow)) commandLine.UpdateToNextCommand();
+    if (engine::Input::GetKeyDown(K::Tab)) TryAutoComplete();
+    if (engine::Input::GetKeyDown(K::Return)) TryLaunchCommand();
+    if (engine::Input::GetKeyDown(K::UpArrow)) UpdateToPreviousCommand();
+    if (engine::Input::GetKeyDown(K::DownArrow)) UpdateToNextCommand();
     if (_openConsoleKeyCode && engine::Input::GetKeyDown(*_openConsoleKeyCode)) {
         InGameEditor* s = InGameEditor::Instance();
         if (_isIngameEditorShown)
@@ -112,7 +143,9 @@ void InGameEditorUI::CreateUI() {
     favoriteStaticCells.clear();
     classes = GetExposedTypes();
     CreateClassesCells();
-    commandLine.SetupCommands(classes);
+    SetupCommands();
+    _prevCellGroup = nullptr;
+    _prevCellGroupInstance = nullptr;
     SetAllGroupsVisibility(false);
     SetAllInstancesVisibility(false);
     UpdateFavoriteView();
@@ -139,14 +172,152 @@ void InGameEditorUI::CreateClassesCells() {
     if (tree.groups.empty()) tree.GetOrCreateGroup("NOTHING TO DISPLAY", cellsHolder, this)->cell->refs.arrowShown = false;
 }
 
+std::vector<rt::Object*> InGameEditorUI::GetAllInstancesOf(engine::GameObject* object, const rt::TypeInfo& c) {
+    std::vector<rt::Object*> out;
+    if (!object) return out;
+    if (engine::Component* own = object->GetComponent(c)) out.push_back(own);
+    for (engine::GameObject* child : SceneObjectExtensions::GetChildren(object))
+        if (engine::Component* found = child->GetComponent(c)) out.push_back(found);
+    return out;
+}
+
 void InGameEditorUI::SetAllGroupsVisibility(bool visible) {
     for (auto& [name, g] : tree.groups) g->cell->SetChildrenVisibility(visible, false);
     RebuildLayout();
 }
 
+void InGameEditorUI::ToggleAllGroupsVisibility() {
+    for (auto& [name, g] : tree.groups) g->cell->ToggleChildrenVisibility(false);
+    RebuildLayout();
+}
+
+void InGameEditorUI::SetGroupVisibility(const std::string& groupName, bool visible, bool forceRebuild) {
+    if (CellGroup* g = tree.GetGroup(groupName)) g->cell->SetChildrenVisibility(visible, forceRebuild);
+}
+
+void InGameEditorUI::ToggleGroupVisibility(const std::string& groupName, bool forceRebuild) {
+    if (CellGroup* g = tree.GetGroup(groupName)) g->cell->ToggleChildrenVisibility(forceRebuild);
+}
+
 void InGameEditorUI::SetAllInstancesVisibility(bool visible) {
     for (CellGroupInstance* gi : tree.GetAllInstances()) gi->cell->SetChildrenVisibility(visible, false);
     RebuildLayout();
+}
+
+void InGameEditorUI::ToggleAllInstancesVisibility() {
+    for (CellGroupInstance* gi : tree.GetAllInstances()) gi->cell->ToggleChildrenVisibility(false);
+    RebuildLayout();
+}
+
+void InGameEditorUI::SetInstanceVisibility(CellGroupInstance* row, bool visible, bool forceRebuild) {
+    if (row && row->cell) row->cell->SetChildrenVisibility(visible, forceRebuild);
+}
+
+void InGameEditorUI::SetInstanceVisibility(rt::Object* instance, bool visible, const std::string& groupName,
+                                           bool forceRebuild) {
+    SetInstanceVisibility(tree.GetInstance(instance, groupName), visible, forceRebuild);
+}
+
+void InGameEditorUI::ToggleInstanceVisibility(CellGroupInstance* row, bool forceRebuild) {
+    if (row && row->cell) row->cell->ToggleChildrenVisibility(forceRebuild);
+}
+
+void InGameEditorUI::ToggleInstanceVisibility(rt::Object* instance, const std::string& groupName, bool forceRebuild) {
+    ToggleInstanceVisibility(tree.GetInstance(instance, groupName), forceRebuild);
+}
+
+void InGameEditorUI::CollapseTreeCells() {
+    if (_prevCellGroup && _prevCellGroup->cell) _prevCellGroup->cell->SetChildrenVisibility(false, true);
+    _prevCellGroup = nullptr;
+    if (_prevCellGroupInstance && _prevCellGroupInstance->cell) _prevCellGroupInstance->cell->SetChildrenVisibility(false, true);
+    _prevCellGroupInstance = nullptr;
+}
+
+void InGameEditorUI::ExpandTreeCells() { StartCoroutine(ExpandTreeCellsRoutine()); }
+
+engine::Routine InGameEditorUI::ExpandTreeCellsRoutine() {
+    CollapseTreeCells();
+    co_await engine::WaitForSeconds{0.1};
+    const InputCommand* command = _autoCompleter.PrevInputCommand();
+    if (!command) co_return;
+    const std::string groupName = command->GroupName;
+    if (CellGroup* group = tree.GetGroup(groupName)) {
+        StartCoroutine(ScrollToCellGroupRoutine(group));
+        group->cell->SetChildrenVisibility(true, true);
+        _prevCellGroup = group;
+        co_await engine::WaitForSeconds{0.5};
+    }
+    const std::optional<rt::Object*> instance = _autoCompleter.PrevInstance();
+    if (!instance) co_return;
+    if (CellGroupInstance* row = tree.GetInstance(*instance, groupName)) {
+        row->cell->SetChildrenVisibility(true, true);
+        _prevCellGroupInstance = row;
+    }
+}
+
+void InGameEditorUI::ScrollToCellGroup(CellGroup* group) { StartCoroutine(ScrollToCellGroupRoutine(group)); }
+
+engine::Routine InGameEditorUI::ScrollToCellGroupRoutine(CellGroup* group) {
+    co_await engine::NextFrame{};
+    if (!group || !group->cell) co_return;
+    auto it = _cellGroupToOffset.find(group);
+    if (it == _cellGroupToOffset.end()) {
+        engine::Vector2 offset{0, 0};
+        if (auto* rect = SceneObjectExtensions::GetRectTransform(group->cell->gameObject())) offset = rect->offsetMax();
+        it = _cellGroupToOffset.emplace(group, offset).first;
+    }
+    if (_editorScrollRect && _editorScrollRect->content) {
+        engine::RectTransform* content = _editorScrollRect->content;
+        content->set_localPosition({content->localPosition().x, -it->second.y, 0});
+    }
+}
+
+void InGameEditorUI::ShowCommandText(const std::string& text) {
+    commandLine.fieldText = text;
+    if (!_mobileInputField) return;
+    _inputCommandLock = true;
+    _mobileInputField->SetTextProperty(text);
+    _inputCommandLock = false;
+}
+
+void InGameEditorUI::OnInputFieldChanged() {
+    if (_mobileInputField) OnInputFieldChanged(_mobileInputField->CurrentText());
+}
+
+void InGameEditorUI::OnInputFieldChanged(const std::string& text) {
+    if (_inputCommandLock) return;
+    commandLine.OnInputFieldChanged(text);
+    if (text.empty()) CollapseTreeCells();
+}
+
+bool InGameEditorUI::TryAutoComplete() {
+    if (!commandLine.TryAutoComplete()) return false;
+    ShowCommandText(commandLine.fieldText);
+    StartCoroutine(ExpandTreeCellsRoutine());
+    return true;
+}
+
+void InGameEditorUI::TryLaunchCommand() {
+    if (!commandLine.TryLaunchCommand()) return;
+    ClearInput();
+}
+
+void InGameEditorUI::ClearInput() {
+    commandLine.ClearInput();
+    ShowCommandText("");
+    if (_mobileInputField) _mobileInputField->Clear();
+    CollapseTreeCells();
+    if (InGameEditor* s = InGameEditor::Instance()) s->InvokeMethodPopup();
+}
+
+void InGameEditorUI::UpdateToPreviousCommand() {
+    commandLine.UpdateToPreviousCommand();
+    ShowCommandText(commandLine.fieldText);
+}
+
+void InGameEditorUI::UpdateToNextCommand() {
+    commandLine.UpdateToNextCommand();
+    ShowCommandText(commandLine.fieldText);
 }
 
 void InGameEditorUI::RebuildLayout() {
@@ -189,6 +360,11 @@ InGameEditorCell* InGameEditorUI::GetOrCreateFavoriteCell(const ParentExposedRep
 
 void InGameEditorUI::RemoveFavorite(const ParentExposedRepresentation* r, rt::Object* instance) {
     if (InGameEditorCell* cell = GetOrCreateFavoriteCell(r, instance)) engine::Object::Destroy(cell->gameObject());
+    RemoveFavoriteCell(r, instance);
+    UpdateFavoriteView();
+}
+
+void InGameEditorUI::RemoveFavoriteCell(const ParentExposedRepresentation* r, rt::Object* instance) {
     if (instance) {
         if (dynamic_cast<const ExposedMethodRepresentation*>(r)) {
             favoriteCells.erase(r);
@@ -198,7 +374,18 @@ void InGameEditorUI::RemoveFavorite(const ParentExposedRepresentation* r, rt::Ob
     } else {
         favoriteStaticCells.erase(r);
     }
-    UpdateFavoriteView();
+}
+
+void InGameEditorUI::EnableFavoriteView(bool enabled) {
+    if (favoriteView) favoriteView->SetActive(enabled);
+}
+
+void InGameEditorUI::SetFavoriteScrollViewHeight(float height) {
+    favoriteScrollHeight = height;
+    if (scrollViewRectTransform) {
+        const engine::Vector2 size = scrollViewRectTransform->sizeDelta();
+        scrollViewRectTransform->set_sizeDelta({size.x, height});
+    }
 }
 
 int InGameEditorUI::GetFavoriteCount() const {
@@ -216,21 +403,22 @@ float InGameEditorUI::GetCalculatedFavoritescrollViewHeight() const {
 
 void InGameEditorUI::UpdateFavoriteView() {
     if (!favoriteView) return;
-    favoriteView->SetActive(GetFavoriteCount() > 0);
-    favoriteScrollHeight = toogle ? 0 : GetCalculatedFavoritescrollViewHeight();
+    EnableFavoriteView(GetFavoriteCount() > 0);
+    SetFavoriteScrollViewHeight(toogle ? 0 : GetCalculatedFavoritescrollViewHeight());
     RebuildFavoriteLayout();
 }
 
 void InGameEditorUI::ToggleFavoriteShrink() {
     if (favoriteScrollHeight < 1) {
-        favoriteScrollHeight = GetCalculatedFavoritescrollViewHeight();
+        SetFavoriteScrollViewHeight(GetCalculatedFavoritescrollViewHeight());
         favoriteArrowRotation = 0;
         toogle = false;
     } else {
-        favoriteScrollHeight = 0;
+        SetFavoriteScrollViewHeight(0);
         favoriteArrowRotation = 90;
         toogle = true;
     }
+    if (favoriteToggleImgTransform) favoriteToggleImgTransform->set_localEulerAngles({0, 0, favoriteArrowRotation});
 }
 
 void InGameEditorUI::SetupButton(const OpenEditorButtonVariables& v) {
@@ -251,6 +439,8 @@ void InGameEditorUI::SetupButton(const OpenEditorButtonVariables& v) {
     if (i < 0 || i > 5) return;
     openButtonRefs.squareShown = rows[i].square;
     openButtonRefs.rectShown = !rows[i].square;
+    if (openButtonRefs.squareSprite) openButtonRefs.squareSprite->SetActive(rows[i].square);
+    if (openButtonRefs.rectSprite) openButtonRefs.rectSprite->SetActive(!rows[i].square);
     rect->set_pivot(rows[i].anchor);
     rect->set_anchorMin(rows[i].anchor);
     rect->set_anchorMax(rows[i].anchor);
@@ -259,7 +449,18 @@ void InGameEditorUI::SetupButton(const OpenEditorButtonVariables& v) {
     rect->set_anchoredPosition({0, 0});
 }
 
+void InGameEditorUI::SetupFPSCounter(const ShowFPS& v) {
+    if (fpsCounterRef.fpsCounter) fpsCounterRef.fpsCounter->SetActive(v.enabled);
+}
+
+void InGameEditorUI::SetupMemoryConsumption(const ShowMemory& v) {
+    if (memoryConsumptionRef.memoryConsumption) memoryConsumptionRef.memoryConsumption->SetActive(v.enabled);
+}
+
 void InGameEditorUI::Hide() {
+    _prevCellGroup = nullptr;
+    _prevCellGroupInstance = nullptr;
+    ShowCommandText("");
     commandLine.fieldText.clear();
     commandLine._currentCommandString = commandLine._autoCompletedCommandString = commandLine.fieldText;
     commandLine.completer.ClearCommands(commandLine.fieldText);

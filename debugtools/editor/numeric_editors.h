@@ -99,7 +99,7 @@ public:
         }
         const std::string text = value.ToString();
         if (vars.inputField->text() != text) vars.inputField->SetTextWithoutNotify(text);
-        if (vars.useSlider && vars.slider) vars.slider->SetValueWithoutNotify(static_cast<float>(*v));
+        if (vars.useSlider && vars.slider) vars.slider->SetValueWithoutNotify(GetFloatValue(*v, vars.slider->value()));
     }
 
     void OnInputChanged(const std::string& typed) override {
@@ -156,6 +156,15 @@ public:
         out = ClampValue(out);
         return true;
     }
+    // The value as a float; a failed conversion is logged and gives the fallback.
+    static float GetFloatValue(T value, float fallback) {
+        try {
+            return rt::ValueCast<float>(rt::ChangeType(rt::ToValue(value), rt::TypeOf<float>()));
+        } catch (const std::exception& e) {
+            engine::Debug::LogException(e);
+            return fallback;
+        }
+    }
     T ClampValue(T value) const {
         const float f = static_cast<float>(value);
         if (vars.useMin && f < vars.min) return StringExtensions::Parse<T>(rt::Value(vars.min).ToString());
@@ -166,7 +175,7 @@ public:
         if (clamp) value = ClampValue(value);
         ChangeValue(rt::ToValue(value));
         vars.inputField->SetTextWithoutNotify(rt::ToValue(value).ToString());
-        if (vars.useSlider && vars.slider) vars.slider->SetValueWithoutNotify(static_cast<float>(value));
+        if (vars.useSlider && vars.slider) vars.slider->SetValueWithoutNotify(GetFloatValue(value, vars.slider->value()));
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debugtools/editor/in_game_editor.h"
 #include "debugtools/editor/editor_cell.h"
 #include "debugtools/editor/in_game_editor_ui.h"
 #include "debugtools/editor/numeric_editors.h"
@@ -173,8 +174,8 @@ void ShowIfDifferent(engine::InputField* f, const std::string& text) {
 void Vector2Serialization::Build() {
     inputFieldX = MakeInputField(gameObject(), "X");
     inputFieldY = MakeInputField(gameObject(), "Y");
-    inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(0, t); });
-    inputFieldY->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(1, t); });
+    inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputXChanged(t); });
+    inputFieldY->onValueChanged.AddListener([this](const std::string& t) { OnInputYChanged(t); });
 }
 void Vector2Serialization::DisplayValue(const rt::Value& value) {
     const auto* b = value.TryGet<rt::BoxedValue>();
@@ -202,9 +203,9 @@ void Vector3Serialization::Build() {
     inputFieldX = MakeInputField(gameObject(), "X");
     inputFieldY = MakeInputField(gameObject(), "Y");
     inputFieldZ = MakeInputField(gameObject(), "Z");
-    inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(0, t); });
-    inputFieldY->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(1, t); });
-    inputFieldZ->onValueChanged.AddListener([this](const std::string& t) { OnInputChanged(2, t); });
+    inputFieldX->onValueChanged.AddListener([this](const std::string& t) { OnInputXChanged(t); });
+    inputFieldY->onValueChanged.AddListener([this](const std::string& t) { OnInputYChanged(t); });
+    inputFieldZ->onValueChanged.AddListener([this](const std::string& t) { OnInputZChanged(t); });
 }
 void Vector3Serialization::DisplayValue(const rt::Value& value) {
     const auto* b = value.TryGet<rt::BoxedValue>();
@@ -242,24 +243,54 @@ template <class E> EditorFactory Make() {
 }
 }  // namespace
 
+const std::map<std::string, EditorFactory>& TypeSerializationTemplates::EditorsByName() {
+    static const std::map<std::string, EditorFactory> editors = {
+        {"EnumSerialization", Make<EnumSerialization>()},       {"UnknownSerialization", Make<UnknownSerialization>()},
+        {"BoolSerialization", Make<BoolSerialization>()},       {"StringSerialization", Make<StringSerialization>()},
+        {"Vector2Serialization", Make<Vector2Serialization>()}, {"Vector3Serialization", Make<Vector3Serialization>()},
+        {"ByteSerialization", MakeNumeric<ByteSerialization>()},     {"SbyteSerialization", MakeNumeric<SbyteSerialization>()},
+        {"ShortSerialization", MakeNumeric<ShortSerialization>()},   {"UshortSerialization", MakeNumeric<UshortSerialization>()},
+        {"IntSerialization", MakeNumeric<IntSerialization>()},       {"UintSerialization", MakeNumeric<UintSerialization>()},
+        {"LongSerialization", MakeNumeric<LongSerialization>()},     {"UlongSerialization", MakeNumeric<UlongSerialization>()},
+        {"FloatSerialization", MakeNumeric<FloatSerialization>()},   {"DoubleSerialization", MakeNumeric<DoubleSerialization>()},
+    };
+    return editors;
+}
+
 TypeSerializationTemplates TypeSerializationTemplates::Defaults() {
+    static const std::pair<const char*, const char*> table[] = {
+        {"System.Boolean", "BoolSerialization"}, {"System.String", "StringSerialization"},
+        {"Engine.Vector2", "Vector2Serialization"}, {"Engine.Vector3", "Vector3Serialization"},
+        {"System.Byte", "ByteSerialization"},     {"System.SByte", "SbyteSerialization"},
+        {"System.Int16", "ShortSerialization"},   {"System.UInt16", "UshortSerialization"},
+        {"System.Int32", "IntSerialization"},     {"System.UInt32", "UintSerialization"},
+        {"System.Int64", "LongSerialization"},    {"System.UInt64", "UlongSerialization"},
+        {"System.Single", "FloatSerialization"},  {"System.Double", "DoubleSerialization"},
+    };
+    const auto& editors = EditorsByName();
     TypeSerializationTemplates t;
-    t.enumSerialization = Make<EnumSerialization>();
-    t.unknownTypeSerialization = Make<UnknownSerialization>();
-    t.byTypeName["System.Boolean"] = Make<BoolSerialization>();
-    t.byTypeName["System.String"] = Make<StringSerialization>();
-    t.byTypeName["Engine.Vector2"] = Make<Vector2Serialization>();
-    t.byTypeName["Engine.Vector3"] = Make<Vector3Serialization>();
-    t.byTypeName["System.Byte"] = MakeNumeric<ByteSerialization>();
-    t.byTypeName["System.SByte"] = MakeNumeric<SbyteSerialization>();
-    t.byTypeName["System.Int16"] = MakeNumeric<ShortSerialization>();
-    t.byTypeName["System.UInt16"] = MakeNumeric<UshortSerialization>();
-    t.byTypeName["System.Int32"] = MakeNumeric<IntSerialization>();
-    t.byTypeName["System.UInt32"] = MakeNumeric<UintSerialization>();
-    t.byTypeName["System.Int64"] = MakeNumeric<LongSerialization>();
-    t.byTypeName["System.UInt64"] = MakeNumeric<UlongSerialization>();
-    t.byTypeName["System.Single"] = MakeNumeric<FloatSerialization>();
-    t.byTypeName["System.Double"] = MakeNumeric<DoubleSerialization>();
+    t.enumSerialization = editors.at("EnumSerialization");
+    t.unknownTypeSerialization = editors.at("UnknownSerialization");
+    for (const auto& [type, editor] : table) t.byTypeName[type] = editors.at(editor);
+    return t;
+}
+
+TypeSerializationTemplates TypeSerializationTemplates::FromRefs(const TemplatesRefs& refs) {
+    TypeSerializationTemplates t = Defaults();
+    const auto& editors = EditorsByName();
+    auto pick = [&](const std::string& name, EditorFactory& slot, const std::string& what) {
+        if (auto it = editors.find(name); it != editors.end())
+            slot = it->second;
+        else
+            engine::Debug::LogWarning("No value editor '" + name + "' for " + what + ": the built-in one is used");
+    };
+    pick(refs.enumSerialization, t.enumSerialization, "enumerations");
+    pick(refs.unknownTypeSerialization, t.unknownTypeSerialization, "other types");
+    for (const auto& [type, editor] : refs.typeSerializationsTemplates) {
+        EditorFactory chosen = t.byTypeName.count(type) ? t.byTypeName[type] : t.unknownTypeSerialization;
+        pick(editor, chosen, type);
+        t.byTypeName[type] = chosen;
+    }
     return t;
 }
 

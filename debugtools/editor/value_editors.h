@@ -24,6 +24,7 @@ class GameObject;
 namespace Quorim::InGame::Editor {
 
 class InGameEditorCell;
+struct TemplatesRefs;
 
 class TypeSerialization : public engine::Behaviour {
 public:
@@ -89,6 +90,9 @@ public:
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(int component, const std::string& text);
+    // The fields' change handlers.
+    void OnInputXChanged(const std::string& text) { OnInputChanged(0, text); }
+    void OnInputYChanged(const std::string& text) { OnInputChanged(1, text); }
 };
 
 class Vector3Serialization : public TypeSerialization {
@@ -98,6 +102,10 @@ public:
     void DisplayValue(const rt::Value& value) override;
     void SetReadOnly(bool readOnly) override;
     void OnInputChanged(int component, const std::string& text);
+    // The fields' change handlers.
+    void OnInputXChanged(const std::string& text) { OnInputChanged(0, text); }
+    void OnInputYChanged(const std::string& text) { OnInputChanged(1, text); }
+    void OnInputZChanged(const std::string& text) { OnInputChanged(2, text); }
 };
 
 // Makes an editor on a new object under the holder.
@@ -108,6 +116,10 @@ struct TypeSerializationTemplates {
     EditorFactory unknownTypeSerialization;
     // The editors of the built-in types: bool, text, the two vectors and the numeric types.
     static TypeSerializationTemplates Defaults();
+    // The settings asset's table over the defaults; an unknown editor name keeps the default.
+    static TypeSerializationTemplates FromRefs(const TemplatesRefs& refs);
+    // Every value editor by its class name.
+    static const std::map<std::string, EditorFactory>& EditorsByName();
 };
 
 // A new control object of type W under `parent`, with a background and text graphic.

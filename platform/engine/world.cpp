@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -11,6 +12,7 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/profiler.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/routine_runner.h"
 #include "platform/engine/scene_state.h"
@@ -617,6 +619,8 @@ void World::RunFixedSteps() {
 void World::Step() {
     MakeCurrent();
     inFrame_ = true;
+    // The frame's own CPU time, for the frame timings (a measurement, never a clock of the game).
+    const auto frameStart = std::chrono::steady_clock::now();
     const double now = rt::Clock::Current().RealtimeSinceStartup();
     const double real = std::max(0.0, now - time_.lastRealtime);
     time_.lastRealtime = now;
@@ -666,6 +670,8 @@ void World::Step() {
     if (indexHasDead_) DropDeadFromIndex();  // before their memory goes
     released_.clear();
     inFrame_ = false;
+    FrameTimingManager::RecordFrame(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
     if (Application::quitRequested()) Quit();
 }
 

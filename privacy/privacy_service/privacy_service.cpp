@@ -88,6 +88,8 @@ rt::Task<ServiceInitializationResponse::Ptr> PrivacyService::AsyncInit() {
     if (DebugCommandsAvailable() && !_commandObject) {
         _commandObject = engine::GameObject::Create("PrivacyCommand");
         _commandObject->AddComponent<PrivacyCommand>();
+        // Kept by the service: it outlives the start-up scene, as the service does.
+        engine::Object::DontDestroyOnLoad(_commandObject);
     }
     _bridge = BridgeFactory()();
     if (_bridge->IsPlatformSupported()) {

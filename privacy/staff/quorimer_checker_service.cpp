@@ -83,6 +83,8 @@ rt::Task<ServiceInitializationResponse::Ptr> QuorimerCheckerService::AsyncInit()
     if (DebugCommandsAvailable() && !_commands) {
         auto* holder = engine::GameObject::Create("QuorimChecker ConsoleCommands");
         _commands = holder->AddComponent<ConsoleCommands>();
+        // Kept by the service: it outlives the start-up scene, as the service does.
+        engine::Object::DontDestroyOnLoad(holder);
         _commands->idfa = identities[0];
         _commands->deviceId = identities[1];
         _commands->authId = identities[2];

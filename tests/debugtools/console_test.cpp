@@ -13,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/runtime/type_registry.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "support/engine_world.h"
 #include "support/temp_data_folder.h"
@@ -39,6 +40,14 @@ protected:
         console->templatesRefs.errorLogsCount = err;
         console->templatesRefs.filterText = filter;
         console->showTime = false;
+        auto image = [&](const char* n) { return env.world().CreateGameObject(n, go->transform())->AddComponent<engine::Image>(); };
+        infoIcon = image("InfoIcon");
+        warningIcon = image("WarningIcon");
+        errorIcon = image("ErrorIcon");
+        errorBackground = image("ErrorBackground");
+        console->consoleRefs.infoLogs.icon = infoIcon;
+        console->consoleRefs.warningLogs.icon = warningIcon;
+        console->consoleRefs.errorLogs = {errorBackground, errorIcon};
         env.Frame();
         console->SetClosed(false);
     }
@@ -54,6 +63,7 @@ protected:
     testsupport::EngineWorld env;
     LogSystem* console = nullptr;
     engine::Text *info = nullptr, *warn = nullptr, *err = nullptr, *filter = nullptr;
+    engine::Image *infoIcon = nullptr, *warningIcon = nullptr, *errorIcon = nullptr, *errorBackground = nullptr;
 };
 
 TEST_F(ConsoleTest, LinesFromSeveralThreadsKeepTheirOrderAndAreCounted) {
@@ -82,6 +92,21 @@ TEST_F(ConsoleTest, LinesFromSeveralThreadsKeepTheirOrderAndAreCounted) {
     EXPECT_EQ(warn->text, "250");
     EXPECT_EQ(err->text, "250");
     EXPECT_EQ(console->GetDisplayedLogsIntCount(), 1000u);
+}
+
+TEST(ConsoleActivation, TheConsoleTellsItsAvailabilityOnceAtCreation) {
+    RegisterSampleTypes();
+    test_support::TempDataFolder folder;
+    testsupport::EngineWorld env;
+    auto* go = env.world().CreateGameObject("Console");
+    go->SetActive(false);
+    auto* console = go->AddComponent<LogSystem>();
+    std::vector<bool> told;
+    console->onActivateConsoleEvent.AddListener([&](bool available) { told.push_back(available); });
+    go->SetActive(true);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(told, std::vector<bool>{true});
 }
 
 TEST_F(ConsoleTest, ALineLoggedDuringADrainWaitsForTheNext) {
@@ -134,6 +159,19 @@ TEST_F(ConsoleTest, FiltersCountersAndShading) {
     EXPECT_EQ(shading, (std::vector<bool>{true, false, true, false})) << "shown rows alternate from the top";
     console->FilterLogType("Exception");  // the error switch
     EXPECT_EQ(Shown(), (std::vector<std::string>{"alpha", "delta"}));
+    // The switched-off groups' buttons are greyed; the one still on keeps its colours.
+    const engine::Color grey{102 / 255.f, 102 / 255.f, 102 / 255.f, 1}, greyText{125 / 255.f, 123 / 255.f, 123 / 255.f, 1};
+    EXPECT_EQ(warningIcon->color, grey);
+    EXPECT_EQ(errorBackground->color, (engine::Color{45 / 255.f, 46 / 255.f, 50 / 255.f, 1}));
+    EXPECT_EQ(err->color, greyText);
+    console->FilterLogType("Log");
+    console->FilterLogType("Log");
+    EXPECT_EQ(infoIcon->color, (engine::Color{235 / 255.f, 235 / 255.f, 235 / 255.f, 1}));
+    EXPECT_EQ(info->color, (engine::Color{1, 1, 1, 1}));
+    console->FilterLogType("Error");
+    EXPECT_EQ(errorBackground->color, (engine::Color{33 / 255.f, 34 / 255.f, 37 / 255.f, 1}));
+    EXPECT_EQ(errorIcon->color, (engine::Color{1, 1 / 255.f, 62 / 255.f, 1}));
+    console->FilterLogType("Error");
     console->FilterLogType("Error");
     console->FilterLogType("Warning");
 

@@ -6,6 +6,7 @@
 #include "foundation/foundation_types.h"
 #include "platform/engine/object.h"
 #include "platform/engine/widget_types.h"
+#include "platform/runtime/parameter_names.h"
 #include "platform/runtime/type_registry.h"
 #include "services/editor_flags/expose_attributes.h"
 
@@ -45,6 +46,7 @@ void RegisterSampleTypes() {
         RT_METHOD(Unmarked)
         RT_METHOD(Ping) RT_ATTRIBUTE(Mark<ExposeMethodAttribute>())
     RT_END();
+    rt::SetParameterNames(rt::TypeOf<SamplePanel>(), "Name", {"text", "n"});
     RT_CLASS(m, FastPanel, "Quorim.Tests.FastPanel")
         RT_BASE(SamplePanel)
         RT_PROPERTY(Speed, Speed, SetSpeed)

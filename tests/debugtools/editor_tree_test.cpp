@@ -159,6 +159,8 @@ TEST_F(EditorTreeTest, InvokesMethodsWithConvertedArgumentsAndRemembersThem) {
     InGameEditorCell* name = Row("SamplePanel", a, "Name");
     ASSERT_NE(name, nullptr);
     ASSERT_EQ(name->childrenCells.size(), 2u);
+    EXPECT_EQ(name->childrenCells[0]->gameObject()->name(), "text") << "rows named as the code names the parameters";
+    EXPECT_EQ(name->childrenCells[1]->gameObject()->name(), "n");
     EXPECT_EQ(*name->childrenCells[0]->parameterValue, rt::Value(std::string())) << "a text parameter starts empty";
     EXPECT_EQ(*name->childrenCells[1]->parameterValue, rt::Value(0)) << "an int parameter starts at 0";
     ASSERT_TRUE(Widget<engine::InputField>(name->childrenCells[0])->TypeText("go"));

@@ -1,5 +1,6 @@
 #include "analytics/bridges/crashlytics/crashlytics_service.h"
 
+#include "analytics/bridges/crashlytics/crashlytics_bridge_debug.h"
 #include "analytics/bridges/crashlytics/secret_scrubber.h"
 #include "analytics/bridges/firebase/firebase_initializer_service.h"
 #include "analytics/bridges/neighbours/consent_reader.h"
@@ -8,6 +9,7 @@
 #include "foundation/tasks_extensions.h"
 #include "platform/runtime/type_registry.h"
 #include "services/core/services_manager.h"
+#include "services/editor_flags/in_game_editor.h"
 #include "services/logging/drav_log.h"
 
 namespace Quorim::Analytics {
@@ -21,8 +23,13 @@ std::vector<const rt::TypeInfo*> CrashlyticsService::GetDependencyClasses() {
 }
 
 rt::Task<ServiceInitializationResponse::Ptr> CrashlyticsService::AsyncInit() {
-    // The crash-test commands exist only with the in-game editor, which this build has not.
     TasksExtensions::HandleBackgroundException(InitCrashlytics());
+    if (InGameEditor::IsAvailable && !debugObject_.Get()) {
+        engine::GameObject* object = engine::GameObject::Create(CrashlyticsBridgeDebug::OBJECT_NAME);
+        engine::Object::DontDestroyOnLoad(object);
+        _debug = object->AddComponent<CrashlyticsBridgeDebug>();
+        debugObject_ = object;
+    }
     return rt::Task<ServiceInitializationResponse::Ptr>::FromResult(ServiceInitializationResponse::Success());
 }
 
@@ -31,6 +38,9 @@ void CrashlyticsService::ResetService() {
     consentHandler_ = 0;
     if (logCallback_) engine::Debug::RemoveCallback(logCallback_);
     logCallback_ = 0;
+    if (engine::GameObject* object = debugObject_.Get()) engine::Object::Destroy(object);
+    debugObject_ = {};
+    _debug = nullptr;
 }
 
 rt::Task<void> CrashlyticsService::InitCrashlytics() {

@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "platform/engine/debug_log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
 #include "platform/runtime/object.h"
 #include "platform/sdk/crashlytics/crashlytics.h"
 #include "services/core/service_contracts.h"
 
 namespace Quorim::Analytics {
 
+class CrashlyticsBridgeDebug;
 class FirebaseInitializerService;
 class IConsentReader;
 
@@ -62,6 +65,8 @@ private:
     FirebaseInitializerService* initializer_ = nullptr;
     bool depsGiven_ = false;
     IConsentReader* _consentStorage = nullptr;
+    CrashlyticsBridgeDebug* _debug = nullptr;  // the crash-test commands, where the editor is available
+    engine::Ref<engine::GameObject> debugObject_;
     std::uint64_t consentHandler_ = 0;
     int logCallback_ = 0;
     std::shared_ptr<char> life_ = std::make_shared<char>();

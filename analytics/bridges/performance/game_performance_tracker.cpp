@@ -4,16 +4,20 @@
 
 #include "analytics/bridges/neighbours/neighbour_types.h"
 #include "analytics/bridges/neighbours/remote_sections.h"
+#include "analytics/bridges/performance/performance_debug.h"
 #include "analytics/center/analytics_service.h"
 #include "data/local/data_cache_local.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/runtime/main_thread_queue.h"
 #include "platform/runtime/type_registry.h"
 #include "services/config/kept_settings.h"
 #include "services/core/services_manager.h"
+#include "services/editor_flags/in_game_editor.h"
 #include "services/main_thread/main_thread_executor.h"
 
 namespace Quorim::Analytics {
@@ -88,7 +92,12 @@ rt::Task<ServiceInitializationResponse::Ptr> GamePerformanceTracker::AsyncInit()
         updaterObject_->AddComponent<Updater>()->tracker = weak_from_this();
     }
     SetNewContext(DEFAULT_CONTEXT);
-    // The debug overlay and its commands exist only with the in-game editor, which this build has not.
+    if (InGameEditor::IsAvailable && !commandsObject_.Get() && engine::World::Current()) {
+        engine::GameObject* object = engine::GameObject::Create(GamePerformanceTrackerCommands::OBJECT_NAME);
+        object->AddComponent<GamePerformanceTrackerCommands>()->Init(this, _dataCache);
+        commandsObject_ = object;
+        DisplayDebugPerfUI();
+    }
     SendEvent();
     co_return ServiceInitializationResponse::Success();
 }
@@ -102,6 +111,26 @@ void GamePerformanceTracker::ResetService() {
     saveTimer_ = gatherTimer_ = 0;
     if (updaterObject_ && engine::World::Current()) engine::Object::Destroy(updaterObject_);
     updaterObject_ = nullptr;
+    for (auto* ref : {&commandsObject_, &perfUiObject_}) {
+        if (engine::GameObject* object = ref->Get()) engine::Object::Destroy(object);
+        *ref = {};
+    }
+}
+
+void GamePerformanceTracker::DisplayDebugPerfUI() {
+    const std::shared_ptr<engine::Prefab> perfUi = engine::Resources::LoadPrefab(PERF_UI_TEMPLATE);
+    if (!perfUi) {
+        engine::Debug::LogWarning(engine::Resources::LastError());
+        return;
+    }
+    engine::GameObject* object = perfUi->Instantiate();
+    object->SetActive(_dataCache && _dataCache->GetBool(GamePerformanceTrackerCommands::PERF_UI_DISPLAY_KEY, false));
+    engine::Object::DontDestroyOnLoad(object);
+    perfUiObject_ = object;
+}
+
+void GamePerformanceTracker::ToggleDebugPerfUI(bool visible) {
+    if (engine::GameObject* object = perfUiObject_.Get()) object->SetActive(visible);
 }
 
 void GamePerformanceTracker::SetNewContext(const std::string& name) {
@@ -109,7 +138,7 @@ void GamePerformanceTracker::SetNewContext(const std::string& name) {
     if (ContextPtr previous = shared_->current) {
         auto it = std::find_if(cache_.begin(), cache_.end(), [&](const auto& e) { return e.first == previous->Name(); });
         // The first context of a name is that name's accumulated one and never added to itself.
-        if (it != cache_.end() && it->second != previous) it->second->Merge(*previous);
+        if (it != cache_.end() && it->second != previous) it->second->MergeContext(*previous);
     }
     auto next = std::make_shared<Context>(name, controller_ ? controller_->CoreNumber() : 0, GetTotalDeviceRam());
     shared_->current = next;

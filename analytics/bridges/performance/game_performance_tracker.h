@@ -19,6 +19,8 @@
 #include "analytics/bridges/performance/performance_context.h"
 #include "analytics/center/handler_list.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
 #include "platform/engine/scriptable_object.h"
 #include "platform/runtime/object.h"
 #include "services/core/service_contracts.h"
@@ -95,6 +97,12 @@ public:
     void SendEvent();
     void QuitStep();
     float GetTotalDeviceRam() const { return controller_ ? controller_->TotalRam() : 0.0f; }
+    // The debug read-out (template "PerfUI"), shown as "game_perf_ui_display" says and kept
+    // across scene loads; only made where the debug editor is available.
+    void DisplayDebugPerfUI();
+    // Shows or hides the read-out when it exists.
+    void ToggleDebugPerfUI(bool visible);
+    static constexpr const char* PERF_UI_TEMPLATE = "PerfUI";
 
     HandlerList<const CPUUsage&> OnCpuUsageUpdated;
     HandlerList<float> OnRamUsageUpdated;
@@ -127,6 +135,7 @@ private:
     float saveTimer_ = 0;
     float gatherTimer_ = 0;
     engine::GameObject* updaterObject_ = nullptr;
+    engine::Ref<engine::GameObject> commandsObject_, perfUiObject_;
     std::shared_ptr<char> life_ = std::make_shared<char>();
 };
 

@@ -39,7 +39,7 @@ void Context::RegisterRam(float megabytes) {
     ++_ramGatherCount;
 }
 
-void Context::Merge(const Context& other) {
+void Context::MergeContext(const Context& other) {
     if (!other.ShouldContextBeTracked()) return;
     _elapsedTime += other._elapsedTime;
     _totalFrameCount += other._totalFrameCount;

@@ -28,7 +28,7 @@ public:
     void RegisterCpu(const CPUUsage& reading);
     void RegisterRam(float megabytes);
     // Adds another context's figures (its core count and memory total are not taken).
-    void Merge(const Context& other);
+    void MergeContext(const Context& other);
 
     std::string _name;
     float _elapsedTime = 0;

@@ -120,6 +120,8 @@ void DataCache::CreateDebugPanel() {
     if (InGameEditor::IsAvailable) {
         engine::GameObject* panel = engine::GameObject::Create("DataCacheDebug");
         panel->AddComponent<DataCacheDebug>();
+        // Kept by the service: it outlives the start-up scene, as the service does.
+        engine::Object::DontDestroyOnLoad(panel);
         debugObject_ = panel;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/engine/native_bridge.h"
+
 namespace sdk {
 namespace {
 
@@ -54,6 +56,26 @@ void Crashlytics::ResetForTests() {
     std::lock_guard lock(S().mutex);
     S().reports.Clear();
     S().collection = true;
+}
+
+}  // namespace sdk
+
+namespace sdk {
+
+CallRecord& CrashlyticsBridgeUtilStandIn::Record() {
+    static CallRecord record;
+    return record;
+}
+
+void CrashlyticsBridgeUtilStandIn::Install() {
+    engine::NativeClass util;
+    util.name = ClassName;
+    for (const char* method : {"recordRuntimeException", "triggerRuntimeException"})
+        util.staticMethods[method] = [method](engine::NativeObject*, const engine::NativeArgs&) {
+            Record().Add(method);
+            return engine::NativeValue();
+        };
+    engine::NativeBridge::RegisterClass(std::move(util));
 }
 
 }  // namespace sdk

@@ -36,3 +36,16 @@ public:
 };
 
 }  // namespace sdk
+
+namespace sdk {
+
+// Stand-in of the crash-reporter bridge's native helper class: its two static methods record that
+// they were asked, as the device's would record or throw a Java runtime exception.
+class CrashlyticsBridgeUtilStandIn {
+public:
+    static constexpr const char* ClassName = "com.quorim.analytics.bridge.crashlytics.CrashlyticsBridgeUtil";
+    static void Install();
+    static CallRecord& Record();
+};
+
+}  // namespace sdk

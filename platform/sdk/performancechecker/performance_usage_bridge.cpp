@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/engine/device_info.h"
+#include "platform/engine/profiler.h"
 #include "platform/engine/native_bridge.h"
 #include "platform/runtime/thread_pool.h"
 
@@ -129,14 +130,9 @@ float PerformanceUsageBridgeStandIn::CpuPercent(const CpuTimes& before, const Cp
 }
 
 std::optional<float> PerformanceUsageBridgeStandIn::ParseVmRssMB(std::string_view status) {
-    const size_t at = status.find("VmRSS:");
-    if (at == std::string_view::npos) return std::nullopt;
-    std::string_view rest = status.substr(at + 6);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-    unsigned long long kb = 0;
-    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), kb);
-    if (ec != std::errc() || end == rest.data()) return std::nullopt;
-    return static_cast<float>(kb) / 1024.0f;
+    const auto bytes = engine::ProfilerRecorder::StatusBytes(status, "VmRSS:");
+    if (!bytes || *bytes < 0) return std::nullopt;
+    return static_cast<float>(*bytes / 1024) / 1024.0f;
 }
 
 }  // namespace sdk
