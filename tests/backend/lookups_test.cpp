@@ -220,7 +220,7 @@ TEST_F(LookupsTest, ThePublicServicesAddressesAreSettings) {
     const Quorim::PublicServicesSettings defaults;
     EXPECT_EQ(shipped->timePageUrl, defaults.timePageUrl);
     EXPECT_EQ(shipped->ipEchoUrl, Quorim::IpAddressApi::DefaultUrl);
-    EXPECT_EQ(shipped->geoLocationUrl, Quorim::GeoLocationApi::DefaultUrl);
+    EXPECT_EQ(shipped->geoLocationUrl, Quorim::GeoLocationApi::GET_GEO_LOCATION_URL);
 
     Quorim::PublicServicesSettings deployment;
     deployment.ipEchoUrl = "https://ip.example.org/";
