@@ -4,6 +4,8 @@
 #include <limits>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/runtime/json_reader.h"
 #include "platform/runtime/json_utility.h"
 
@@ -343,3 +345,54 @@ TEST_F(JsonUtilityTest, NonSerializableNestedTypesAreLeftOut) {
 }
 
 }  // namespace
+
+// Stored and wire texts must not change with the writer: every text is escaped exactly as the
+// general document writes it (controls as lower-case \u00xx, DEL and UTF-8 as they are, bytes that
+// are not UTF-8 replaced by U+FFFD), and a rich object keeps its whole text.
+TEST_F(JsonUtilityTest, TextsAreEscapedAsTheGeneralDocumentWritesThem) {
+    const std::string texts[] = {
+        "",
+        "plain",
+        "\"\\/\b\f\n\r\t",
+        std::string("\x01\x1f\x7f", 3),
+        std::string("nul\0inside", 10),
+        "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\x81",  // two-, three- and four-byte sequences
+        "\x80 lone continuation",
+        "\xC0\xAF overlong",
+        "\xE0\x80\x80 overlong three",
+        "\xED\xA0\x80 surrogate",
+        "\xF4\x90\x80\x80 beyond U+10FFFF",
+        "\xF5\xFF bad leads",
+        "\xE2\x82 cut short then text",
+        "\xE2\x82\"quote breaks a sequence",
+        "ends cut short \xF0\x9F\x8F",
+        "ends on a lead \xC3",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+        Inner in{1, text};
+        const std::string expected =
+            "{\"x\":1,\"label\":" + nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}";
+        EXPECT_EQ(JsonUtility::ToJson(in), expected);
+    }
+
+    Sample s = MakeSample();
+    s.name = "t\xC3\xA9st\t\x01\xFF";
+    s.empty = "\"";
+    s.ratio = -1.5e-7;
+    s.f = 3.25f;
+    s.big = -9223372036854775807 - 1;
+    s.count = -2147483647 - 1;
+    s.items = {{-3, "a\\b"}, {4, "\xE2\x82\xAC"}};
+    EXPECT_EQ(JsonUtility::ToJson(s),
+              "{\"name\":\"t\xC3\xA9st\\t\\u0001\xEF\xBF\xBD\",\"count\":-2147483648,\"big\":-9223372036854775808,"
+              "\"ratio\":-1.5e-07,\"f\":3.25,\"on\":true,\"tier\":7,\"inner\":{\"x\":1,\"label\":\"\"},"
+              "\"numbers\":[1,2,3],\"items\":[{\"x\":-3,\"label\":\"a\\\\b\"},{\"x\":4,\"label\":\"\xE2\x82\xAC\"}],"
+              "\"empty\":\"\\\"\"}");
+    Holder h;
+    h.u = 18446744073709551615u;
+    h.tags = {"x\ny", ""};
+    EXPECT_EQ(JsonUtility::ToJson(h, true),
+              "{\n    \"u\": 18446744073709551615,\n    \"child\": {\n        \"id\": \"none\"\n    },\n"
+              "    \"tags\": [\n        \"x\\ny\",\n        \"\"\n    ]\n}");
+}
