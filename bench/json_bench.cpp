@@ -7,7 +7,8 @@
 // of iterations of about 20 ms), in an order that turns every round, so a busy machine slows all
 // of them alike. Each figure is the median over the rounds; each ratio (ours / anchor, lower is
 // better) is the median of the rounds' own ratios. `--rounds=N` sets the rounds (default 15),
-// `--filter=TEXT` keeps the cases whose name holds TEXT.
+// `--filter=TEXT` keeps the cases whose name holds TEXT, `--only=NAME` runs that contestant alone
+// (for a profiler).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -367,19 +368,24 @@ void RunCase(const Case& c, int rounds) {
 
 int main(int argc, char** argv) {
     int rounds = 15;
-    std::string filter;
+    std::string filter, only;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--filter=", 9) == 0) filter = argv[i] + 9;
+        else if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
         else {
-            std::fprintf(stderr, "usage: %s [--rounds=N] [--filter=TEXT]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds=N] [--filter=TEXT] [--only=NAME]\n", argv[0]);
             return 1;
         }
     }
     std::printf("settings document: %zu bytes; events: %zu documents, %zu bytes; catalogue: %zu bytes\n",
                 Settings().size(), Events().size(), EventBytes(), CatalogueText().size());
     std::printf("median of %d interleaved rounds; ratio below 1 means ours is faster\n\n", rounds);
-    for (const Case& c : Cases())
-        if (filter.empty() || c.name.find(filter) != std::string::npos) RunCase(c, rounds);
+    for (Case& c : Cases()) {
+        if (!filter.empty() && c.name.find(filter) == std::string::npos) continue;
+        if (!only.empty())
+            std::erase_if(c.contestants, [&](const Contestant& k) { return k.name != only; });
+        if (!c.contestants.empty()) RunCase(c, rounds);
+    }
     return 0;
 }
