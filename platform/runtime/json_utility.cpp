@@ -258,9 +258,11 @@ public:
     struct Node {
         Kind kind = Kind::Null;
         bool boolean = false;
-        std::uint64_t u = 0;
-        std::int64_t i = 0;
-        double d = 0;
+        union {  // the one the kind names
+            std::uint64_t u = 0;
+            std::int64_t i;
+            double d;
+        };
         std::string_view text;
         std::uint32_t first = 0, count = 0;  // links of arrays and objects
     };
@@ -272,10 +274,23 @@ public:
     bool Parse(std::string_view text) {
         s_ = text;
         p_ = 0;
+        nodes_.clear();
+        links_.clear();
+        pending_.clear();
+        decoded_.clear();
         SkipSpace();
         if (!Value(0)) return false;
         SkipSpace();
         return p_ == s_.size();
+    }
+    // Gives the memory back when it holds more than a large document needs, so that a tree kept
+    // for reuse keeps at most that.
+    void Trim() {
+        constexpr std::size_t kKeep = std::size_t{1} << 18;
+        if (nodes_.capacity() > kKeep) std::vector<Node>().swap(nodes_);
+        if (links_.capacity() > kKeep) std::vector<Link>().swap(links_);
+        if (pending_.capacity() > kKeep) std::vector<Link>().swap(pending_);
+        decoded_.clear();
     }
     const Node& At(std::uint32_t n) const { return nodes_[n]; }
     const Link& LinkAt(std::uint32_t l) const { return links_[l]; }
@@ -611,7 +626,13 @@ template <class V> void ReadStored(const Storage& s, void* address, const V& j) 
                 case TypeCode::Single: ReadFloating<float>(s, address, j); return;
                 case TypeCode::Double: ReadFloating<double>(s, address, j); return;
                 case TypeCode::String:
-                    if (j.is_string()) s.set(address, Value(std::string(j.Text())));
+                    if (j.is_string()) {
+                        // A text held as itself is assigned in place, without a Value between.
+                        if (s.set == StorageOf<std::string>().set)
+                            static_cast<std::string*>(address)->assign(j.Text());
+                        else
+                            s.set(address, Value(std::string(j.Text())));
+                    }
                     else if (j.is_null()) s.set(address, Value(std::string()));
                     return;
                 default: return;
@@ -665,7 +686,23 @@ std::string JsonUtility::ToJson(const TypeInfo& type, const void* instance, bool
 void JsonUtility::FromJsonOverwrite(std::string_view text, const TypeInfo& type, void* instance) {
     if (!instance) throw ArgumentNullException("JsonUtility.FromJsonOverwrite: no object to read into.");
     if (IsBlank(text)) return;
-    Tree tree;
+    // Each thread keeps one tree, so that its memory is reused from one read to the next rather
+    // than asked for (and faulted in) again; a read from inside a read (a callback) has its own.
+    thread_local Tree kept;
+    thread_local bool keptInUse = false;
+    std::optional<Tree> own;
+    const bool reuse = !keptInUse;
+    Tree& tree = reuse ? kept : own.emplace();
+    struct Hold {
+        bool on;
+        Tree& tree;
+        ~Hold() {
+            if (!on) return;
+            tree.Trim();
+            keptInUse = false;
+        }
+    } hold{reuse, tree};
+    if (reuse) keptInUse = true;
     if (tree.Parse(text)) {
         const TreeValue root(tree, 0);
         if (!root.is_object()) throw ArgumentException("JSON must represent an object type.");

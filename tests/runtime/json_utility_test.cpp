@@ -66,6 +66,20 @@ struct WithPlain {
     int kept = 1;
 };
 
+// Its callback reads another text while the outer read is under way.
+struct ReadsInCallback : rt::ISerializationCallbacks {
+    std::string seen;
+    Inner inner;
+    void OnAfterDeserialize() override {
+        inner = rt::JsonUtility::FromJson<Inner>(R"({"x":42,"label":"from the callback","pad":[1,2,3,4]})");
+    }
+};
+struct Nesting {
+    ReadsInCallback first;
+    int after = 0;
+    std::string tail;
+};
+
 void RegisterJsonTestTypes() {
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Data");
     RT_ENUM(m, Tier, "Quorim.Data.Tier") RT_ENUM_VALUE(Bronze) RT_ENUM_VALUE(Silver) RT_ENUM_VALUE(Gold) RT_END();
@@ -84,6 +98,8 @@ void RegisterJsonTestTypes() {
     RT_END();
     RT_CLASS(m, NotSerializable, "Quorim.Data.NotSerializable") RT_FIELD(z) RT_END();
     RT_RECORD(m, WithPlain, "Quorim.Data.WithPlain") RT_FIELD(plain) RT_FIELD(kept) RT_END();
+    RT_RECORD(m, ReadsInCallback, "Quorim.Data.ReadsInCallback") RT_FIELD(seen) RT_FIELD(inner) RT_NONSERIALIZED() RT_END();
+    RT_RECORD(m, Nesting, "Quorim.Data.Nesting") RT_FIELD(first) RT_FIELD(after) RT_FIELD(tail) RT_END();
 }
 
 }  // namespace Quorim::Data
@@ -344,8 +360,6 @@ TEST_F(JsonUtilityTest, NonSerializableNestedTypesAreLeftOut) {
     EXPECT_EQ(w.kept, 2);
 }
 
-}  // namespace
-
 // Stored and wire texts must not change with the writer: every text is escaped exactly as the
 // general document writes it (controls as lower-case \u00xx, DEL and UTF-8 as they are, bytes that
 // are not UTF-8 replaced by U+FFFD), and a rich object keeps its whole text.
@@ -396,3 +410,16 @@ TEST_F(JsonUtilityTest, TextsAreEscapedAsTheGeneralDocumentWritesThem) {
               "{\n    \"u\": 18446744073709551615,\n    \"child\": {\n        \"id\": \"none\"\n    },\n"
               "    \"tags\": [\n        \"x\\ny\",\n        \"\"\n    ]\n}");
 }
+
+// A read started from inside a read (a callback of a nested object) must not disturb the outer
+// one, whose later members are still to be read.
+TEST_F(JsonUtilityTest, ReadFromInsideAReadLeavesTheOuterReadWhole) {
+    Nesting n = JsonUtility::FromJson<Nesting>(R"({"first":{"seen":"before"},"after":5,"tail":"end"})");
+    EXPECT_EQ(n.first.seen, "before");
+    EXPECT_EQ(n.first.inner.x, 42);
+    EXPECT_EQ(n.first.inner.label, "from the callback");
+    EXPECT_EQ(n.after, 5);
+    EXPECT_EQ(n.tail, "end");
+}
+
+}  // namespace
