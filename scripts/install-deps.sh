@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsimdjson-dev
+  nlohmann-json3-dev libsimdjson-dev libboost-json1.81-dev
   libgmp-dev libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libcrypt-dev libpng-dev zlib1g-dev libicu-dev
   libcli11-dev

@@ -21,10 +21,8 @@
 
 #include "backend/api_v1/drav_api_response.h"
 #include "backend/core/abstract_api_client.h"
-
-namespace engine {
-class Sprite;
-}
+// The texture answer names its type (DravApiResponse's TypeName), which needs the complete type.
+#include "platform/engine/rendering/sprite.h"
 
 namespace Quorim {
 

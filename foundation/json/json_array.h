@@ -8,6 +8,10 @@
 
 namespace Quorim {
 
+namespace detail {
+struct ParsedTree;
+}
+
 class JSONArray : public JSONNode {
 public:
     // When set, the array and everything inside it is written compactly even in indented text.
@@ -44,6 +48,8 @@ public:
     std::vector<JSONNodePtr>::const_iterator end() const { return m_List.end(); }
 
 private:
+    friend struct detail::ParsedTree;  // the parser adds items it has checked already
+
     std::vector<JSONNodePtr> m_List;
 };
 

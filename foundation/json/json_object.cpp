@@ -5,6 +5,9 @@
 #include "foundation/json/json_string.h"
 #include "foundation/json/json_text.h"
 
+#include <functional>
+#include <string_view>
+
 namespace Quorim {
 namespace {
 
@@ -19,7 +22,28 @@ bool HasEmptyText(const JSONNode& node) {
     return node.Value().empty();
 }
 
+std::size_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
 }  // namespace
+
+void JSONObject::BuildIndex() const {
+    std::size_t slots = 16;
+    while (slots < m_Dict.size() * 2) slots *= 2;
+    m_Index.assign(slots, 0);
+    m_IndexValid = true;
+    for (std::size_t i = 0; i < m_Dict.size(); ++i) IndexMember(i);
+}
+
+void JSONObject::IndexMember(std::size_t index) const {
+    if (m_Dict.size() * 2 > m_Index.size()) {
+        BuildIndex();  // takes every member in, this one too
+        return;
+    }
+    const std::size_t mask = m_Index.size() - 1;
+    std::size_t slot = NameHash(m_Dict[index].first) & mask;
+    while (m_Index[slot] != 0) slot = (slot + 1) & mask;
+    m_Index[slot] = static_cast<std::uint32_t>(index + 1);
+}
 
 int JSONObject::IndexOf(const std::string& name) const {
     if (m_Dict.size() < kIndexThreshold) {
@@ -28,14 +52,13 @@ int JSONObject::IndexOf(const std::string& name) const {
         }
         return -1;
     }
-    if (!m_IndexValid) {
-        m_Index.clear();
-        m_Index.reserve(m_Dict.size());
-        for (std::size_t i = 0; i < m_Dict.size(); ++i) m_Index.emplace(m_Dict[i].first, i);
-        m_IndexValid = true;
+    if (!m_IndexValid) BuildIndex();
+    const std::size_t mask = m_Index.size() - 1;
+    for (std::size_t slot = NameHash(name) & mask; m_Index[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t i = m_Index[slot] - 1;
+        if (m_Dict[i].first == name) return static_cast<int>(i);
     }
-    auto it = m_Index.find(name);
-    return it == m_Index.end() ? -1 : static_cast<int>(it->second);
+    return -1;
 }
 
 void JSONObject::Put(const std::string& name, JSONNodePtr node) {
@@ -45,7 +68,7 @@ void JSONObject::Put(const std::string& name, JSONNodePtr node) {
         return;
     }
     m_Dict.emplace_back(name, std::move(node));
-    if (m_IndexValid) m_Index.emplace(name, m_Dict.size() - 1);
+    if (m_IndexValid) IndexMember(m_Dict.size() - 1);
 }
 
 void JSONObject::EraseAt(std::size_t index) {

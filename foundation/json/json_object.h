@@ -3,13 +3,17 @@
 // Threading: as every node, one thread at a time.
 
 #include <string>
-#include <unordered_map>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "foundation/json/json_node.h"
 
 namespace Quorim {
+
+namespace detail {
+struct ParsedTree;
+}
 
 class JSONObject : public JSONNode {
 public:
@@ -56,13 +60,18 @@ public:
     std::vector<Member>::const_iterator end() const { return m_Dict.end(); }
 
 private:
+    friend struct detail::ParsedTree;  // the parser adds members it has checked already
+
     int IndexOf(const std::string& name) const;
     void Put(const std::string& name, JSONNodePtr node);
     void EraseAt(std::size_t index);
+    void BuildIndex() const;
+    void IndexMember(std::size_t index) const;
 
     std::vector<Member> m_Dict;
-    // Name lookup for larger objects, built on demand; small objects are scanned.
-    mutable std::unordered_map<std::string, std::size_t> m_Index;
+    // Name lookup for larger objects, built on demand; small objects are scanned. An open-addressed
+    // table (a power of two in size, at most half full) of member positions plus one, 0 for free.
+    mutable std::vector<std::uint32_t> m_Index;
     mutable bool m_IndexValid = false;
 };
 

@@ -9,10 +9,23 @@
 #include "foundation/json/json_object.h"
 #include "foundation/json/json_string.h"
 #include "foundation/json/json_text.h"
+#include "foundation/json/node_arena.h"
 #include "foundation/json/string_builder_pool.h"
 #include "platform/runtime/utf.h"
 
 namespace Quorim {
+
+namespace detail {
+// The parser's own way into the containers: it knows each node's kind, so the checks that Add
+// makes of any node (null-like, empty text, through virtual calls) are made once, in the parser.
+struct ParsedTree {
+    static void Append(JSONArray& array, JSONNodePtr&& node) { array.m_List.push_back(std::move(node)); }
+    static void Put(JSONObject& object, const std::string& name, JSONNodePtr&& node) {
+        object.Put(name, std::move(node));
+    }
+};
+}  // namespace detail
+
 namespace {
 
 // Containers nest no deeper than this. Trees are written, copied and destroyed recursively, so a
@@ -72,7 +85,9 @@ std::size_t AppendUnicodeEscape(std::string_view text, std::size_t i, std::strin
 
 class Parser {
 public:
-    explicit Parser(std::string& token) : m_Token(token) {}
+    // The nodes come from one arena sized from the text (a node takes a few bytes per byte of text).
+    Parser(std::string& token, std::size_t textSize)
+        : m_Token(token), m_Nodes(detail::NodeArena::Create(textSize * 4)) {}
 
     JSONNodePtr Run(std::string_view text) {
         const std::size_t n = text.size();
@@ -108,7 +123,7 @@ public:
                         m_Token += c;
                         break;
                     }
-                    m_Name = m_Token;
+                    m_Name.swap(m_Token);  // the name's text without a copy
                     m_Token.clear();
                     m_Quoted = false;
                     break;
@@ -150,19 +165,40 @@ public:
     }
 
 private:
+    template <class N, class... A> std::shared_ptr<N> Make(A&&... args) {
+        return std::allocate_shared<N>(m_Nodes, std::forward<A>(args)...);
+    }
+
     void Open(bool object) {
         if (m_Stack.size() >= kMaxDepth) throw JSONParseException("JSON Parse: Nesting is too deep.");
         JSONNodePtr node;
         if (object) {
-            node = std::make_shared<JSONObject>();
+            node = Make<JSONObject>();
         } else {
-            node = std::make_shared<JSONArray>();
+            node = Make<JSONArray>();
         }
         m_Stack.push_back(node);
-        if (!JSONNode::IsNullLike(m_Context)) m_Context->Add(m_Name, node);
+        if (m_Context) AddToContext(JSONNodePtr(node), false);
         m_Name.clear();
         m_Token.clear();
+        SetContext(std::move(node));
+    }
+
+    void SetContext(JSONNodePtr node) {
         m_Context = std::move(node);
+        const bool object = m_Context->Tag() == JSONNODE_TYPE::Object;
+        m_Object = object ? static_cast<JSONObject*>(m_Context.get()) : nullptr;
+        m_Array = object ? nullptr : static_cast<JSONArray*>(m_Context.get());
+    }
+
+    // What JSONObject::Add and JSONArray::Add keep of a node that is not null-like: an object
+    // drops a member without a name or with an empty text.
+    void AddToContext(JSONNodePtr&& node, bool emptyText) {
+        if (m_Array) {
+            detail::ParsedTree::Append(*m_Array, std::move(node));
+        } else if (!m_Name.empty() && !emptyText) {
+            detail::ParsedTree::Put(*m_Object, m_Name, std::move(node));
+        }
     }
 
     void Close() {
@@ -172,7 +208,7 @@ private:
         m_Quoted = false;
         m_Name.clear();
         m_Token.clear();
-        if (!m_Stack.empty()) m_Context = m_Stack.back();
+        if (!m_Stack.empty()) SetContext(m_Stack.back());
     }
 
     // The escape whose letter is at text[i]; returns the index of the escape's last character.
@@ -193,22 +229,22 @@ private:
     void Element() {
         if (!m_Context) throw JSONParseException("JSON Parse: Value outside any object or array.");
         if (m_Quoted) {
-            m_Context->Add(m_Name, std::make_shared<JSONString>(m_Token));
+            AddToContext(Make<JSONString>(m_Token), m_Token.empty());
             return;
         }
         if (m_Token.size() == 4 || m_Token.size() == 5) {
             bool flag = false;
             if (JsonText::TryParseBool(m_Token, flag) && m_Token.find_first_of(" \t\v\f\r\n") == std::string::npos) {
-                m_Context->Add(m_Name, std::make_shared<JSONBool>(flag));
+                AddToContext(Make<JSONBool>(flag), false);
                 return;
             }
             if (IsNullWord(m_Token)) return;
         }
         double number = 0;
         if (JsonText::TryParseDouble(m_Token, number)) {
-            m_Context->Add(m_Name, std::make_shared<JSONNumber>(number));
+            AddToContext(Make<JSONNumber>(number), false);
         } else {
-            m_Context->Add(m_Name, std::make_shared<JSONString>(m_Token));
+            AddToContext(Make<JSONString>(m_Token), m_Token.empty());
         }
     }
 
@@ -223,9 +259,13 @@ private:
     }
 
     std::string& m_Token;
+    detail::ArenaAllocator<JSONNode> m_Nodes;
     std::string m_Name;
     std::vector<JSONNodePtr> m_Stack;
     JSONNodePtr m_Context;
+    // The context's own kind (one of the two is set once a container is open).
+    JSONObject* m_Object = nullptr;
+    JSONArray* m_Array = nullptr;
     bool m_InQuotes = false;
     bool m_Quoted = false;
 };
@@ -236,7 +276,7 @@ JSONNodePtr JSONNode::Parse(std::string_view text) {
     if (text.empty()) return nullptr;
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     PooledStringBuilder token;
-    Parser parser(*token);
+    Parser parser(*token, text.size());
     return parser.Run(text);
 }
 

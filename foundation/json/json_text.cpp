@@ -32,6 +32,75 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+
+// The "%.15g" text from the shortest round-trip digits, which to_chars finds far faster than a
+// fixed precision. Up to 15 shortest digits are the 15-digit rounding itself (any decimal of 15
+// digits or fewer survives a double and back). With 16 or 17 they round to 15 the same way the
+// exact value does, except when they end in a lone 5 at the 16th digit: there the exact value may
+// fall on either side of the tie, and false sends the caller the exact way. Subnormal values hold
+// fewer than 15 digits, so they go the exact way too.
+bool AppendRoundedShortest(std::string& out, double value) {
+    if (std::fabs(value) < std::numeric_limits<double>::min()) return false;
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const char* p = buf;
+    const char* end = res.ptr;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[20];
+    int count = 0;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    if (count > 15) {
+        if (count == 16 && digits[15] == '5') return false;
+        const bool up = digits[15] >= '5';
+        count = 15;
+        if (up) {
+            int i = 14;
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                count = 1;
+                ++exponent;
+            }
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0') --count;
+
+    if (negative) out += '-';
+    if (exponent < -4 || exponent >= 15) {
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out.append(digits + 1, static_cast<std::size_t>(count - 1));
+        }
+        out += exponent < 0 ? "E-" : "E+";
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) out += '0';
+        char e[8];
+        out.append(e, std::to_chars(e, e + sizeof e, magnitude).ptr);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(digits, static_cast<std::size_t>(count));
+    } else {
+        const int whole = exponent + 1;
+        if (count <= whole) {
+            out.append(digits, static_cast<std::size_t>(count));
+            out.append(static_cast<std::size_t>(whole - count), '0');
+        } else {
+            out.append(digits, static_cast<std::size_t>(whole));
+            out += '.';
+            out.append(digits + whole, static_cast<std::size_t>(count - whole));
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void AppendNumber(std::string& out, double value) {
@@ -47,6 +116,7 @@ void AppendNumber(std::string& out, double value) {
         out += rt::FormatDouble(value, 15, rt::Culture::Invariant());
         return;
     }
+    if (AppendRoundedShortest(out, value)) return;
     // The invariant "G15" text is the C "%.15g" layout with an upper-case exponent mark; to_chars
     // gives that several times faster than the general formatter, and a test holds the two equal.
     char buf[32];

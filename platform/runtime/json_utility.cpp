@@ -1,5 +1,6 @@
 #include "platform/runtime/json_utility.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -40,6 +41,91 @@ template <class F> void ForEachStoredField(const TypeInfo& type, void* instance,
             f(*field, field->Address(instance));
 }
 
+// How many bytes follow a UTF-8 lead byte (0: not a lead byte), as RFC 3629 allows: no overlong
+// forms, no surrogates, nothing beyond U+10FFFF. [low, high] is the range of the byte after it.
+std::size_t Utf8Lead(unsigned char c, unsigned char& low, unsigned char& high) {
+    if (c >= 0xC2 && c <= 0xDF) return 1;
+    if (c == 0xE0) return low = 0xA0, 2;
+    if (c == 0xED) return high = 0x9F, 2;
+    if (c >= 0xE1 && c <= 0xEF) return 2;
+    if (c == 0xF0) return low = 0x90, 3;
+    if (c == 0xF4) return high = 0x8F, 3;
+    if (c >= 0xF1 && c <= 0xF3) return 3;
+    return 0;
+}
+
+// A text as a JSON string, quotes included: quote and backslash escaped, \b \f \n \r \t by their
+// letters, the other control characters as \u00xx (lower-case hex), everything else as it is. Bytes
+// that are not UTF-8 become U+FFFD: a malformed sequence gives one, and the byte that broke it is
+// read again as the start of the next.
+void AppendQuoted(std::string& out, std::string_view text) {
+    // 0: copied as it is; 1: escaped; 2: the first byte of a multi-byte sequence.
+    static constexpr auto kClass = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[c] = 1;
+        t['"'] = t['\\'] = 1;
+        for (int c = 0x80; c < 0x100; ++c) t[c] = 2;
+        return t;
+    }();
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    const std::size_t n = text.size();
+    std::size_t run = 0, i = 0;
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::uint8_t kind = kClass[c];
+        if (kind == 0) {
+            ++i;
+            continue;
+        }
+        if (kind == 2) {
+            unsigned char low = 0x80, high = 0xBF;
+            const std::size_t more = Utf8Lead(c, low, high);
+            std::size_t k = 0;
+            if (more > 0) {
+                for (k = 1; k <= more && i + k < n; ++k) {
+                    const auto b = static_cast<unsigned char>(text[i + k]);
+                    if (b < low || b > high) break;
+                    low = 0x80, high = 0xBF;
+                }
+                if (k > more) {
+                    i += k;
+                    continue;
+                }
+            }
+            out.append(text.data() + run, i - run);
+            out += "\xEF\xBF\xBD";
+            // A lone bad byte is passed; a broken sequence ends before the byte that broke it.
+            i += k == 0 ? 1 : k;
+            run = i;
+            continue;
+        }
+        out.append(text.data() + run, i - run);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: {
+                const char u[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                out.append(u, sizeof u);
+            }
+        }
+        run = ++i;
+    }
+    out.append(text.data() + run, n - run);
+    out += '"';
+}
+
+template <class I> void AppendInteger(std::string& out, I value) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+}
+
 template <class N> void AppendShortest(std::string& out, N value) {
     if (std::isnan(value)) {
         out += "\"NaN\"";
@@ -65,7 +151,7 @@ public:
         ++depth_;
         ForEachStoredField(type, self, [&](const FieldInfo& field, void* address) {
             Separator(first);
-            out_ += Json(field.Name()).dump();
+            AppendQuoted(out_, field.Name());
             out_ += pretty_ ? ": " : ":";
             Stored(field.GetStorage(), address);
         });
@@ -98,27 +184,29 @@ private:
 
     void Scalar(const Storage& s, const void* address) {
         const TypeInfo& type = s.type();
+        // A text held as itself is read in place, without a copy into a Value.
+        if (s.get == StorageOf<std::string>().get) {
+            AppendQuoted(out_, *static_cast<const std::string*>(address));
+            return;
+        }
         Value v = s.get(address);
         if (type.IsEnum()) {
-            out_ += std::to_string(v.AsEnum().value);
+            AppendInteger(out_, v.AsEnum().value);
             return;
         }
         switch (type.Code()) {
             case TypeCode::Boolean: out_ += v.AsBool() ? "true" : "false"; break;
-            case TypeCode::UInt64: out_ += std::to_string(v.ToUInt64()); break;
+            case TypeCode::UInt64: AppendInteger(out_, v.ToUInt64()); break;
             case TypeCode::SByte:
             case TypeCode::Byte:
             case TypeCode::Int16:
             case TypeCode::UInt16:
             case TypeCode::Int32:
             case TypeCode::UInt32:
-            case TypeCode::Int64: out_ += std::to_string(v.ToInt64()); break;
+            case TypeCode::Int64: AppendInteger(out_, v.ToInt64()); break;
             case TypeCode::Single: AppendShortest(out_, *v.TryGet<float>()); break;
             case TypeCode::Double: AppendShortest(out_, *v.TryGet<double>()); break;
-            case TypeCode::String:
-                out_ += Json(v.IsNull() ? std::string() : v.AsString())
-                            .dump(-1, ' ', false, Json::error_handler_t::replace);
-                break;
+            case TypeCode::String: AppendQuoted(out_, v.IsNull() ? std::string_view() : v.AsString()); break;
             default: out_ += "null"; break;
         }
     }
@@ -170,9 +258,11 @@ public:
     struct Node {
         Kind kind = Kind::Null;
         bool boolean = false;
-        std::uint64_t u = 0;
-        std::int64_t i = 0;
-        double d = 0;
+        union {  // the one the kind names
+            std::uint64_t u = 0;
+            std::int64_t i;
+            double d;
+        };
         std::string_view text;
         std::uint32_t first = 0, count = 0;  // links of arrays and objects
     };
@@ -184,10 +274,23 @@ public:
     bool Parse(std::string_view text) {
         s_ = text;
         p_ = 0;
+        nodes_.clear();
+        links_.clear();
+        pending_.clear();
+        decoded_.clear();
         SkipSpace();
         if (!Value(0)) return false;
         SkipSpace();
         return p_ == s_.size();
+    }
+    // Gives the memory back when it holds more than a large document needs, so that a tree kept
+    // for reuse keeps at most that.
+    void Trim() {
+        constexpr std::size_t kKeep = std::size_t{1} << 18;
+        if (nodes_.capacity() > kKeep) std::vector<Node>().swap(nodes_);
+        if (links_.capacity() > kKeep) std::vector<Link>().swap(links_);
+        if (pending_.capacity() > kKeep) std::vector<Link>().swap(pending_);
+        decoded_.clear();
     }
     const Node& At(std::uint32_t n) const { return nodes_[n]; }
     const Link& LinkAt(std::uint32_t l) const { return links_[l]; }
@@ -290,16 +393,9 @@ private:
     bool Utf8Sequence() {
         const auto c = static_cast<unsigned char>(s_[p_]);
         unsigned char low = 0x80, high = 0xBF;
-        int more = 0;
-        if (c >= 0xC2 && c <= 0xDF) more = 1;
-        else if (c == 0xE0) more = 2, low = 0xA0;
-        else if (c == 0xED) more = 2, high = 0x9F;
-        else if (c >= 0xE1 && c <= 0xEF) more = 2;
-        else if (c == 0xF0) more = 3, low = 0x90;
-        else if (c == 0xF4) more = 3, high = 0x8F;
-        else if (c >= 0xF1 && c <= 0xF3) more = 3;
-        else return false;
-        for (int k = 0; k < more; ++k) {
+        const std::size_t more = Utf8Lead(c, low, high);
+        if (more == 0) return false;
+        for (std::size_t k = 0; k < more; ++k) {
             if (++p_ >= s_.size()) return false;
             const auto b = static_cast<unsigned char>(s_[p_]);
             if (b < low || b > high) return false;
@@ -530,7 +626,13 @@ template <class V> void ReadStored(const Storage& s, void* address, const V& j) 
                 case TypeCode::Single: ReadFloating<float>(s, address, j); return;
                 case TypeCode::Double: ReadFloating<double>(s, address, j); return;
                 case TypeCode::String:
-                    if (j.is_string()) s.set(address, Value(std::string(j.Text())));
+                    if (j.is_string()) {
+                        // A text held as itself is assigned in place, without a Value between.
+                        if (s.set == StorageOf<std::string>().set)
+                            static_cast<std::string*>(address)->assign(j.Text());
+                        else
+                            s.set(address, Value(std::string(j.Text())));
+                    }
                     else if (j.is_null()) s.set(address, Value(std::string()));
                     return;
                 default: return;
@@ -584,7 +686,23 @@ std::string JsonUtility::ToJson(const TypeInfo& type, const void* instance, bool
 void JsonUtility::FromJsonOverwrite(std::string_view text, const TypeInfo& type, void* instance) {
     if (!instance) throw ArgumentNullException("JsonUtility.FromJsonOverwrite: no object to read into.");
     if (IsBlank(text)) return;
-    Tree tree;
+    // Each thread keeps one tree, so that its memory is reused from one read to the next rather
+    // than asked for (and faulted in) again; a read from inside a read (a callback) has its own.
+    thread_local Tree kept;
+    thread_local bool keptInUse = false;
+    std::optional<Tree> own;
+    const bool reuse = !keptInUse;
+    Tree& tree = reuse ? kept : own.emplace();
+    struct Hold {
+        bool on;
+        Tree& tree;
+        ~Hold() {
+            if (!on) return;
+            tree.Trim();
+            keptInUse = false;
+        }
+    } hold{reuse, tree};
+    if (reuse) keptInUse = true;
     if (tree.Parse(text)) {
         const TreeValue root(tree, 0);
         if (!root.is_object()) throw ArgumentException("JSON must represent an object type.");

@@ -50,7 +50,7 @@ void AudioClipHandler::Play(AudioClipData* data, float volumeModifier) {
     requester = nullptr;
     const long long generation = ++playGeneration_;
     if (auto loaded = std::dynamic_pointer_cast<engine::AudioClip>(data->ReferencedClip.Asset())) {
-        Start(loaded);
+        StartClip(loaded);
         return;
     }
     auto* r = engine::GameObject::Create("audioRequester", transform());
@@ -64,11 +64,11 @@ void AudioClipHandler::Play(AudioClipData* data, float volumeModifier) {
                 h->IsAlive = false;
                 return;
             }
-            h->Start(clip);
+            h->StartClip(clip);
         });
 }
 
-void AudioClipHandler::Start(const std::shared_ptr<engine::AudioClip>& clip) {
+void AudioClipHandler::StartClip(const std::shared_ptr<engine::AudioClip>& clip) {
     gameObject()->SetActive(true);
     elapsed = 0;
     duration = clip->length + 0.1f;

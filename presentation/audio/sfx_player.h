@@ -32,7 +32,7 @@ public:
     float Duration() const { return duration; }
 
 private:
-    void Start(const std::shared_ptr<engine::AudioClip>& clip);
+    void StartClip(const std::shared_ptr<engine::AudioClip>& clip);
 
     engine::Ref<engine::Transform> toFollow;
     engine::AudioSource* source = nullptr;

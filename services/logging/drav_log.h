@@ -8,7 +8,7 @@
 //
 // Threading: callable from any thread (see DravLogger).
 #include <exception>
-#include <source_location>
+#include "platform/runtime/source_location.h"
 #include <string>
 #include <string_view>
 
@@ -27,7 +27,7 @@ struct DravloggerVersion {
 };
 
 class DravLog {
-    using Here = std::source_location;
+    using Here = rt::SourceLocation;
 
 public:
 // Both call shapes of one severity: (message, context) and (emitter id, message, context).

@@ -61,7 +61,7 @@ std::string DravLogger::HexRgb(float r, float g, float b) {
 }
 
 void DravLogger::LogWithSeverity(const std::optional<std::string>& emitterId, LogSeverity severity, std::string_view message,
-                                 const engine::Object* context, const std::source_location& caller) {
+                                 const engine::Object* context, const rt::SourceLocation& caller) {
     const auto loaded = DravLoggerSettings::Instance();
     const DravLoggerSettings& settings = SettingsOrDefaults(loaded);
     if (!settings.enableLogs) return;

@@ -5,7 +5,7 @@
 // Threading: callable from any thread (services log from background tasks too). The settings slot
 // and the emitter-id cache are guarded; the engine log is thread-safe.
 #include <optional>
-#include <source_location>
+#include "platform/runtime/source_location.h"
 #include <string>
 #include <string_view>
 
@@ -36,7 +36,7 @@ public:
     // The core. `emitterId` missing (not empty) lets the settings infer it from the caller.
     static void LogWithSeverity(const std::optional<std::string>& emitterId, LogSeverity severity, std::string_view message,
                                 const engine::Object* context = nullptr,
-                                const std::source_location& caller = std::source_location::current());
+                                const rt::SourceLocation& caller = rt::SourceLocation::current());
 
     // "<color=#RRGGBB>text</color>" decoration rules, exposed for the fronts that share them.
     static bool IsWhite(float r, float g, float b, float a);

@@ -100,7 +100,7 @@ const std::set<std::string, std::less<>>& DravLoggerUtils::IgnoredLogEmitterIdNa
     return ignored;
 }
 
-std::string DravLoggerUtils::StackTraceText(const std::source_location& caller) {
+std::string DravLoggerUtils::StackTraceText(const rt::SourceLocation& caller) {
     std::string text(kLoggerFrame);
     text += '\n';
     const std::string line = CallerFrame::FromFunctionName(caller.function_name()).StackLine();
@@ -125,13 +125,13 @@ bool DravLoggerUtils::TryGetLogEmitterIdFromStacktraceText(std::string_view trac
     return true;
 }
 
-bool DravLoggerUtils::TryGetLogEmitterIdFromStacktrace(const std::source_location& caller, std::optional<std::string>& id) {
+bool DravLoggerUtils::TryGetLogEmitterIdFromStacktrace(const rt::SourceLocation& caller, std::optional<std::string>& id) {
     const std::string trace = StackTraceText(caller);
     engine::Debug::Log(trace);
     return TryGetLogEmitterIdFromStacktraceText(trace, id);
 }
 
-bool DravLoggerUtils::TryGetLogEmitterIdFromStackFrame(const std::source_location& caller, std::optional<std::string>& id,
+bool DravLoggerUtils::TryGetLogEmitterIdFromStackFrame(const rt::SourceLocation& caller, std::optional<std::string>& id,
                                                        bool fallbackOnTypeName) {
     return TryGetLogEmitterIdFromFrame(CallerFrame::FromFunctionName(caller.function_name()), id, fallbackOnTypeName);
 }

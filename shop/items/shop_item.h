@@ -43,7 +43,7 @@ enum class ShopItemSocialNetwork : int { Quorim = 0, Facebook = 1, Twitter = 2, 
 // The state's name as ids and logs write it: "Locked", "Unlocked", "Selected".
 const char* StatusName(ShopItemStatus status);
 
-class ShopCategory;
+struct ShopCategory;
 class ShopController;
 class ShopItemUI;
 class ShopRendererController;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/json/json.h"
 #include "platform/runtime/number_format.h"
@@ -136,6 +137,29 @@ TEST(JsonWriter, NumbersMatchTheInvariantGeneralFormat) {
         const double value = mantissa(rng) * std::pow(10.0, exponent(rng));
         if (std::fabs(value) <= 9007199254740992.0 && std::trunc(value) == value) continue;
         ASSERT_EQ(JSONNumber(value).Value(), rt::FormatDouble(value, 15, rt::Culture::Invariant())) << value;
+    }
+}
+
+TEST(JsonWriter, NumbersFromShortDigitsRoundLikeTheGeneralFormat) {
+    // Values whose shortest digits are few, end in a 5 at the 16th digit (a tie to decide on the
+    // exact value), or carry into a new leading digit when rounded to 15.
+    std::vector<double> values = {0.1, 0.3, 1.0 / 3, 2.0 / 3, 0.1 + 0.2, 1e15 + 0.5, 999999999999999.9,
+                                  0.9999999999999999, 9.999999999999999e22, 1e-5, 0.0001, 0.00012345,
+                                  123456789012345.6, 1.234567890123455, 1.5e300, -2.5e-300, 5e-324, 4.2770188318290444e-315, 2.2250738585072014e-308,
+                                  1.7976931348623157e308, 4503599627370497.5, 1e16, 12345678901234567890.0};
+    std::mt19937_64 rng(35);
+    for (int i = 0; i < 20000; ++i) {
+        // 16 digits ending in 5, and short decimals, at every scale.
+        const long long digits = std::uniform_int_distribution<long long>(100000000000000LL, 999999999999999LL)(rng);
+        const int scale = std::uniform_int_distribution<int>(-290, 290)(rng);
+        values.push_back(std::stod(std::to_string(digits) + "5e" + std::to_string(scale)));
+        values.push_back(std::stod(std::to_string(digits % 100000) + "e" + std::to_string(scale)));
+    }
+    for (double value : values) {
+        for (double v : {value, -value}) {
+            if (std::fabs(v) <= 9007199254740992.0 && std::trunc(v) == v) continue;
+            ASSERT_EQ(JSONNumber(v).Value(), rt::FormatDouble(v, 15, rt::Culture::Invariant())) << v;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/runtime/json_reader.h"
 #include "platform/runtime/json_utility.h"
 
@@ -64,6 +66,20 @@ struct WithPlain {
     int kept = 1;
 };
 
+// Its callback reads another text while the outer read is under way.
+struct ReadsInCallback : rt::ISerializationCallbacks {
+    std::string seen;
+    Inner inner;
+    void OnAfterDeserialize() override {
+        inner = rt::JsonUtility::FromJson<Inner>(R"({"x":42,"label":"from the callback","pad":[1,2,3,4]})");
+    }
+};
+struct Nesting {
+    ReadsInCallback first;
+    int after = 0;
+    std::string tail;
+};
+
 void RegisterJsonTestTypes() {
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Data");
     RT_ENUM(m, Tier, "Quorim.Data.Tier") RT_ENUM_VALUE(Bronze) RT_ENUM_VALUE(Silver) RT_ENUM_VALUE(Gold) RT_END();
@@ -82,6 +98,8 @@ void RegisterJsonTestTypes() {
     RT_END();
     RT_CLASS(m, NotSerializable, "Quorim.Data.NotSerializable") RT_FIELD(z) RT_END();
     RT_RECORD(m, WithPlain, "Quorim.Data.WithPlain") RT_FIELD(plain) RT_FIELD(kept) RT_END();
+    RT_RECORD(m, ReadsInCallback, "Quorim.Data.ReadsInCallback") RT_FIELD(seen) RT_FIELD(inner) RT_NONSERIALIZED() RT_END();
+    RT_RECORD(m, Nesting, "Quorim.Data.Nesting") RT_FIELD(first) RT_FIELD(after) RT_FIELD(tail) RT_END();
 }
 
 }  // namespace Quorim::Data
@@ -340,6 +358,68 @@ TEST_F(JsonUtilityTest, NonSerializableNestedTypesAreLeftOut) {
     JsonUtility::FromJsonOverwrite(R"({"plain":{"z":5},"kept":2})", w);
     EXPECT_EQ(w.plain.z, 0);
     EXPECT_EQ(w.kept, 2);
+}
+
+// Stored and wire texts must not change with the writer: every text is escaped exactly as the
+// general document writes it (controls as lower-case \u00xx, DEL and UTF-8 as they are, bytes that
+// are not UTF-8 replaced by U+FFFD), and a rich object keeps its whole text.
+TEST_F(JsonUtilityTest, TextsAreEscapedAsTheGeneralDocumentWritesThem) {
+    const std::string texts[] = {
+        "",
+        "plain",
+        "\"\\/\b\f\n\r\t",
+        std::string("\x01\x1f\x7f", 3),
+        std::string("nul\0inside", 10),
+        "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\x81",  // two-, three- and four-byte sequences
+        "\x80 lone continuation",
+        "\xC0\xAF overlong",
+        "\xE0\x80\x80 overlong three",
+        "\xED\xA0\x80 surrogate",
+        "\xF4\x90\x80\x80 beyond U+10FFFF",
+        "\xF5\xFF bad leads",
+        "\xE2\x82 cut short then text",
+        "\xE2\x82\"quote breaks a sequence",
+        "ends cut short \xF0\x9F\x8F",
+        "ends on a lead \xC3",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+        Inner in{1, text};
+        const std::string expected =
+            "{\"x\":1,\"label\":" + nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}";
+        EXPECT_EQ(JsonUtility::ToJson(in), expected);
+    }
+
+    Sample s = MakeSample();
+    s.name = "t\xC3\xA9st\t\x01\xFF";
+    s.empty = "\"";
+    s.ratio = -1.5e-7;
+    s.f = 3.25f;
+    s.big = -9223372036854775807 - 1;
+    s.count = -2147483647 - 1;
+    s.items = {{-3, "a\\b"}, {4, "\xE2\x82\xAC"}};
+    EXPECT_EQ(JsonUtility::ToJson(s),
+              "{\"name\":\"t\xC3\xA9st\\t\\u0001\xEF\xBF\xBD\",\"count\":-2147483648,\"big\":-9223372036854775808,"
+              "\"ratio\":-1.5e-07,\"f\":3.25,\"on\":true,\"tier\":7,\"inner\":{\"x\":1,\"label\":\"\"},"
+              "\"numbers\":[1,2,3],\"items\":[{\"x\":-3,\"label\":\"a\\\\b\"},{\"x\":4,\"label\":\"\xE2\x82\xAC\"}],"
+              "\"empty\":\"\\\"\"}");
+    Holder h;
+    h.u = 18446744073709551615u;
+    h.tags = {"x\ny", ""};
+    EXPECT_EQ(JsonUtility::ToJson(h, true),
+              "{\n    \"u\": 18446744073709551615,\n    \"child\": {\n        \"id\": \"none\"\n    },\n"
+              "    \"tags\": [\n        \"x\\ny\",\n        \"\"\n    ]\n}");
+}
+
+// A read started from inside a read (a callback of a nested object) must not disturb the outer
+// one, whose later members are still to be read.
+TEST_F(JsonUtilityTest, ReadFromInsideAReadLeavesTheOuterReadWhole) {
+    Nesting n = JsonUtility::FromJson<Nesting>(R"({"first":{"seen":"before"},"after":5,"tail":"end"})");
+    EXPECT_EQ(n.first.seen, "before");
+    EXPECT_EQ(n.first.inner.x, 42);
+    EXPECT_EQ(n.first.inner.label, "from the callback");
+    EXPECT_EQ(n.after, 5);
+    EXPECT_EQ(n.tail, "end");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The memory a parsed document's nodes live in: one arena per parse, handed out in growing blocks
+// and given back whole when the last node made from it is gone. Nodes stay ordinary shared nodes
+// (std::allocate_shared with ArenaAllocator); each keeps the arena alive, so a member kept after
+// its document is dropped stays valid.
+//
+// Threading: one parse allocates from an arena; its nodes may then be released on any thread (the
+// count of holders is atomic).
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace Quorim::detail {
+
+class NodeArena {
+public:
+    // A new arena with its first block sized for about `expected` bytes of nodes; one holder.
+    static NodeArena* Create(std::size_t expected);
+    void* Allocate(std::size_t size, std::size_t align);
+    void Retain() noexcept { m_Holders.fetch_add(1, std::memory_order_relaxed); }
+    void Release() noexcept {
+        if (m_Holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
+private:
+    explicit NodeArena(std::size_t first) : m_NextBlock(first) {}
+    void Grow(std::size_t atLeast);
+
+    std::atomic<std::size_t> m_Holders{1};
+    std::vector<std::unique_ptr<std::byte[]>> m_Blocks;
+    std::byte* m_Free = nullptr;
+    std::size_t m_Left = 0;
+    std::size_t m_NextBlock;
+};
+
+// A holder of the arena, as std::allocate_shared wants it; giving memory back is a no-op.
+template <class T> class ArenaAllocator {
+public:
+    using value_type = T;
+
+    // Adopts the caller's hold.
+    explicit ArenaAllocator(NodeArena* arena) noexcept : m_Arena(arena) {}
+    ArenaAllocator(const ArenaAllocator& other) noexcept : m_Arena(other.m_Arena) { m_Arena->Retain(); }
+    template <class U> ArenaAllocator(const ArenaAllocator<U>& other) noexcept : m_Arena(other.Arena()) {
+        m_Arena->Retain();
+    }
+    ArenaAllocator& operator=(const ArenaAllocator&) = delete;
+    ~ArenaAllocator() { m_Arena->Release(); }
+
+    T* allocate(std::size_t n) { return static_cast<T*>(m_Arena->Allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept {}
+    NodeArena* Arena() const noexcept { return m_Arena; }
+
+    template <class U> bool operator==(const ArenaAllocator<U>& other) const noexcept {
+        return m_Arena == other.Arena();
+    }
+
+private:
+    NodeArena* m_Arena;
+};
+
+}  // namespace Quorim::detail
