@@ -27,12 +27,8 @@ void LogError(const std::string& message) { Logging::DravLog::Error(DataCacheLoc
 
 std::string Invariant(std::int64_t value) { return rt::ToText(value, rt::Culture::Invariant()); }
 
-// The stored integer (float) entry, or nothing when the key is absent or holds another kind: the
+// The stored float entry, or nothing when the key is absent or holds another kind: the
 // two reads with different defaults agree only when an entry of that kind exists.
-std::optional<int> StoredInt(const std::string& key) {
-    const int a = Preferences::GetInt(key, 0);
-    return a == Preferences::GetInt(key, 1) ? std::optional<int>(a) : std::nullopt;
-}
 std::optional<float> StoredFloat(const std::string& key) {
     const float a = Preferences::GetFloat(key, 0.0f);
     return a == Preferences::GetFloat(key, 1.0f) ? std::optional<float>(a) : std::nullopt;
@@ -134,9 +130,10 @@ void DataCacheLocal::LogParseError(const std::string& text, const std::string& r
 // ---- Typed values ----
 
 bool DataCacheLocal::SetInt(const std::string& key, int value) {
+    // The compare and the write are one step of the preferences store; only the registry needs
+    // this store's lock.
+    if (!Preferences::SetIntIfChanged(key, value)) return false;
     std::lock_guard lock(mutex_);
-    if (StoredInt(key) == value) return false;
-    Preferences::SetInt(key, value);
     AddCacheKeyLocked(key);
     return true;
 }
