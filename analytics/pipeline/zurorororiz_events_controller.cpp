@@ -135,9 +135,9 @@ rt::Task<BATCH_RESPONSE> ZurorororizEventsController::ProcessEventsBatch(const B
     const std::uint32_t maxRefused = _maxRefusedBatchAttempts;
     const int attempts = batch.Attempts();
     PubSubClient* client = _pubSubClient;
-    // The batch and its attempt count go to disk with this frame's group: the batch stays stored
-    // until the server takes it, so a kill before the answer sends it again at the next start.
-    _dataCache->SaveInGroup();
+    // The batch and its attempt count are on disk before it goes out: a kill before the answer
+    // sends it again at the next start.
+    _dataCache->Save();
 
     TasksExtensions::HandleBackgroundException(SendToQuorimersTopic(body, count, client));
     const PushOutcome outcome = co_await client->Push(body, PublishEventsUrl(), count);

@@ -54,17 +54,35 @@ struct DataCacheLocal::GroupWriter {
     bool handOffPosted = false;
     bool stop = false;
     std::thread thread;
+    // Requests waiting for their group, by request number, in order.
+    std::vector<std::pair<std::uint64_t, rt::TaskCompletionSource<void>>> waiters;
 
-    void Request(const std::shared_ptr<GroupWriter>& self) {
+    rt::Task<void> Request(const std::shared_ptr<GroupWriter>& self) {
         std::lock_guard lock(mutex);
         ++requested;
+        rt::TaskCompletionSource<void> kept;
+        waiters.emplace_back(requested, kept);
         if (!thread.joinable()) thread = std::thread([this] { Run(); });
-        if (handOffPosted) return;
-        handOffPosted = true;
-        // The requests of the rest of this pass join the group.
-        rt::MainQueue().Post([weak = std::weak_ptr<GroupWriter>(self)] {
-            if (auto w = weak.lock()) w->HandOver();
-        });
+        if (!handOffPosted) {
+            handOffPosted = true;
+            // The requests of the rest of this pass join the group.
+            rt::MainQueue().Post([weak = std::weak_ptr<GroupWriter>(self)] {
+                if (auto w = weak.lock()) w->HandOver();
+            });
+        }
+        return kept.GetTask();
+    }
+    // Called with the lock held, once `done` moved: the waiters it covers, to complete outside.
+    std::vector<rt::TaskCompletionSource<void>> TakeKeptLocked() {
+        std::vector<rt::TaskCompletionSource<void>> kept;
+        auto it = waiters.begin();
+        for (; it != waiters.end() && it->first <= done; ++it) kept.push_back(it->second);
+        waiters.erase(waiters.begin(), it);
+        written.notify_all();
+        return kept;
+    }
+    static void Complete(const std::vector<rt::TaskCompletionSource<void>>& kept) {
+        for (const auto& k : kept) k.TrySetResult();  // continuations go to their own executors
     }
     void HandOver() {
         std::lock_guard lock(mutex);
@@ -83,11 +101,14 @@ struct DataCacheLocal::GroupWriter {
     }
     // Everything asked for before a save that runs on the caller's thread is written by it.
     void SavedUpTo(std::uint64_t count) {
-        std::lock_guard lock(mutex);
-        if (count > done) {
+        std::vector<rt::TaskCompletionSource<void>> kept;
+        {
+            std::lock_guard lock(mutex);
+            if (count <= done) return;
             done = count;
-            written.notify_all();
+            kept = TakeKeptLocked();
         }
+        Complete(kept);
     }
     std::uint64_t Requested() {
         std::lock_guard lock(mutex);
@@ -116,7 +137,10 @@ struct DataCacheLocal::GroupWriter {
             }
             lock.lock();
             if (target > done) done = target;
-            written.notify_all();
+            std::vector<rt::TaskCompletionSource<void>> kept = TakeKeptLocked();
+            lock.unlock();
+            Complete(kept);
+            lock.lock();
         }
     }
 };
@@ -127,7 +151,7 @@ DataCacheLocal::DataCacheLocal() : writer_(std::make_shared<GroupWriter>(*this))
 
 DataCacheLocal::~DataCacheLocal() { writer_->Stop(); }
 
-void DataCacheLocal::SaveInGroup() { writer_->Request(writer_); }
+rt::Task<void> DataCacheLocal::SaveInGroup() { return writer_->Request(writer_); }
 
 void DataCacheLocal::WaitForGroups() { writer_->Drain(); }
 

@@ -221,8 +221,9 @@ public:
     // written too).
     void Save();
     // A Save of everything written so far, made by the writer thread together with the other
-    // requests of this frame (see Grouped saves above). Returns at once.
-    void SaveInGroup();
+    // requests of this frame (see Grouped saves above). Returns at once; the task completes, on
+    // the awaiting executor, once the group is on disk.
+    rt::Task<void> SaveInGroup();
     // Returns once every group asked for so far is on disk. Not from the writer thread.
     void WaitForGroups();
     // Deletes every registered key (preference and file), the registry and the memory copies.

@@ -363,16 +363,18 @@ TEST_F(LocalStoreTest, GroupedSavesWriteTheChangesOfAFrameWithOneSave) {
     ASSERT_GT(oneSave, 0u);
 
     const std::uint64_t start = engine::AtomicFile::SyncCountForTests();
+    std::vector<rt::Task<void>> kept;
     for (int i = 0; i < 5; ++i) {
         s.SetInt("count", i + 1);
         s.SetStringInFile("event." + std::to_string(i), "recorded " + std::to_string(i));
-        s.SaveInGroup();
+        kept.push_back(s.SaveInGroup());
         EXPECT_EQ(s.GetInt("count"), i + 1);  // seen at once, before any disk write
         EXPECT_EQ(s.GetStringFromFile("event." + std::to_string(i)), "recorded " + std::to_string(i));
     }
     rt::MainQueue().RunPending();  // the frame ends: its group goes to the writer
     s.WaitForGroups();
     EXPECT_EQ(engine::AtomicFile::SyncCountForTests() - start, oneSave);
+    for (const auto& k : kept) EXPECT_TRUE(k.IsCompletedSuccessfully());
 
     // What a new process reads once the writer has drained.
     store_.reset();
