@@ -1,11 +1,14 @@
 // The local store beside SQLite doing the same work on the same keys: typed set and get, object
 // set and get (SQLite stores the same JSON text and parses it back), and a durable write of 1,000
-// keys (the store's 1,000 file strings and a flush; SQLite's 1,000 upserts in one transaction with
-// synchronous=FULL). Ratios (store / SQLite, time per iteration; lower is better) follow the run,
-// and the ratio of the same flush while another process writes beside it to the flush on a quiet
-// disk (the store's durability should cost only its own files: at most 1.5).
+// keys (the store's 1,000 file strings and a Save; SQLite's 1,000 upserts in one transaction, WAL
+// with synchronous=FULL). Each iteration runs a slice of the store's work and then the same slice
+// of SQLite's, so the ratios (store / SQLite; lower is better) hold on a loaded machine. The run
+// ends with the ratios and the flush beside another process writing to the disk over the flush on
+// a quiet disk (the store's durability should cost only its own files: at most 1.5).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <chrono>
 
 #include <csignal>
 #include <cstdio>
@@ -80,6 +83,7 @@ public:
     Sqlite() {
         const std::string path = Folder() + "/anchor.db";
         Check(sqlite3_open(path.c_str(), &db_));
+        Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
         Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
         Check(sqlite3_prepare_v2(db_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -141,66 +145,85 @@ Sqlite& Db() {
     return *db;
 }
 
-// Writes in memory for the store; inside an open transaction for SQLite (both reach the disk later).
-void BM_Typed_Store(benchmark::State& state) {
-    DataCacheLocal& s = Store();
-    int i = 0;
-    for (auto _ : state) {
-        const std::string& key = Keys()[static_cast<std::size_t>(i % kKeys)];
-        benchmark::DoNotOptimize(s.SetInt(key, i));
-        benchmark::DoNotOptimize(s.GetInt(key));
-        ++i;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Each iteration times a slice of the store's work and then the same slice of SQLite's, so both see
+// the same machine; the counters give each one's time per operation and their ratio.
+struct Pair {
+    double store = 0;
+    double anchor = 0;
+    void Report(benchmark::State& state, double perIteration, const char* unit, double scale) {
+        const double n = static_cast<double>(state.iterations()) * perIteration;
+        state.counters[std::string("store_") + unit] = store / n * scale;
+        state.counters[std::string("sqlite_") + unit] = anchor / n * scale;
+        state.counters["ratio"] = anchor > 0 ? store / anchor : 0;
     }
-}
-void BM_Typed_Sqlite(benchmark::State& state) {
+};
+
+constexpr int kSlice = 1000;
+
+// Typed set and get: in memory for the store; inside an open transaction for SQLite (both reach the
+// disk later).
+void BM_Typed(benchmark::State& state) {
+    DataCacheLocal& s = Store();
     Sqlite& db = Db();
     db.Exec("BEGIN");
-    int i = 0;
+    Pair t;
+    int round = 0;
     for (auto _ : state) {
-        const std::string& key = Keys()[static_cast<std::size_t>(i % kKeys)];
-        db.SetInt(key, i);
-        benchmark::DoNotOptimize(db.GetInt(key));
-        ++i;
-    }
-    db.Exec("COMMIT");
-}
-
-void BM_Object_Store(benchmark::State& state) {
-    DataCacheLocal& s = Store();
-    Profile p{"runner", 0, {3, 1, 4, 1}};
-    int i = 0;
-    for (auto _ : state) {
-        const std::string& key = Keys()[static_cast<std::size_t>(i % kKeys)];
-        p.level = i++;
-        benchmark::DoNotOptimize(s.SetObject("object." + key, p));
-        benchmark::DoNotOptimize(s.GetObject<Profile>("object." + key).level);
-    }
-}
-void BM_Object_Sqlite(benchmark::State& state) {
-    Sqlite& db = Db();
-    db.Exec("BEGIN");
-    Profile p{"runner", 0, {3, 1, 4, 1}};
-    int i = 0;
-    for (auto _ : state) {
-        const std::string& key = Keys()[static_cast<std::size_t>(i % kKeys)];
-        p.level = i++;
-        db.SetText("object." + key, rt::JsonUtility::ToJson(Cache<Profile>(p)));
-        benchmark::DoNotOptimize(rt::JsonUtility::FromJson<Cache<Profile>>(db.GetText("object." + key)).value.level);
-    }
-    db.Exec("COMMIT");
-}
-
-// 1,000 keys written and made durable.
-void BM_Flush1000_Store(benchmark::State& state) {
-    DataCacheLocal& s = Store();
-    std::int64_t round = 0;
-    for (auto _ : state) {
+        const auto a = Clock::now();
+        for (int i = 0; i < kSlice; ++i) {
+            const std::string& key = Keys()[static_cast<std::size_t>(i)];
+            benchmark::DoNotOptimize(s.SetInt(key, round + i));
+            benchmark::DoNotOptimize(s.GetInt(key));
+        }
+        t.store += Seconds(a);
+        const auto b = Clock::now();
+        for (int i = 0; i < kSlice; ++i) {
+            const std::string& key = Keys()[static_cast<std::size_t>(i)];
+            db.SetInt(key, round + i);
+            benchmark::DoNotOptimize(db.GetInt(key));
+        }
+        t.anchor += Seconds(b);
+        state.SetIterationTime(Seconds(a));
         ++round;
-        for (int i = 0; i < kKeys; ++i) s.SetStringInFile(Keys()[static_cast<std::size_t>(i)], Text(i, round));
-        s.Save();
     }
-    state.SetItemsProcessed(state.iterations() * kKeys);
+    db.Exec("COMMIT");
+    t.Report(state, kSlice, "ns", 1e9);
 }
+
+void BM_Object(benchmark::State& state) {
+    DataCacheLocal& s = Store();
+    Sqlite& db = Db();
+    db.Exec("BEGIN");
+    Profile p{"runner", 0, {3, 1, 4, 1}};
+    Pair t;
+    constexpr int kObjects = 100;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        for (int i = 0; i < kObjects; ++i) {
+            const std::string key = "object." + Keys()[static_cast<std::size_t>(i)];
+            ++p.level;
+            benchmark::DoNotOptimize(s.SetObject(key, p));
+            benchmark::DoNotOptimize(s.GetObject<Profile>(key).level);
+        }
+        t.store += Seconds(a);
+        const auto b = Clock::now();
+        for (int i = 0; i < kObjects; ++i) {
+            const std::string key = "object." + Keys()[static_cast<std::size_t>(i)];
+            ++p.level;
+            db.SetText(key, rt::JsonUtility::ToJson(Cache<Profile>(p)));
+            benchmark::DoNotOptimize(rt::JsonUtility::FromJson<Cache<Profile>>(db.GetText(key)).value.level);
+        }
+        t.anchor += Seconds(b);
+        state.SetIterationTime(Seconds(a));
+    }
+    db.Exec("COMMIT");
+    t.Report(state, kObjects, "ns", 1e9);
+}
+
 // Another process writing beside the store: a child that rewrites up to 1 GB of one file in the
 // run's temporary folder until it is stopped. The file is unlinked as soon as it is open, so its
 // space goes back when the child ends however it ends; the child also dies with this process.
@@ -248,50 +271,46 @@ private:
     pid_t pid_ = -1;
 };
 
-// The same flush while another process writes to the same disk.
-void BM_Flush1000_StoreBusyDisk(benchmark::State& state) {
+// 1,000 keys written and made durable: the store's 1,000 file strings and a Save, then SQLite's
+// 1,000 upserts in one transaction. Arg 1: the same beside another process writing to the disk.
+void BM_Flush1000(benchmark::State& state) {
     DataCacheLocal& s = Store();
-    std::int64_t round = 1000000;
-    BusyWriter writer;
+    Sqlite& db = Db();
+    std::unique_ptr<BusyWriter> writer;
+    if (state.range(0) == 1) writer = std::make_unique<BusyWriter>();
+    static std::int64_t round = 0;
+    Pair t;
     for (auto _ : state) {
         ++round;
+        const auto a = Clock::now();
         for (int i = 0; i < kKeys; ++i) s.SetStringInFile(Keys()[static_cast<std::size_t>(i)], Text(i, round));
         s.Save();
-    }
-    state.SetItemsProcessed(state.iterations() * kKeys);
-}
-
-void BM_Flush1000_Sqlite(benchmark::State& state) {
-    Sqlite& db = Db();
-    std::int64_t round = 0;
-    for (auto _ : state) {
-        ++round;
+        t.store += Seconds(a);
+        const auto b = Clock::now();
         db.Exec("BEGIN");
         for (int i = 0; i < kKeys; ++i) db.SetText(Keys()[static_cast<std::size_t>(i)], Text(i, round));
         db.Exec("COMMIT");
+        t.anchor += Seconds(b);
+        state.SetIterationTime(Seconds(a));
     }
-    state.SetItemsProcessed(state.iterations() * kKeys);
+    t.Report(state, 1, "ms", 1e3);
 }
 
-BENCHMARK(BM_Typed_Store);
-BENCHMARK(BM_Typed_Sqlite);
-BENCHMARK(BM_Object_Store);
-BENCHMARK(BM_Object_Sqlite);
-BENCHMARK(BM_Flush1000_Store)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Flush1000_Sqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Flush1000_StoreBusyDisk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Typed)->UseManualTime();
+BENCHMARK(BM_Object)->UseManualTime();
+BENCHMARK(BM_Flush1000)->Arg(0)->Arg(1)->ArgName("busy_disk")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const std::string name = run.benchmark_name();
-                times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+                auto& kept = results[run.benchmark_name()];
+                for (const auto& [name, counter] : run.counters) kept[name] = counter.value;
             }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::map<std::string, double>> results;
 };
 
 }  // namespace
@@ -304,18 +323,19 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nTime ratios, store / SQLite (below 1 means the store is faster):\n");
-    for (const char* name : {"Typed", "Object", "Flush1000"}) {
-        const auto a = reporter.times.find(std::string("BM_") + name + "_Store");
-        const auto b = reporter.times.find(std::string("BM_") + name + "_Sqlite");
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("ratio %-12s %8.2f\n", name, a->second / b->second);
+    std::printf("\nStore beside SQLite, measured interleaved (ratio below 1: the store is faster):\n");
+    for (const auto& [name, c] : reporter.results) {
+        const bool ms = c.count("store_ms") > 0;
+        const char* unit = ms ? "ms" : "ns";
+        std::printf("%-32s store %10.3f %s  sqlite %10.3f %s  ratio %7.2f\n", name.c_str(),
+                    c.at(std::string("store_") + unit), unit, c.at(std::string("sqlite_") + unit), unit, c.at("ratio"));
     }
-    const auto quiet = reporter.times.find("BM_Flush1000_Store");
-    const auto busy = reporter.times.find("BM_Flush1000_StoreBusyDisk");
-    if (quiet != reporter.times.end() && busy != reporter.times.end() && quiet->second > 0)
-        std::printf("ratio %-12s %8.2f  (flush beside a 1 GB writer / on a quiet disk; goal at most 1.5)\n", "BusyDisk",
-                    busy->second / quiet->second);
+    const auto quiet = reporter.results.find("BM_Flush1000/busy_disk:0/min_time:2.000/manual_time");
+    const auto busy = reporter.results.find("BM_Flush1000/busy_disk:1/min_time:2.000/manual_time");
+    if (quiet != reporter.results.end() && busy != reporter.results.end())
+        std::printf("busy disk / quiet disk: store %.2f (goal at most 1.5), sqlite %.2f\n",
+                    busy->second.at("store_ms") / quiet->second.at("store_ms"),
+                    busy->second.at("sqlite_ms") / quiet->second.at("sqlite_ms"));
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(Folder(), ec);

@@ -112,8 +112,8 @@ ZurorororizEventsController::~ZurorororizEventsController() { Dispose(); }
 void ZurorororizEventsController::SendEvent(const Analytics::UserEvent& userEvent) {
     if (!_eventBatchManager) return;
     _eventBatchManager->AddToBatch(AnalyticsEvent(userEvent));
-    // On disk before the hub forgets the record.
-    _dataCache->Save();
+    // Kept once its group (this frame's changes) is on disk; the main thread does not wait for it.
+    _dataCache->SaveInGroup();
 }
 
 rt::Task<void> ZurorororizEventsController::SendPendingEvents() {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <thread>
 #include <limits>
 
 #include "data/local/application_events_hook.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/culture.h"
+#include "platform/runtime/main_thread_queue.h"
 #include "platform/runtime/number_format.h"
 #include "platform/runtime/number_parse.h"
 #include "platform/runtime/task_errors.h"
@@ -27,12 +30,8 @@ void LogError(const std::string& message) { Logging::DravLog::Error(DataCacheLoc
 
 std::string Invariant(std::int64_t value) { return rt::ToText(value, rt::Culture::Invariant()); }
 
-// The stored integer (float) entry, or nothing when the key is absent or holds another kind: the
+// The stored float entry, or nothing when the key is absent or holds another kind: the
 // two reads with different defaults agree only when an entry of that kind exists.
-std::optional<int> StoredInt(const std::string& key) {
-    const int a = Preferences::GetInt(key, 0);
-    return a == Preferences::GetInt(key, 1) ? std::optional<int>(a) : std::nullopt;
-}
 std::optional<float> StoredFloat(const std::string& key) {
     const float a = Preferences::GetFloat(key, 0.0f);
     return a == Preferences::GetFloat(key, 1.0f) ? std::optional<float>(a) : std::nullopt;
@@ -40,11 +39,121 @@ std::optional<float> StoredFloat(const std::string& key) {
 
 }  // namespace
 
-DataCacheLocal::DataCacheLocal() {
+// The writer thread of grouped saves. Requests are counted; the main thread's queue hands the
+// count reached so far to the thread once per pass, and the thread saves once for all of them.
+struct DataCacheLocal::GroupWriter {
+    explicit GroupWriter(DataCacheLocal& s) : store(s) {}
+
+    DataCacheLocal& store;  // outlives the thread: the destructor joins it first
+    std::mutex mutex;       // guards everything below
+    std::condition_variable wake;     // a group was handed over, or stop
+    std::condition_variable written;  // `done` moved
+    std::uint64_t requested = 0;  // requests made
+    std::uint64_t handed = 0;     // requests handed to the thread
+    std::uint64_t done = 0;       // requests whose group is on disk
+    bool handOffPosted = false;
+    bool stop = false;
+    std::thread thread;
+    // Requests waiting for their group, by request number, in order.
+    std::vector<std::pair<std::uint64_t, rt::TaskCompletionSource<void>>> waiters;
+
+    rt::Task<void> Request(const std::shared_ptr<GroupWriter>& self) {
+        std::lock_guard lock(mutex);
+        ++requested;
+        rt::TaskCompletionSource<void> kept;
+        waiters.emplace_back(requested, kept);
+        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        if (!handOffPosted) {
+            handOffPosted = true;
+            // The requests of the rest of this pass join the group.
+            rt::MainQueue().Post([weak = std::weak_ptr<GroupWriter>(self)] {
+                if (auto w = weak.lock()) w->HandOver();
+            });
+        }
+        return kept.GetTask();
+    }
+    // Called with the lock held, once `done` moved: the waiters it covers, to complete outside.
+    std::vector<rt::TaskCompletionSource<void>> TakeKeptLocked() {
+        std::vector<rt::TaskCompletionSource<void>> kept;
+        auto it = waiters.begin();
+        for (; it != waiters.end() && it->first <= done; ++it) kept.push_back(it->second);
+        waiters.erase(waiters.begin(), it);
+        written.notify_all();
+        return kept;
+    }
+    static void Complete(const std::vector<rt::TaskCompletionSource<void>>& kept) {
+        for (const auto& k : kept) k.TrySetResult();  // continuations go to their own executors
+    }
+    void HandOver() {
+        std::lock_guard lock(mutex);
+        handOffPosted = false;
+        handed = requested;
+        wake.notify_one();
+    }
+    // Hands over whatever is asked for and waits until it is written.
+    void Drain() {
+        std::unique_lock lock(mutex);
+        if (!thread.joinable()) return;
+        handed = requested;
+        wake.notify_one();
+        const std::uint64_t target = requested;
+        written.wait(lock, [&] { return done >= target; });
+    }
+    // Everything asked for before a save that runs on the caller's thread is written by it.
+    void SavedUpTo(std::uint64_t count) {
+        std::vector<rt::TaskCompletionSource<void>> kept;
+        {
+            std::lock_guard lock(mutex);
+            if (count <= done) return;
+            done = count;
+            kept = TakeKeptLocked();
+        }
+        Complete(kept);
+    }
+    std::uint64_t Requested() {
+        std::lock_guard lock(mutex);
+        return requested;
+    }
+    void Stop() {
+        Drain();
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            wake.notify_one();
+        }
+        if (thread.joinable()) thread.join();
+    }
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || handed > done; });
+            if (handed <= done) return;  // stopped with nothing left
+            const std::uint64_t target = handed;
+            lock.unlock();
+            try {
+                store.SaveNow();
+            } catch (const std::exception& e) {
+                LogError(std::string("Failed to save a group of changes. ") + e.what());
+            }
+            lock.lock();
+            if (target > done) done = target;
+            std::vector<rt::TaskCompletionSource<void>> kept = TakeKeptLocked();
+            lock.unlock();
+            Complete(kept);
+            lock.lock();
+        }
+    }
+};
+
+DataCacheLocal::DataCacheLocal() : writer_(std::make_shared<GroupWriter>(*this)) {
     _cache.reserve(static_cast<std::size_t>(std::max(0, Preferences::GetInt(CACHE_AVERAGE_COUNT, 32))));
 }
 
-DataCacheLocal::~DataCacheLocal() = default;
+DataCacheLocal::~DataCacheLocal() { writer_->Stop(); }
+
+rt::Task<void> DataCacheLocal::SaveInGroup() { return writer_->Request(writer_); }
+
+void DataCacheLocal::WaitForGroups() { writer_->Drain(); }
 
 rt::Task<ServiceInitializationResponse::Ptr> DataCacheLocal::AsyncInit() {
     using Result = rt::Task<ServiceInitializationResponse::Ptr>;
@@ -82,6 +191,7 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCacheLocal::AsyncInit() {
 }
 
 void DataCacheLocal::ResetService() {
+    writer_->Drain();
     hook_.reset();
     std::lock_guard lock(mutex_);
     if (_fileStorage) _fileStorage->Dispose();
@@ -134,9 +244,10 @@ void DataCacheLocal::LogParseError(const std::string& text, const std::string& r
 // ---- Typed values ----
 
 bool DataCacheLocal::SetInt(const std::string& key, int value) {
+    // The compare and the write are one step of the preferences store; only the registry needs
+    // this store's lock.
+    if (!Preferences::SetIntIfChanged(key, value)) return false;
     std::lock_guard lock(mutex_);
-    if (StoredInt(key) == value) return false;
-    Preferences::SetInt(key, value);
     AddCacheKeyLocked(key);
     return true;
 }
@@ -269,6 +380,12 @@ bool DataCacheLocal::GetTemporaryBool(const std::string& key, bool defaultValue)
 // ---- Housekeeping ----
 
 void DataCacheLocal::Save() {
+    const std::uint64_t requested = writer_->Requested();
+    SaveNow();
+    writer_->SavedUpTo(requested);
+}
+
+void DataCacheLocal::SaveNow() {
     std::shared_ptr<FileStorage> files;
     int count = 0;
     {

@@ -24,6 +24,15 @@
 // changed flag, and the file storage and preferences store guard themselves. AsyncInit,
 // ResetService and the focus and quit handlers run on the main thread. Values held through a
 // shared_ptr are shared with the caller, who guards any change made to them.
+//
+// Grouped saves: SaveInGroup asks for a Save without waiting for the disk. The requests made until
+// the main thread's queue next runs (one frame) form a group, which the store's writer thread (one
+// per store, started by the first request) saves as Save does: one sync of the journal, one
+// rewrite of the preferences file. Reads see every write at once (memory copies); a value counts
+// as kept once its group is on disk, so a kill loses at most the groups not yet written, and never
+// corrupts the files. Save, WaitForGroups, ResetService and the destructor write every group asked
+// for so far before they return. Only the request and written counters are shared with the writer
+// (guarded by its own mutex); what it saves is guarded as for any other caller of Save.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -208,8 +217,15 @@ public:
 
     // ---- Housekeeping ----
     // Records the count hint, writes the registry when it changed, flushes the file storage and
-    // saves the preferences store.
+    // saves the preferences store, on the calling thread (so every group asked for before is
+    // written too).
     void Save();
+    // A Save of everything written so far, made by the writer thread together with the other
+    // requests of this frame (see Grouped saves above). Returns at once; the task completes, on
+    // the awaiting executor, once the group is on disk.
+    rt::Task<void> SaveInGroup();
+    // Returns once every group asked for so far is on disk. Not from the writer thread.
+    void WaitForGroups();
     // Deletes every registered key (preference and file), the registry and the memory copies.
     void DeleteDataCache();
     // A copy of the registry, in order of first registration.
@@ -248,6 +264,7 @@ private:
     bool StoreTextLocked(const std::string& key, const std::string& text, const std::function<std::any()>& memoryCopy);
     static void LogParseError(const std::string& text, const std::string& reason);
     void OnFocusChanged(bool hasFocus);
+    void SaveNow();  // Save's work, without the group bookkeeping
 
     template <class T> std::optional<T> MemoryCopy(const std::string& key) {
         std::lock_guard lock(mutex_);
@@ -284,6 +301,8 @@ private:
     std::unordered_set<std::string> registered_;  // the registry's keys, for lookups
     bool updatedKeysList = false;
     std::unique_ptr<ApplicationEventsHook> hook_;
+    struct GroupWriter;
+    std::shared_ptr<GroupWriter> writer_;  // made in the constructor; its thread starts on demand
 };
 
 }  // namespace Quorim::DataCacheLocalNS

@@ -66,7 +66,10 @@ struct WriteResult {
     bool permanent = false;
 };
 
-// Journals the texts (one sync), then replaces each key's file. Called under the folder lock.
+// Journals the texts (one sync), then writes each key's file over in place: the journal holds every
+// text, so a file a crash leaves torn is repaired from it at the next start, and no temporary is
+// renamed over each file (which the file system answers by writing each one back at once). Called
+// under the folder lock.
 std::vector<WriteResult> SaveKeyValuePairs(const std::string& folder,
                                            const std::vector<std::pair<std::string, std::string>>& work) {
     std::vector<WriteResult> results(work.size());
@@ -82,7 +85,7 @@ std::vector<WriteResult> SaveKeyValuePairs(const std::string& folder,
     }
     for (size_t i = 0; i < work.size(); ++i) {
         try {
-            engine::AtomicFile::Replace(Join(folder, work[i].first), work[i].second);
+            engine::AtomicFile::Overwrite(Join(folder, work[i].first), work[i].second);
         } catch (const std::system_error& e) {
             results[i] = {e.what(), IsPermanent(e.code())};
         } catch (const std::exception& e) {

@@ -5,8 +5,8 @@
 // Reads come from memory copies after the first. Writes update the memory copy at once and mark the
 // key pending; pending keys are written 500 ms after the last write on a pool thread, and at once on
 // every focus change, on quit and on Flush. A flush appends the pending texts to the store's journal
-// (store_journal.h) and syncs it once, then replaces each file (a temporary renamed over it), so a
-// crash mid-flush leaves every text recoverable. A write that fails is logged once per key and tried
+// (store_journal.h) and syncs it once, then writes each file over in place, so a crash mid-flush
+// leaves every text recoverable: a file it tore is written again from the journal at the next start. A write that fails is logged once per key and tried
 // again after a wait that doubles with each failing flush (500 ms up to a minute), at most
 // MAX_TIMED_TRIES times, then only by later flushes (a write, focus, quit, Save); an error no retry
 // mends (an invalid name) is logged and not retried, and the timer stops once the storage is

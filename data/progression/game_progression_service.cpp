@@ -19,6 +19,14 @@ const rt::TypeInfo*& RemoteSettingsServiceType() {
     static const rt::TypeInfo* type = nullptr;
     return type;
 }
+// A named service counts only when this run's registry holds it, so what the process registered
+// earlier (types of a service this run does not start) never changes which store is used.
+const rt::TypeInfo* RegisteredOrNull(const rt::TypeInfo* type) {
+    if (!type) return nullptr;
+    for (const auto& record : ServicesManager::Instance().Services)
+        if (&record->type() == type) return type;
+    return nullptr;
+}
 }  // namespace
 
 void GameProgressionService::SetStoreService(const rt::TypeInfo* serviceType) { StoreServiceType() = serviceType; }
@@ -30,9 +38,9 @@ GameProgressionService::~GameProgressionService() { StopSaveCycle(); }
 
 rt::Task<ServiceInitializationResponse::Ptr> GameProgressionService::AsyncInit() {
     _dataCache = injectedStore_;
-    if (!_dataCache && StoreServiceType()) {
+    if (const rt::TypeInfo* storeType = RegisteredOrNull(StoreServiceType()); !_dataCache && storeType) {
         // The registry owns the service for the whole process.
-        auto* store = dynamic_cast<IProgressionStore*>(ServicesManager::Instance().GetService(*StoreServiceType()));
+        auto* store = dynamic_cast<IProgressionStore*>(ServicesManager::Instance().GetService(*storeType));
         if (!store) co_return ServiceInitializationResponse::Failure();
         _dataCache = std::shared_ptr<IProgressionStore>(store, [](IProgressionStore*) {});
     }
@@ -65,14 +73,9 @@ void GameProgressionService::ResetService() {
 
 std::vector<const rt::TypeInfo*> GameProgressionService::GetDependencyClasses() {
     if (injectedStore_) return {};
-    std::vector<const rt::TypeInfo*> types{StoreServiceType() ? StoreServiceType()
-                                                              : &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>()};
-    if (const rt::TypeInfo* remote = RemoteSettingsServiceType())
-        for (const auto& record : ServicesManager::Instance().Services)
-            if (&record->type() == remote) {
-                types.push_back(remote);
-                break;
-            }
+    const rt::TypeInfo* store = RegisteredOrNull(StoreServiceType());
+    std::vector<const rt::TypeInfo*> types{store ? store : &rt::TypeOf<DataCacheLocalNS::DataCacheLocal>()};
+    if (const rt::TypeInfo* remote = RegisteredOrNull(RemoteSettingsServiceType())) types.push_back(remote);
     return types;
 }
 

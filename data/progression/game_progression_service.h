@@ -46,7 +46,8 @@ public:
     // unless a store was given.
     std::vector<const rt::TypeInfo*> GetDependencyClasses() override;
     // Names the registry service that is the progression's store (it implements IProgressionStore);
-    // the cloud save names itself when its types are registered. Null: the local store.
+    // the cloud save names itself when its types are registered. Taken only when the registry holds
+    // it; else (and for null) the local store.
     static void SetStoreService(const rt::TypeInfo* serviceType);
     // Names the remote settings service, the second dependency (after the store), so the
     // progression starts only once the remote settings have; taken only when the registry holds it.

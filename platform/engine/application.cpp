@@ -1,5 +1,7 @@
 #include "platform/engine/application.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -33,6 +35,9 @@ struct AppValues {
 struct AppState {
     std::mutex mutex;
     AppValues v;
+    // Moves with every change of the values (the data folder's setting, the identifier it defaults
+    // from, a reset), so that a path made from them may be kept until it moves.
+    std::atomic<std::uint64_t> version{0};
 };
 
 AppState& State() {
@@ -81,6 +86,7 @@ void Set(T AppValues::*member, T value) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.v.*member = std::move(value);
+    s.version.fetch_add(1, std::memory_order_release);
 }
 
 bool HasDesktop() { return !Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty(); }
@@ -138,6 +144,8 @@ std::string Application::persistentDataPath() {
 
 void Application::SetPersistentDataPath(const std::string& path) { Set(&AppValues::dataPath, path); }
 
+std::uint64_t Application::persistentDataPathVersion() { return State().version.load(std::memory_order_acquire); }
+
 std::string Application::streamingAssetsPath() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
@@ -187,6 +195,7 @@ void Application::ResetForTests() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.v = AppValues{};
+    s.version.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Application information and control: identifier, version, installer, platform, the persistent-data
 // and streaming-assets folders, opening a URL and the quit request.
 // Thread-safe: every member may be called from any thread (one internal mutex guards the state).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     // "$HOME/.local/share/<identifier>". The folder is created by whoever writes into it first.
     static std::string persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
+    // A number that changes whenever the persistent data folder may have (its setting, the
+    // identifier its default is made of, a reset): a path made from the folder may be kept while
+    // the number stays. Lock-free.
+    static std::uint64_t persistentDataPathVersion();
     // Read-only data shipped with the build. Defaults to "StreamingAssets" beside the executable.
     static std::string streamingAssetsPath();
     static void SetStreamingAssetsPath(const std::string& path);

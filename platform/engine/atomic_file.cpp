@@ -29,6 +29,11 @@ AtomicFile::FaultHook& Faults() {
     return h;
 }
 
+std::atomic<std::uint64_t>& Syncs() {
+    static std::atomic<std::uint64_t> n{0};
+    return n;
+}
+
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
     throw std::system_error(errno, std::generic_category(), what + " '" + path + "'");
 }
@@ -48,6 +53,7 @@ void WriteAll(int fd, const std::string& bytes, const std::string& path) {
 void SyncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;  // best effort: the rename itself already happened
+    AtomicFile::CountSync();
     ::fsync(fd);
     ::close(fd);
 }
@@ -85,6 +91,7 @@ std::string WriteTemporary(const std::string& path, const std::string& bytes, bo
     if (fd < 0) Fail("Cannot create", temp);
     try {
         WriteAll(fd, bytes, temp);
+        if (sync) AtomicFile::CountSync();
         if (sync && ::fsync(fd) != 0) Fail("Cannot flush", temp);
     } catch (...) {
         ::close(fd);
@@ -97,13 +104,17 @@ std::string WriteTemporary(const std::string& path, const std::string& bytes, bo
 
 // Renames the temporary over the target unless the test hook stops it there (a simulated crash).
 // Returns false when stopped.
-bool Commit(const std::string& temp, const std::string& path, const std::string& previousPath = "") {
+bool RunBeforeRenameHook(const std::string& path) {
     AtomicFile::BeforeRenameHook hook;
     {
         std::lock_guard lock(HookMutex());
         hook = Hook();
     }
-    if (hook && !hook(temp)) return false;
+    return !hook || hook(path);
+}
+
+bool Commit(const std::string& temp, const std::string& path, const std::string& previousPath = "") {
+    if (!RunBeforeRenameHook(temp)) return false;
     // Best effort: without it the replaced bytes are simply gone, as without a previous path.
     if (!previousPath.empty()) ::rename(path.c_str(), previousPath.c_str());
     if (::rename(temp.c_str(), path.c_str()) != 0) {
@@ -140,6 +151,7 @@ std::vector<std::string> AtomicFile::WriteMany(const std::vector<Entry>& entries
     for (size_t i = 0; i < entries.size(); ++i) {
         if (temps[i].empty()) continue;
         int fd = ::open(temps[i].c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) CountSync();
         if (fd < 0 || ::fsync(fd) != 0) {
             errors[i] = "Cannot flush '" + temps[i] + "': " + std::strerror(errno);
             ::unlink(temps[i].c_str());
@@ -203,6 +215,34 @@ void AtomicFile::SetFaultHookForTests(FaultHook hook) {
     std::lock_guard lock(HookMutex());
     Faults() = std::move(hook);
 }
+
+void AtomicFile::Overwrite(const std::string& path, const std::string& bytes) {
+    CheckFault(Operation::Write, path);
+    if (!RunBeforeRenameHook(path)) return;  // a simulated crash before the bytes land
+    // Not O_TRUNC: a file cut to nothing and written again is pushed to the disk at close by some
+    // file systems, which is the cost this write exists to avoid; a longer old text is cut after.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        std::filesystem::create_directories(FolderOf(path), ec);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) Fail("Cannot open", path);
+    try {
+        WriteAll(fd, bytes, path);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) Fail("Cannot inspect", path);
+        if (st.st_size > static_cast<off_t>(bytes.size()) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+            Fail("Cannot cut", path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+void AtomicFile::CountSync() { Syncs().fetch_add(1, std::memory_order_relaxed); }
+std::uint64_t AtomicFile::SyncCountForTests() { return Syncs().load(std::memory_order_relaxed); }
 
 void AtomicFile::CheckFault(Operation op, const std::string& path) {
     FaultHook hook;

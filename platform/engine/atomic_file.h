@@ -3,6 +3,7 @@
 // in the same folder, are flushed to disk, and only then renamed over the target. A crash at any
 // point leaves either the old file or the new one, plus at worst a stray temporary that readers
 // ignore. Safe to call from any thread; writes to the same path must be serialised by the caller.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ public:
     // the same bytes): nothing is synced.
     static void Replace(const std::string& path, const std::string& bytes);
 
+    // Writes the bytes over the file in place: no temporary, no rename, no sync (creating it and its
+    // folder when missing). A crash may leave the file torn, so only for callers whose journal holds
+    // the same bytes and repairs the file. Throws std::system_error as Replace does.
+    static void Overwrite(const std::string& path, const std::string& bytes);
+
     // Replaces several files with the same guarantee as Write, but makes them durable together:
     // every temporary is written and synced, then each is renamed and each folder synced once. A crash leaves every file either old or new. Returns, per entry, an
     // empty text on success or the reason it failed; a failed entry does not stop the others.
@@ -37,8 +43,9 @@ public:
     // write does not destroy it; returns the new path. Best effort: a failed rename is ignored.
     static std::string MoveAside(const std::string& path);
 
-    // Test hook run after the temporary is on disk and before the rename; returning false stops
-    // the write there, as a crash would (the temporary is left in place). Process-wide.
+    // Test hook run after the temporary is on disk and before the rename (for Overwrite, with the
+    // file's own path, before any byte is written); returning false stops the write there, as a
+    // crash would (the temporary is left in place). Process-wide.
     using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
     static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
 
@@ -54,6 +61,11 @@ public:
     // Whether files can be made in `folder` (created when missing): nothing when they can, else the
     // reason, naming the folder.
     static std::optional<std::string> CheckWritableFolder(const std::string& folder);
+
+    // Every fsync or fdatasync of this layer's file writers (these and the record log) is counted:
+    // tests tell how many syncs a piece of work cost.
+    static void CountSync();
+    static std::uint64_t SyncCountForTests();
 
     // Temporaries are named "<file>.tmp<suffix>"; this tells whether a name is one of them.
     static bool IsTemporaryName(const std::string& fileName);

@@ -7,9 +7,11 @@
 
 #include <bit>
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -23,12 +25,15 @@ namespace {
 constexpr std::string_view kMagic = "QRPREFS1";
 
 using Value = std::variant<int, float, std::string>;
+// Looked up by hash (many keys share long prefixes); the file lists them in key order.
+using Values = std::unordered_map<std::string, Value>;
 
 struct PrefsState {
     std::mutex mutex;
     std::mutex saveMutex;  // serialises writers of the file; never taken while holding `mutex`
-    std::map<std::string, Value> values;
+    Values values;
     std::string loadedPath;
+    std::uint64_t loadedPathVersion = 0;  // the data folder's version loadedPath was made at
     bool loaded = false;
     bool dirty = false;
     bool currentGood = false;   // the file on disk holds a good generation, worth keeping as the previous one
@@ -42,10 +47,15 @@ PrefsState& State() {
     return *s;
 }
 
-std::string Encode(const std::map<std::string, Value>& values) {
+std::string Encode(const Values& values) {
+    std::vector<const Values::value_type*> entries;
+    entries.reserve(values.size());
+    for (const auto& entry : values) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
     std::string out(kMagic);
     PutU32(out, static_cast<uint32_t>(values.size()));
-    for (const auto& [key, value] : values) {
+    for (const auto* entry : entries) {
+        const auto& [key, value] = *entry;
         if (auto* i = std::get_if<int>(&value)) {
             out += 'i';
             PutBytes(out, key);
@@ -64,7 +74,7 @@ std::string Encode(const std::map<std::string, Value>& values) {
     return out;
 }
 
-std::map<std::string, Value> Decode(std::string_view file) {
+Values Decode(std::string_view file) {
     if (file.size() < kMagic.size() + 4 + 8 || file.substr(0, kMagic.size()) != kMagic)
         throw std::runtime_error("not a preferences file");
     std::string_view body = file.substr(0, file.size() - 8);
@@ -72,7 +82,8 @@ std::map<std::string, Value> Decode(std::string_view file) {
     if (tail.Int(8) != Fnv1a(body)) throw std::runtime_error("checksum mismatch");
     ByteReader r{body, kMagic.size()};
     uint32_t count = static_cast<uint32_t>(r.Int(4));
-    std::map<std::string, Value> values;
+    Values values;
+    values.reserve(count);
     for (uint32_t n = 0; n < count; ++n) {
         char kind = static_cast<char>(r.Int(1));
         std::string key = r.Bytes();
@@ -93,7 +104,7 @@ std::string PreviousPath(const std::string& path) { return path + Preferences::k
 // What one generation's file gave.
 struct Generation {
     enum Kind { Missing, Unreadable, Damaged, Good } kind = Missing;
-    std::map<std::string, Value> values;
+    Values values;
     std::string reason;
 };
 
@@ -178,13 +189,18 @@ void LoadLocked(PrefsState& s, const std::string& path) {
     }
 }
 
-// Runs `fn` on the loaded values under the state lock.
+// Runs `fn` on the loaded values under the state lock. The path is made again only when the data
+// folder's version moved since it was last made.
 template <class Fn>
 auto WithValues(Fn&& fn) {
     auto& s = State();
-    std::string path = CurrentPath();
+    const std::uint64_t version = Application::persistentDataPathVersion();
     std::lock_guard lock(s.mutex);
-    if (!s.loaded || s.loadedPath != path) LoadLocked(s, path);
+    if (!s.loaded || s.loadedPathVersion != version) {
+        std::string path = CurrentPath();
+        if (!s.loaded || s.loadedPath != path) LoadLocked(s, path);
+        s.loadedPathVersion = version;
+    }
     return fn(s);
 }
 
@@ -198,14 +214,17 @@ T GetAs(const std::string& key, T defaultValue) {
     });
 }
 
-void Put(const std::string& key, Value value) {
-    WithValues([&](PrefsState& s) {
-        auto [it, inserted] = s.values.try_emplace(key, value);
+// True when the entry changed (it was absent, of another kind or of another value).
+template <class T>
+bool Put(const std::string& key, T&& value) {
+    return WithValues([&](PrefsState& s) {
+        auto [it, inserted] = s.values.try_emplace(key, std::forward<T>(value));
         if (!inserted) {
-            if (it->second == value) return;
-            it->second = std::move(value);
+            if (auto* old = std::get_if<std::decay_t<T>>(&it->second); old && *old == value) return false;
+            it->second = std::forward<T>(value);
         }
         s.dirty = true;
+        return true;
     });
 }
 
@@ -217,6 +236,7 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
     return GetAs<std::string>(key, defaultValue);
 }
 void Preferences::SetInt(const std::string& key, int value) { Put(key, value); }
+bool Preferences::SetIntIfChanged(const std::string& key, int value) { return Put(key, value); }
 void Preferences::SetFloat(const std::string& key, float value) { Put(key, value); }
 void Preferences::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 

@@ -28,6 +28,9 @@ public:
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static void SetInt(const std::string& key, int value);
+    // SetInt, reporting whether the entry changed: false when it held that integer already (an
+    // absent key or an entry of another kind counts as a change). One look-up.
+    static bool SetIntIfChanged(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);

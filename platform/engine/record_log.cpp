@@ -135,6 +135,7 @@ void RecordLog::Append(const std::vector<std::string>& records, bool sync) {
         }
         done += static_cast<size_t>(n);
     }
+    if (sync) AtomicFile::CountSync();
     if (sync && ::fdatasync(fd_) != 0) {
         const int saved = errno;
         if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {}
@@ -146,6 +147,7 @@ void RecordLog::Append(const std::vector<std::string>& records, bool sync) {
 
 void RecordLog::Sync() {
     Open();
+    AtomicFile::CountSync();
     if (::fdatasync(fd_) != 0) Fail("Cannot flush", path_);
 }
 

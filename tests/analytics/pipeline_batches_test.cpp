@@ -234,11 +234,13 @@ TEST_F(PipelineBatchesTest, AKillBetweenSendAndAnswerLosesNothingAndARestartRese
     for (const auto& id : ids) EXPECT_EQ(std::count(again.begin(), again.end(), id), 0) << id;
 }
 
-TEST_F(PipelineBatchesTest, AnEventHandedOverIsOnDiskBeforeTheHubForgetsIt) {
+// An event is kept once the store's group that holds it is on disk (no flush, no timer needed).
+TEST_F(PipelineBatchesTest, AnEventHandedOverIsOnDiskOnceItsGroupIsWritten) {
     Launch();
     online_ = false;
     const auto ids = SendEvents(3);
-    const std::string atHandOver = SnapshotDisk();  // no flush, no timer: what a kill now leaves
+    store_->WaitForGroups();
+    const std::string atHandOver = SnapshotDisk();  // what a kill now leaves
     RestartAll([&] {
         RestoreDisk(atHandOver);
         online_ = true;

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cerrno>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -113,24 +114,31 @@ TEST_F(FileStorageTest, ADisposedStorageStillWritesWhatItWasGiven) {
     EXPECT_EQ(FileText("k"), "v");
 }
 
-TEST_F(FileStorageTest, ACrashMidWriteLeavesThePreviousTextWhole) {
-    Files::SetStringStatic("k", "version 1");
+// A flush writes each file over in place (no temporary renamed over it); a crash that tears a file
+// loses nothing, since the journal holds the text and the next start writes it again.
+TEST_F(FileStorageTest, AFileTornByACrashIsWrittenAgainFromTheJournal) {
+    Files::SetStringStatic("k", "version 1 of the text");
     Files files;
     files.SetString("k", "version 2");
-    crash_ = true;
+    AtomicFile::SetBeforeRenameHookForTests([](const std::string& path) {
+        std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << "vers";  // torn, then the crash
+        return false;
+    });
     files.Flush();
-    crash_ = false;
-    EXPECT_EQ(FileText("k"), "version 1");
-    EXPECT_EQ(Files::GetKeys(), (std::vector<std::string>{"k"}));  // the stray temporary is no key
+    AtomicFile::SetBeforeRenameHookForTests(nullptr);
+    EXPECT_EQ(FileText("k"), "vers" + std::string("ion 1 of the text"));
     const auto entries = [&] {
         return std::distance(std::filesystem::directory_iterator(folder_.File("DataCacheLocal")),
                              std::filesystem::directory_iterator());
     };
-    EXPECT_EQ(entries(), 2);
-    Files restarted;  // clears it away
-    EXPECT_EQ(entries(), 1);
-    EXPECT_EQ(restarted.GetString("k"), "version 1");
-    EXPECT_EQ(restarted.GetAllData(), (std::map<std::string, std::string>{{"k", "version 1"}}));
+    EXPECT_EQ(entries(), 1);  // the file itself was written: no temporary beside it
+    EXPECT_EQ(Files::GetKeys(), (std::vector<std::string>{"k"}));
+
+    DataCacheLocalNS::StoreJournal::ForgetForTests();  // a new process
+    Files restarted;
+    EXPECT_EQ(FileText("k"), "version 2");
+    EXPECT_EQ(restarted.GetString("k"), "version 2");
+    EXPECT_EQ(restarted.GetAllData(), (std::map<std::string, std::string>{{"k", "version 2"}}));
 }
 
 TEST_F(FileStorageTest, AFailedWriteIsRetriedAndOthersGoAhead) {

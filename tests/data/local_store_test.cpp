@@ -3,7 +3,10 @@
 #include <limits>
 #include <thread>
 
+#include "data/local/store_journal.h"
 #include "data/local/type_extensions.h"
+#include "platform/engine/atomic_file.h"
+#include "platform/runtime/main_thread_queue.h"
 #include "local_store_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
@@ -346,6 +349,93 @@ TEST_F(LocalStoreTest, FocusLossAndQuitSaveEverything) {
     world_->SetFocus(true);
     world_->SetFocus(false);
     EXPECT_EQ(FileText("f"), "text");
+}
+
+// Grouped saves: the requests of one pass of the main queue are made durable by one save on the
+// writer thread (one journal sync, one preferences rewrite), whatever their number.
+TEST_F(LocalStoreTest, GroupedSavesWriteTheChangesOfAFrameWithOneSave) {
+    Store& s = Start();
+    s.SetInt("warm", 1);
+    s.SetStringInFile("warm", "text");
+    const std::uint64_t before = engine::AtomicFile::SyncCountForTests();
+    s.Save();
+    const std::uint64_t oneSave = engine::AtomicFile::SyncCountForTests() - before;
+    ASSERT_GT(oneSave, 0u);
+
+    const std::uint64_t start = engine::AtomicFile::SyncCountForTests();
+    std::vector<rt::Task<void>> kept;
+    for (int i = 0; i < 5; ++i) {
+        s.SetInt("count", i + 1);
+        s.SetStringInFile("event." + std::to_string(i), "recorded " + std::to_string(i));
+        kept.push_back(s.SaveInGroup());
+        EXPECT_EQ(s.GetInt("count"), i + 1);  // seen at once, before any disk write
+        EXPECT_EQ(s.GetStringFromFile("event." + std::to_string(i)), "recorded " + std::to_string(i));
+    }
+    rt::MainQueue().RunPending();  // the frame ends: its group goes to the writer
+    s.WaitForGroups();
+    EXPECT_EQ(engine::AtomicFile::SyncCountForTests() - start, oneSave);
+    for (const auto& k : kept) EXPECT_TRUE(k.IsCompletedSuccessfully());
+
+    // What a new process reads once the writer has drained.
+    store_.reset();
+    engine::Preferences::Reload();
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
+    Store& again = Start();
+    EXPECT_EQ(again.GetInt("count"), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(again.GetStringFromFile("event." + std::to_string(i)), "recorded " + std::to_string(i));
+    EXPECT_EQ(FileText("event.4"), "recorded 4");
+}
+
+// A kill before the writer ran loses that group only: the groups written before stay whole, and
+// neither the preferences file nor the journal is damaged. A reset or a quit writes the group.
+TEST_F(LocalStoreTest, AKillBeforeTheWriterLosesAtMostTheLastGroup) {
+    Store& s = Start();
+    s.SetInt("count", 1);
+    s.SetStringInFile("batch", "first");
+    s.SaveInGroup();
+    rt::MainQueue().RunPending();
+    s.WaitForGroups();
+    s.SetInt("count", 2);
+    s.SetStringInFile("batch", "second");
+    s.SaveInGroup();  // the frame has not ended: the kill comes first
+
+    engine::Preferences::Reload();  // a new process beside the killed one
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
+    EXPECT_EQ(engine::Preferences::GetInt("count"), 1);
+    EXPECT_FALSE(std::filesystem::exists(engine::Preferences::FilePath() + ".corrupt"));
+    {
+        Files files(false);
+        EXPECT_EQ(files.GetString("batch"), "first");
+    }
+    EXPECT_FALSE(Logged("Failed"));
+
+}
+
+// Every group asked for is written before a reset, a quit or the store's end returns.
+TEST_F(LocalStoreTest, AResetAQuitAndTheEndWriteThePendingGroup) {
+    const auto onDisk = [&] {
+        engine::Preferences::Reload();
+        return engine::Preferences::GetInt("count");
+    };
+    Store& s = Start();
+    s.SetInt("count", 1);
+    s.SetStringInFile("batch", "first");
+    s.SaveInGroup();
+    s.ResetService();
+    EXPECT_EQ(onDisk(), 1);
+    EXPECT_EQ(FileText("batch"), "first");
+
+    ASSERT_TRUE(s.AsyncInit().IsCompletedSuccessfully());
+    s.SetInt("count", 2);
+    s.SaveInGroup();
+    world_->Quit();
+    EXPECT_EQ(onDisk(), 2);
+
+    s.SetInt("count", 3);
+    s.SaveInGroup();
+    store_.reset();
+    EXPECT_EQ(onDisk(), 3);
 }
 
 TEST_F(LocalStoreTest, ASecondStartReadsWhatTheFirstStillHeldBack) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/local/data_cache_local.h"
+#include "data/online/cloud/data_cache.h"
+#include "data/online/online_data_types.h"
 #include "data/progression/game_progression_service.h"
 #include "data/progression/local_progression_store.h"
 #include "data/progression/progression_types.h"
@@ -16,6 +18,7 @@
 #include "platform/engine/resources.h"
 #include "platform/runtime/type_registry.h"
 #include "support/engine_world.h"
+#include "support/service_registration.h"
 #include "support/temp_data_folder.h"
 
 namespace Quorim::Data::ProgressionTests {
@@ -309,6 +312,24 @@ TEST_F(ProgressionTest, LookupsAndStartFailures) {
     EXPECT_EQ(init.Result()->status, ServiceStatus::FAILURE);
     EXPECT_TRUE(GameProgressionService().GetDependencyClasses() ==
                 std::vector<const rt::TypeInfo*>{&rt::TypeOf<DataCacheLocalNS::DataCacheLocal>()});
+}
+
+// The cloud save names itself as the store when its types are registered, which any earlier test
+// of the process may have done: only a registry that holds it makes it the store.
+TEST_F(ProgressionTest, StoreIsTheCloudSaveOnlyWhenTheRegistryHoldsIt) {
+    RegisterOnlineDataTypes();
+    const std::vector<const rt::TypeInfo*> localStore{&rt::TypeOf<DataCacheLocalNS::DataCacheLocal>()};
+    EXPECT_EQ(GameProgressionService().GetDependencyClasses(), localStore);
+    testsupport::RegisterService(std::make_shared<DataCacheLocalNS::DataCacheLocal>());
+    GameProgressionService onLocal;
+    auto init = onLocal.AsyncInit();
+    ASSERT_TRUE(init.IsCompletedSuccessfully());
+    EXPECT_EQ(init.Result()->status, ServiceStatus::SUCCESS);
+
+    testsupport::RegisterService(std::make_shared<DataCache>(), false);
+    EXPECT_EQ(GameProgressionService().GetDependencyClasses(), std::vector<const rt::TypeInfo*>{&rt::TypeOf<DataCache>()});
+    ServicesManager::Instance().ResetForTests();
+    GameProgressionService::SetStoreService(nullptr);
 }
 
 }  // namespace Quorim::Data::ProgressionTests
