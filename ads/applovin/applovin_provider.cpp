@@ -52,6 +52,11 @@ void AudienceNetwork::SetDataProcessingOptions(const std::vector<std::string>& o
                                      engine::NativeArgs{options, static_cast<std::int32_t>(country), static_cast<std::int32_t>(state)});
 }
 
+void AdSettings::SetAdvertiserTrackingEnabled(bool) {
+    // The audience network has no such flag on this platform: the call is only reported.
+    engine::Debug::Log("[Ads] Set FAN AdvertiserTrackingEnabled Failed. No flag set up.");
+}
+
 ApplovinProvider::~ApplovinProvider() {
     MaxSdk::Record();  // the SDK outlives us; only our subscriptions go
     sdk::MaxSdkCallbacks::OnSdkInitializedEvent().Remove(_sdkInitHandler);
@@ -76,18 +81,18 @@ rt::Task<ServiceInitializationResponse::Ptr> ApplovinProvider::AsyncInit() {
     }
     _consentStorage = FindNeighbourService<Analytics::IConsentReader>();
     _config = ApplovinMAXConfig::Instance();
-    if (auto remote = ReadRemoteAdsSection()) {
+    if (const auto remote = RemoteAdsFileDTO::Read().Ads()) {
         // Without its settings the provider has no ids to overlay: it fails its start.
         if (!_config) throw std::runtime_error("ApplovinMAX settings are missing");
         auto take = [](std::string& mine, const std::string& theirs) {
             if (!theirs.empty()) mine = theirs;
         };
-        take(_config->androidRewardedVideoId, remote->androidRewardedVideoId);
-        take(_config->androidInterstitialVideoId, remote->androidInterstitialVideoId);
-        take(_config->androidBannerId, remote->androidBannerId);
-        take(_config->iosRewardedVideoId, remote->iosRewardedVideoId);
-        take(_config->iosInterstitialVideoId, remote->iosInterstitialVideoId);
-        take(_config->iosBannerId, remote->iosBannerId);
+        take(_config->androidRewardedVideoId, remote->AndroidRewardedVideoId());
+        take(_config->androidInterstitialVideoId, remote->AndroidInterstitialVideoId());
+        take(_config->androidBannerId, remote->AndroidBannerId());
+        take(_config->iosRewardedVideoId, remote->IosRewardedVideoId());
+        take(_config->iosInterstitialVideoId, remote->IosInterstitialVideoId());
+        take(_config->iosBannerId, remote->IosBannerId());
     }
     _sdkAnalytics = std::make_unique<SdkAdsAnalyticsController>("AppLovinMAX", _analytics);
     std::vector<std::string> issues = co_await InitializeProvider();
@@ -103,7 +108,7 @@ rt::Task<std::vector<std::string>> ApplovinProvider::InitializeProvider() {
     try {
         rt::Task<void> setup = SetupSdk(issues);
         const auto adsConfig = _ads ? _ads->Config() : nullptr;
-        const float wait = (_config ? _config->initWaitTimeoutSeconds : 0) + (adsConfig ? adsConfig->splashScreenAdsLoadingTimeout : 0);
+        const float wait = (_config ? _config->InitWaitTimeoutSeconds() : 0) + (adsConfig ? adsConfig->splashScreenAdsLoadingTimeout : 0);
         if (wait <= 0) {
             TasksExtensions::HandleBackgroundException(setup);
             co_return *issues;
@@ -169,7 +174,7 @@ rt::Task<void> ApplovinProvider::SetupSdk(std::shared_ptr<std::vector<std::strin
             });
         });
         MaxSdk::SetHasUserConsent(ConsentGiven());
-        MaxSdk::SetVerboseLogging(_config->displayIntegrationHelper);
+        MaxSdk::SetVerboseLogging(_config->DisplayIntegrationHelper());
         MaxSdk::SetSdkKey(_config->sdkKey);
         MaxSdk::InitializeSdk();
         // False when the provider was reset before the SDK answered.
@@ -195,7 +200,7 @@ rt::Task<void> ApplovinProvider::SetupSdk(std::shared_ptr<std::vector<std::strin
 void ApplovinProvider::OnSdkInitialized() {
     sdk::MaxSdkCallbacks::OnSdkInitializedEvent().Remove(_sdkInitHandler);
     _sdkInitHandler = 0;
-    if (_config && _config->displayIntegrationHelper) ShowMediationDebugger();
+    if (_config && _config->DisplayIntegrationHelper()) ShowMediationDebugger();
     MaxSdk::SetDoNotSell(false);
     if (_sdkInitTcs) _sdkInitTcs->TrySetResult(true);
 }

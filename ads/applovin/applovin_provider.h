@@ -64,6 +64,10 @@ public:
     const std::string& RewardedVideoId() const { return androidRewardedVideoId; }
     const std::string& InterstitialVideoId() const { return androidInterstitialVideoId; }
     const std::string& BannerId() const { return androidBannerId; }
+    bool DisplayIntegrationHelper() const { return displayIntegrationHelper; }
+    float InitWaitTimeoutSeconds() const { return initWaitTimeoutSeconds; }
+    const std::string& AdMobIOSId() const { return adMobIOSId; }
+    const std::string& AdMobAndroidId() const { return adMobAndroidId; }
 
     static std::shared_ptr<ApplovinMAXConfig> Instance();
     static void SetInstance(std::shared_ptr<ApplovinMAXConfig> config);
@@ -82,6 +86,11 @@ struct AudienceNetwork {
     static constexpr const char* CLASS_NAME = "com.facebook.ads.AdSettings";
     static void SetDataProcessingOptions(const std::vector<std::string>& options);
     static void SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state);
+};
+
+// The audience network's other settings; nothing calls them.
+struct AdSettings {
+    static void SetAdvertiserTrackingEnabled(bool enabled);
 };
 
 class ApplovinProvider : public rt::Object,

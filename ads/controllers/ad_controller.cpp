@@ -6,6 +6,7 @@
 #include "ads/core/ads_events.h"
 #include "ads/rules/rules.h"
 #include "ads/screens/loading_screen_script.h"
+#include "ads/service/ads_service.h"
 #include "analytics/bridges/in_frame.h"
 #include "analytics/center/analytics_service.h"
 #include "data/game_timer/game_timer_service.h"
@@ -169,7 +170,7 @@ rt::Task<AdResponsePtr> AdController::DisplayAd(AdDataPtr record, AdRules rules)
             MigrateFromAdResponse(*record, paid);
             AddMissing(record->context, paid.ToDictionary(true));
             UpdateAdDataAndSendAdEvent(*record, STATUS::PAID);
-            AdsEvents::OnPaidDisplayEvent().Invoke(_selfType, paid);
+            AdsService::TriggerOnAdPaid(_selfType, paid);
         });
     }
     Analytics::AnalyticsHold hold;
@@ -206,21 +207,21 @@ rt::Task<AdResponsePtr> BannerAdController::LoadFromProvider() {
     AdResponsePtr response = co_await Provider().LoadBanner();
     // Listeners of the loaded event (the rewarded buttons) read the readiness it announces.
     IsAdLoaded = IsProviderAdLoaded();
-    AdsEvents::OnBannerLoaded().Invoke(*response);
+    AdsService::TriggerOnBannerLoaded(*response);
     co_return response;
 }
 
 rt::Task<AdResponsePtr> BannerAdController::DisplayAdFromProvider(AdDataPtr record) {
     auto self = shared_from_this();
     AdResponsePtr response = co_await Provider().DisplayBanner();
-    AdsEvents::OnBannerStarted().Invoke(record->location);
+    AdsService::TriggerOnBannerStarted(record->location);
     co_return response;
 }
 
 rt::Task<AdResponsePtr> BannerAdController::CloseAd() {
     auto self = shared_from_this();
     AdResponsePtr response = co_await Provider().HideBanner();
-    AdsEvents::OnBannerClosed().Invoke(*response);
+    AdsService::TriggerOnBannerClosed(*response);
     co_return response;
 }
 
@@ -298,7 +299,7 @@ rt::Task<AdResponsePtr> InterstitialAdController::LoadFromProvider() {
     AdResponsePtr response = co_await Provider().LoadInterstitial();
     // Listeners of the loaded event (the rewarded buttons) read the readiness it announces.
     IsAdLoaded = IsProviderAdLoaded();
-    AdsEvents::OnInterstitialLoaded().Invoke(*response);
+    AdsService::TriggerOnInterstitialLoaded(*response);
     co_return response;
 }
 
@@ -306,9 +307,9 @@ rt::Task<AdResponsePtr> InterstitialAdController::DisplayAdFromProvider(AdDataPt
     auto self = shared_from_this();
     const bool fromRewarded = record->comingFromRewarded;
     if (fromRewarded)
-        AdsEvents::OnRewardedStarted().Invoke(record->location);
+        AdsService::TriggerOnRewardedStarted(record->location);
     else
-        AdsEvents::OnInterstitialStarted().Invoke(record->location);
+        AdsService::TriggerOnInterstitialStarted(record->location);
     AdResponsePtr response = co_await Provider().DisplayInterstitial();
     if (fromRewarded) {
         if (response->status == AD_STATUS::SUCCESS) {
@@ -316,9 +317,9 @@ rt::Task<AdResponsePtr> InterstitialAdController::DisplayAdFromProvider(AdDataPt
             rewarded->status = AD_STATUS::SUCCESS_REWARD;
             response = rewarded;
         }
-        AdsEvents::OnRewardedClosed().Invoke(record->location, *response);
+        AdsService::TriggerOnRewardedClosed(record->location, *response);
     } else {
-        AdsEvents::OnInterstitialClosed().Invoke(record->location, *response);
+        AdsService::TriggerOnInterstitialClosed(record->location, *response);
     }
     co_return response;
 }
@@ -350,7 +351,7 @@ rt::Task<AdResponsePtr> RewardedAdController::LoadFromProvider() {
     AdResponsePtr response = co_await Provider().LoadRewarded();
     // Listeners of the loaded event (the rewarded buttons) read the readiness it announces.
     IsAdLoaded = IsProviderAdLoaded();
-    AdsEvents::OnRewardedLoaded().Invoke(*response);
+    AdsService::TriggerOnRewardedLoaded(*response);
     co_return response;
 }
 
@@ -380,7 +381,7 @@ rt::Task<AdResponsePtr> RewardedAdController::ShowRewarded(AdDataPtr record, std
 rt::Task<AdResponsePtr> RewardedAdController::DisplayAdFromProvider(AdDataPtr record) {
     auto self = shared_from_this();
     TasksExtensions::HandleBackgroundException(ShowRewardWaitingScreen(record));
-    AdsEvents::OnRewardedStarted().Invoke(record->location);
+    AdsService::TriggerOnRewardedStarted(record->location);
     rt::TaskCompletionSource<AdResponsePtr> force;
     _waitForRewardForceRewardTcs = force;
     AdResponsePtr response;
@@ -400,7 +401,7 @@ rt::Task<AdResponsePtr> RewardedAdController::DisplayAdFromProvider(AdDataPtr re
         response = failed;
     }
     if (!response) response = AdResponse::FailureRetryable();
-    AdsEvents::OnRewardedClosed().Invoke(record->location, *response);
+    AdsService::TriggerOnRewardedClosed(record->location, *response);
     TasksExtensions::HandleBackgroundException(DestroyRewardWaitingScreen());
     _waitForRewardForceRewardTcs.reset();
     co_return response;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 #include "analytics/bridges/neighbours/neighbour_types.h"
 #include "analytics/bridges/neighbours/remote_sections.h"
@@ -238,6 +239,30 @@ int AdsService::timeBetweenAds() const {
     const auto config = AdsConfig::Instance();
     return config ? config->timeBetweenAds : AdsConfig{}.timeBetweenAds;
 }
+
+namespace {
+
+template <class Event, class... Args>
+void Raise(Event& event, Args&&... args) {
+    if (event.HasHandlers()) event.Invoke(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+void AdsService::TriggerOnInterstitialLoaded(const AdResponse& response) { Raise(AdsEvents::OnInterstitialLoaded(), response); }
+void AdsService::TriggerOnRewardedLoaded(const AdResponse& response) { Raise(AdsEvents::OnRewardedLoaded(), response); }
+void AdsService::TriggerOnBannerLoaded(const AdResponse& response) { Raise(AdsEvents::OnBannerLoaded(), response); }
+void AdsService::TriggerOnInterstitialStarted(const std::string& location) { Raise(AdsEvents::OnInterstitialStarted(), location); }
+void AdsService::TriggerOnRewardedStarted(const std::string& location) { Raise(AdsEvents::OnRewardedStarted(), location); }
+void AdsService::TriggerOnBannerStarted(const std::string& location) { Raise(AdsEvents::OnBannerStarted(), location); }
+void AdsService::TriggerOnInterstitialClosed(const std::string& location, const AdResponse& response) {
+    Raise(AdsEvents::OnInterstitialClosed(), location, response);
+}
+void AdsService::TriggerOnRewardedClosed(const std::string& location, const AdResponse& response) {
+    Raise(AdsEvents::OnRewardedClosed(), location, response);
+}
+void AdsService::TriggerOnBannerClosed(const AdResponse& response) { Raise(AdsEvents::OnBannerClosed(), response); }
+void AdsService::TriggerOnAdPaid(AD_TYPE adType, const AdResponse& response) { Raise(AdsEvents::OnPaidDisplayEvent(), adType, response); }
 
 std::uint64_t AdsService::AddOnInterstitialClosed(Handler handler) {
     return AdsEvents::OnInterstitialClosed().Add(

@@ -91,6 +91,18 @@ public:
     // The low-tier test on the total memory in MB and the operating-system text.
     static bool IsLowTierDevice(int memoryMb, const std::string& operatingSystem);
 
+    // The raising side of the static events (AdsEvents): the format controllers call these.
+    static void TriggerOnInterstitialLoaded(const AdResponse& response);
+    static void TriggerOnRewardedLoaded(const AdResponse& response);
+    static void TriggerOnBannerLoaded(const AdResponse& response);
+    static void TriggerOnInterstitialStarted(const std::string& location);
+    static void TriggerOnRewardedStarted(const std::string& location);
+    static void TriggerOnBannerStarted(const std::string& location);
+    static void TriggerOnInterstitialClosed(const std::string& location, const AdResponse& response);
+    static void TriggerOnRewardedClosed(const std::string& location, const AdResponse& response);
+    static void TriggerOnBannerClosed(const AdResponse& response);
+    static void TriggerOnAdPaid(AD_TYPE adType, const AdResponse& response);
+
     // IAdsPacing: the minimum seconds between interstitials (after the remote overlay).
     int timeBetweenAds() const override;
 

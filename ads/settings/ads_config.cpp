@@ -18,14 +18,15 @@ std::shared_ptr<AdsConfig> AdsConfig::Instance() {
 
 void AdsConfig::SetInstance(std::shared_ptr<AdsConfig> config) { KeptSettings<AdsConfig>::Set(std::move(config)); }
 
-std::shared_ptr<RemoteAdsConfigDTO> ReadRemoteAdsSection() {
+RemoteAdsFileDTO RemoteAdsFileDTO::Read() {
+    RemoteAdsFileDTO file;
     auto section = std::make_shared<RemoteAdsConfigDTO>();
-    if (!Analytics::TryReadRemoteSection(ADS_REMOTE_SECTION, *section)) return nullptr;
-    return section;
+    if (Analytics::TryReadRemoteSection(ADS_REMOTE_SECTION, *section)) file.ads = std::move(section);
+    return file;
 }
 
 void AdsConfig::InitializeFromRemoteSettings() {
-    if (auto remote = ReadRemoteAdsSection()) ApplyRemote(*remote);
+    if (const auto remote = RemoteAdsFileDTO::Read().Ads()) ApplyRemote(*remote);
 }
 
 void AdsConfig::ApplyRemote(const RemoteAdsConfigDTO& remote) {

@@ -30,6 +30,10 @@ public:
 
     float TimeoutDelayInSeconds() const { return timeoutDelayInSeconds; }
     void SetTimeoutDelayInSeconds(float v) { timeoutDelayInSeconds = v < 0 ? 0 : v; }
+    float InitialTimeToWaitInSeconds() const { return initialTimeToWaitInSeconds; }
+    float MaximumTimeToWaitInSeconds() const { return maximumTimeToWaitInSeconds; }
+    float Multiplier() const { return multiplier; }
+    int MaximumRepetition() const { return maximumRepetition; }
 };
 
 // The remote "ads" section; a member the section omits takes the value given here.
@@ -50,12 +54,36 @@ public:
     std::string iosRewardedVideoId;
     std::string iosInterstitialVideoId;
     std::string iosBannerId;
+
+    int TimeBeforeFirstAd() const { return timeBeforeFirstAd; }
+    int TimeBetweenAds() const { return timeBetweenAds; }
+    int GamesCountBetweenAds() const { return gamesCountBetweenAds; }
+    int WonGamesCountBetweenAds() const { return wonGamesCountBetweenAds; }
+    int LostGamesCountBetweenAds() const { return lostGamesCountBetweenAds; }
+    bool EnableFallingToInterstitial() const { return enableFallingToInterstitial; }
+    bool OnlyPrintAfterLoseWhenMaxLoseReached() const { return onlyPrintAfterLoseWhenMaxLoseReached; }
+    bool PrintWhenTimersAndGamesConditionsAreFulfilled() const { return printWhenTimersAndGamesConditionsAreFulfilled; }
+    bool DisableAdsForLowTierDevices() const { return disableAdsForLowTierDevices; }
+    const std::string& AndroidRewardedVideoId() const { return androidRewardedVideoId; }
+    const std::string& AndroidInterstitialVideoId() const { return androidInterstitialVideoId; }
+    const std::string& AndroidBannerId() const { return androidBannerId; }
+    const std::string& IosRewardedVideoId() const { return iosRewardedVideoId; }
+    const std::string& IosInterstitialVideoId() const { return iosInterstitialVideoId; }
+    const std::string& IosBannerId() const { return iosBannerId; }
 };
 
 inline constexpr const char* ADS_REMOTE_SECTION = "ads";
 
-// The "ads" section of the remote document, when it has one.
-std::shared_ptr<RemoteAdsConfigDTO> ReadRemoteAdsSection();
+// The module's view of the remote document: its "ads" section, absent when the document has none.
+class RemoteAdsFileDTO {
+public:
+    std::shared_ptr<RemoteAdsConfigDTO> ads;
+
+    const std::shared_ptr<RemoteAdsConfigDTO>& Ads() const { return ads; }
+
+    // Reads the document as it stands now.
+    static RemoteAdsFileDTO Read();
+};
 
 class AdsConfig : public engine::ScriptableObject, public engine::ILoadValidated {
 public:
@@ -103,15 +131,32 @@ public:
     bool HasBanner() const { return hasBanner; }
     bool HasInterstitials() const { return hasInterstitials; }
     bool HasRewarded() const { return hasRewarded; }
+    float DelayToRewardUser() const { return delayToRewardUser; }
+    const std::shared_ptr<engine::Prefab>& LoadingScreenTemplate() const { return loadingScreenTemplate; }
+    const std::shared_ptr<engine::Prefab>& RewardWaitingScreenTemplate() const { return rewardWaitingScreenTemplate; }
+    const LoadingConfig& BannerLoadConfig() const { return bannerLoadingConfig; }
+    const LoadingConfig& InterstitialLoadConfig() const { return interstitialLoadingConfig; }
+    const LoadingConfig& RewardedLoadConfig() const { return rewardedLoadingConfig; }
+    bool DisableAdsForLowTierDevices() const { return disableAdsForLowTierDevices; }
+    bool EnableFallingToInterstitial() const { return enableFallingToInterstitial; }
     int TimeBeforeFirstAd() const { return timeBeforeFirstAd; }
     void SetTimeBeforeFirstAd(int v) { timeBeforeFirstAd = v < 0 ? 0 : v; }
     int TimeBetweenAds() const { return timeBetweenAds; }
     void SetTimeBetweenAds(int v) { timeBetweenAds = v < 0 ? 0 : v; }
+    int GamesCountBetweenAds() const { return gamesCountBetweenAds; }
     void SetGamesCountBetweenAds(int v) { gamesCountBetweenAds = v < 0 ? 0 : v; }
+    int WonGamesCountBetweenAds() const { return wonGamesCountBetweenAds; }
     void SetWonGamesCountBetweenAds(int v) { wonGamesCountBetweenAds = v < 0 ? 0 : v; }
+    int LostGamesCountBetweenAds() const { return lostGamesCountBetweenAds; }
     void SetLostGamesCountBetweenAds(int v) { lostGamesCountBetweenAds = v < 0 ? 0 : v; }
+    float LoadingScreenMaxTime() const { return loadingScreenMaxTime; }
     void SetLoadingScreenMaxTime(float v) { loadingScreenMaxTime = v < 0 ? 0 : v; }
+    float SplashScreenAdsLoadingTimeout() const { return splashScreenAdsLoadingTimeout; }
     void SetSplashScreenAdsLoadingTimeout(float v) { splashScreenAdsLoadingTimeout = v < 0 ? 0 : v; }
+    bool OnlyPrintAfterLoseWhenMaxLoseReached() const { return onlyPrintAfterLoseWhenMaxLoseReached; }
+    void SetOnlyPrintAfterLoseWhenMaxLoseReached(bool v) { onlyPrintAfterLoseWhenMaxLoseReached = v; }
+    bool PrintWhenTimersAndGamesConditionsAreFulfilled() const { return printWhenTimersAndGamesConditionsAreFulfilled; }
+    void SetPrintWhenTimersAndGamesConditionsAreFulfilled(bool v) { printWhenTimersAndGamesConditionsAreFulfilled = v; }
 
     // Makes the rule instances from the class names; an unknown or unfit class is a load fault.
     void OnLoadValidate(const std::string& file) override;

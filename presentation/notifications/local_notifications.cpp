@@ -373,7 +373,7 @@ std::vector<Notif> ANotificationsController::GetNotificationsToSchedule(rt::Date
             DravLog::Error(std::string("A notification scheduler failed: ") + e.what());
         }
     }
-    if (_context.remote) _context.remote->ApplyRemoteSettings(list);
+    if (auto* remote = RemoteController()) remote->ApplyRemoteSettings(list);
     std::erase_if(list, [&](const Notif& n) {
         if (!n.FireTime(base)) {
             DravLog::Error("Notification " + Text(n.callbackData) + " left out: a delay of " + std::to_string(n.duration) +

@@ -251,6 +251,8 @@ public:
 
     int ScheduleLimit = 0;
     std::vector<Scheduler> Actions;
+    // The remote overrides of the notification texts; may be none.
+    LocalNotificationsRemoteController* RemoteController() const { return _context.remote; }
 
 protected:
     virtual bool IsPermissionRequestRequired();

@@ -303,5 +303,70 @@ TEST_F(AdsTest, DisplayCountsAreKeptAcrossARestart) {
     EXPECT_EQ(adsService_->AnalyticsController()->Count(AD_TYPE::REWARDED), 0);
 }
 
+// Every raising hook reaches its own event, and only that one, with what it was given.
+TEST(AdsEventHooksTest, EachTriggerRaisesOnlyItsOwnEventWithItsArguments) {
+    AdsEvents::ClearForTests();
+    std::vector<std::string> seen;
+    auto status = [](const AdResponse& r) { return std::to_string(static_cast<int>(r.status)) + "/" + r.errorMessage; };
+    auto loaded = [&](const char* name) {
+        return [&seen, status, name](const AdResponse& r) { seen.push_back(std::string(name) + " " + status(r)); };
+    };
+    auto started = [&](const char* name) {
+        return [&seen, name](const std::string& location) { seen.push_back(std::string(name) + " " + location); };
+    };
+    auto closed = [&](const char* name) {
+        return [&seen, status, name](const std::string& location, const AdResponse& r) {
+            seen.push_back(std::string(name) + " " + location + " " + status(r));
+        };
+    };
+    AdsEvents::OnInterstitialLoaded().Add(loaded("InterstitialLoaded"));
+    AdsEvents::OnRewardedLoaded().Add(loaded("RewardedLoaded"));
+    AdsEvents::OnBannerLoaded().Add(loaded("BannerLoaded"));
+    AdsEvents::OnInterstitialStarted().Add(started("InterstitialStarted"));
+    AdsEvents::OnRewardedStarted().Add(started("RewardedStarted"));
+    AdsEvents::OnBannerStarted().Add(started("BannerStarted"));
+    AdsEvents::OnInterstitialClosed().Add(closed("InterstitialClosed"));
+    AdsEvents::OnRewardedClosed().Add(closed("RewardedClosed"));
+    AdsEvents::OnBannerClosed().Add(loaded("BannerClosed"));
+    AdsEvents::OnPaidDisplayEvent().Add([&seen, status](AD_TYPE type, const AdResponse& r) {
+        seen.push_back("Paid " + std::to_string(static_cast<int>(type)) + " " + status(r));
+    });
+
+    AdResponse failed(AD_STATUS::FAILURE_RETRYABLE);
+    failed.errorMessage = "no fill";
+    const AdResponse rewarded(AD_STATUS::SUCCESS_REWARD);
+    const std::string failedText = std::to_string(static_cast<int>(AD_STATUS::FAILURE_RETRYABLE)) + "/no fill";
+    const std::string rewardedText = std::to_string(static_cast<int>(AD_STATUS::SUCCESS_REWARD)) + "/";
+    struct HookCase {
+        std::function<void()> trigger;
+        std::string expected;
+    };
+    const std::vector<HookCase> cases = {
+        {[&] { AdsService::TriggerOnInterstitialLoaded(failed); }, "InterstitialLoaded " + failedText},
+        {[&] { AdsService::TriggerOnRewardedLoaded(failed); }, "RewardedLoaded " + failedText},
+        {[&] { AdsService::TriggerOnBannerLoaded(failed); }, "BannerLoaded " + failedText},
+        {[&] { AdsService::TriggerOnInterstitialStarted("endgame"); }, "InterstitialStarted endgame"},
+        {[&] { AdsService::TriggerOnRewardedStarted("FreeSkin"); }, "RewardedStarted FreeSkin"},
+        {[&] { AdsService::TriggerOnBannerStarted("menu"); }, "BannerStarted menu"},
+        {[&] { AdsService::TriggerOnInterstitialClosed("endgame", failed); }, "InterstitialClosed endgame " + failedText},
+        {[&] { AdsService::TriggerOnRewardedClosed("DailyRetry", rewarded); }, "RewardedClosed DailyRetry " + rewardedText},
+        {[&] { AdsService::TriggerOnBannerClosed(rewarded); }, "BannerClosed " + rewardedText},
+        {[&] { AdsService::TriggerOnAdPaid(AD_TYPE::BANNER, failed); },
+         "Paid " + std::to_string(static_cast<int>(AD_TYPE::BANNER)) + " " + failedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        seen.clear();
+        c.trigger();
+        EXPECT_EQ(seen, std::vector<std::string>{c.expected});
+    }
+
+    // With nobody listening the hooks are harmless.
+    AdsEvents::ClearForTests();
+    seen.clear();
+    for (const auto& c : cases) c.trigger();
+    EXPECT_TRUE(seen.empty());
+}
+
 }  // namespace
 }  // namespace Quorim::Ads::Tests

@@ -271,5 +271,17 @@ TEST_F(AdsTest, ARewardedButtonFollowsReadinessAndItsClickShowsTheAd) {
     ServicesManager::Instance().ResetForTests();
 }
 
+// The audience network has no tracking flag here: asking for it is only reported, and nothing
+// reaches the native settings class.
+TEST_F(AdsTest, TheAudienceTrackingFlagIsOnlyReportedAsNotSetUp) {
+    for (const bool enabled : {true, false}) {
+        log_.Clear();
+        AdSettings::SetAdvertiserTrackingEnabled(enabled);
+        EXPECT_EQ(log_.Messages(engine::LogType::Log),
+                  std::vector<std::string>{"[Ads] Set FAN AdvertiserTrackingEnabled Failed. No flag set up."});
+    }
+    EXPECT_TRUE(sdk::AudienceNetworkSettingsStandIn::Record().Calls().empty());
+}
+
 }  // namespace
 }  // namespace Quorim::Ads::Tests

@@ -96,6 +96,60 @@ TEST_F(AdsTest, TheFallBackSwitchIsReadUnderItsEarlierNameToo) {
     engine::Resources::UnloadAll();
 }
 
+// A settings file read back through the accessors the rest of the module uses.
+TEST_F(AdsTest, LoadedSettingsReadThroughTheirAccessors) {
+    test_support::TempDataFolder folder;
+    const std::string previousRoot = engine::Resources::Root();
+    std::filesystem::create_directories(std::filesystem::path(folder.path()) / "QuorimServices/Ads");
+    std::ofstream(std::filesystem::path(folder.path()) / "QuorimServices/Ads/AdsService.json", std::ios::trunc) << R"({
+        "delayToRewardUser": 4.5, "disableAdsForLowTierDevices": true, "enableFallingToInterstitial": false,
+        "gamesCountBetweenAds": 2, "wonGamesCountBetweenAds": 3, "lostGamesCountBetweenAds": 4,
+        "onlyPrintAfterLoseWhenMaxLoseReached": true, "printWhenTimersAndGamesConditionsAreFulfilled": false,
+        "loadingScreenMaxTime": 1.5, "splashScreenAdsLoadingTimeout": -1,
+        "bannerLoadingConfig": {"initialTimeToWaitInSeconds": 0.25},
+        "interstitialLoadingConfig": {"maximumTimeToWaitInSeconds": 30, "multiplier": 3},
+        "rewardedLoadingConfig": {"maximumRepetition": 5}})";
+    engine::Resources::UnloadAll();
+    engine::Resources::SetRoot(folder.path());
+    auto loaded = ConfigGetter::LoadResource<AdsConfig>("QuorimServices/Ads/AdsService");
+    engine::Resources::SetRoot(previousRoot);
+    engine::Resources::UnloadAll();
+    ASSERT_TRUE(loaded);
+    EXPECT_FLOAT_EQ(loaded->DelayToRewardUser(), 4.5f);
+    EXPECT_TRUE(loaded->DisableAdsForLowTierDevices());
+    EXPECT_FALSE(loaded->EnableFallingToInterstitial());
+    EXPECT_EQ(loaded->GamesCountBetweenAds(), 2);
+    EXPECT_EQ(loaded->WonGamesCountBetweenAds(), 3);
+    EXPECT_EQ(loaded->LostGamesCountBetweenAds(), 4);
+    EXPECT_TRUE(loaded->OnlyPrintAfterLoseWhenMaxLoseReached());
+    EXPECT_FALSE(loaded->PrintWhenTimersAndGamesConditionsAreFulfilled());
+    EXPECT_FLOAT_EQ(loaded->LoadingScreenMaxTime(), 1.5f);
+    EXPECT_FLOAT_EQ(loaded->SplashScreenAdsLoadingTimeout(), -1.0f);
+    EXPECT_FALSE(loaded->LoadingScreenTemplate());
+    EXPECT_FALSE(loaded->RewardWaitingScreenTemplate());
+    EXPECT_FLOAT_EQ(loaded->BannerLoadConfig().InitialTimeToWaitInSeconds(), 0.25f);
+    EXPECT_FLOAT_EQ(loaded->BannerLoadConfig().MaximumTimeToWaitInSeconds(), 60.0f);
+    EXPECT_FLOAT_EQ(loaded->InterstitialLoadConfig().MaximumTimeToWaitInSeconds(), 30.0f);
+    EXPECT_FLOAT_EQ(loaded->InterstitialLoadConfig().Multiplier(), 3.0f);
+    EXPECT_EQ(loaded->InterstitialLoadConfig().MaximumRepetition(), -1);
+    EXPECT_EQ(loaded->RewardedLoadConfig().MaximumRepetition(), 5);
+    EXPECT_FLOAT_EQ(loaded->RewardedLoadConfig().TimeoutDelayInSeconds(), 10.0f);
+}
+
+// The remote document's view: no "ads" section, no record; a present one with its members.
+TEST_F(AdsTest, TheRemoteFileHoldsTheAdsSectionOnlyWhenTheDocumentHasOne) {
+    FakeRemoteSections remote;
+    Neighbour<Analytics::IRemoteSettingsSections> withRemote(&remote);
+    EXPECT_FALSE(RemoteAdsFileDTO::Read().Ads());
+    remote.sections["ads"] = R"({"iosBannerId": "ios-banner", "gamesCountBetweenAds": 2})";
+    const auto ads = RemoteAdsFileDTO::Read().Ads();
+    ASSERT_TRUE(ads);
+    EXPECT_EQ(ads->IosBannerId(), "ios-banner");
+    EXPECT_EQ(ads->GamesCountBetweenAds(), 2);
+    EXPECT_EQ(ads->TimeBetweenAds(), 30);
+    EXPECT_TRUE(ads->AndroidBannerId().empty());
+}
+
 struct LowTierCase {
     int memory;
     const char* os;
