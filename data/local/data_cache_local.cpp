@@ -1,5 +1,7 @@
 #include "data/local/data_cache_local.h"
 
+#include <atomic>
+
 #include "foundation/secret_masking.h"
 
 #include <algorithm>
@@ -41,6 +43,11 @@ std::optional<float> StoredFloat(const std::string& key) {
 
 // The writer thread of grouped saves. Requests are counted; the main thread's queue hands the
 // count reached so far to the thread once per pass, and the thread saves once for all of them.
+namespace {
+// Writers of the process with a group handed to their thread and not yet on disk.
+std::atomic<int> writersBusy{0};
+}  // namespace
+
 struct DataCacheLocal::GroupWriter {
     explicit GroupWriter(DataCacheLocal& s) : store(s) {}
 
@@ -52,6 +59,7 @@ struct DataCacheLocal::GroupWriter {
     std::uint64_t handed = 0;     // requests handed to the thread
     std::uint64_t done = 0;       // requests whose group is on disk
     bool handOffPosted = false;
+    bool busy = false;  // counted in writersBusy
     bool stop = false;
     std::thread thread;
     // Requests waiting for their group, by request number, in order.
@@ -84,10 +92,16 @@ struct DataCacheLocal::GroupWriter {
     static void Complete(const std::vector<rt::TaskCompletionSource<void>>& kept) {
         for (const auto& k : kept) k.TrySetResult();  // continuations go to their own executors
     }
+    void MarkBusyLocked() {
+        if (busy || handed <= done) return;
+        busy = true;
+        ++writersBusy;
+    }
     void HandOver() {
         std::lock_guard lock(mutex);
         handOffPosted = false;
         handed = requested;
+        MarkBusyLocked();
         wake.notify_one();
     }
     // Hands over whatever is asked for and waits until it is written.
@@ -95,6 +109,7 @@ struct DataCacheLocal::GroupWriter {
         std::unique_lock lock(mutex);
         if (!thread.joinable()) return;
         handed = requested;
+        MarkBusyLocked();
         wake.notify_one();
         const std::uint64_t target = requested;
         written.wait(lock, [&] { return done >= target; });
@@ -138,9 +153,14 @@ struct DataCacheLocal::GroupWriter {
             lock.lock();
             if (target > done) done = target;
             std::vector<rt::TaskCompletionSource<void>> kept = TakeKeptLocked();
+            const bool idle = busy && handed <= done;
             lock.unlock();
             Complete(kept);
             lock.lock();
+            if (idle && busy && handed <= done) {
+                busy = false;
+                --writersBusy;
+            }
         }
     }
 };
@@ -154,6 +174,8 @@ DataCacheLocal::~DataCacheLocal() { writer_->Stop(); }
 rt::Task<void> DataCacheLocal::SaveInGroup() { return writer_->Request(writer_); }
 
 void DataCacheLocal::WaitForGroups() { writer_->Drain(); }
+
+bool DataCacheLocal::AnyGroupBeingWritten() { return writersBusy.load() > 0; }
 
 rt::Task<ServiceInitializationResponse::Ptr> DataCacheLocal::AsyncInit() {
     using Result = rt::Task<ServiceInitializationResponse::Ptr>;

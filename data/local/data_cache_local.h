@@ -226,6 +226,9 @@ public:
     rt::Task<void> SaveInGroup();
     // Returns once every group asked for so far is on disk. Not from the writer thread.
     void WaitForGroups();
+    // Whether any store of the process has a group on its writer thread not yet on disk (a test
+    // stepping virtual time waits in real time for it, as for a request on its way).
+    static bool AnyGroupBeingWritten();
     // Deletes every registered key (preference and file), the registry and the memory copies.
     void DeleteDataCache();
     // A copy of the registry, in order of first registration.

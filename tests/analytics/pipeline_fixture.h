@@ -143,7 +143,7 @@ protected:
         for (double waited = 0; waited <= limitSeconds;) {
             time_.Pump();
             if (done()) return;
-            if (zr::InFlightRequests::Any()) {
+            if (zr::InFlightRequests::Any() || DataCacheLocalNS::DataCacheLocal::AnyGroupBeingWritten()) {
                 WaitForMainQueueWork();
                 continue;
             }
@@ -159,7 +159,8 @@ protected:
     // Waits for the transport to post its completion; the deadline only guards against a hung test.
     static void WaitForMainQueueWork() {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (rt::MainQueue().PendingCount() == 0 && zr::InFlightRequests::Any()) {
+        while (rt::MainQueue().PendingCount() == 0 &&
+               (zr::InFlightRequests::Any() || DataCacheLocalNS::DataCacheLocal::AnyGroupBeingWritten())) {
             ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no transfer completion";
             std::this_thread::yield();
         }

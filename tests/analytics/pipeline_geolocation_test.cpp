@@ -2,6 +2,8 @@
 // hub, give every event and every user-property set the attribute "country_code".
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "analytics/center/analytics_init_reports.h"
 #include "backend/geo_location/geo_location_service.h"
 #include "pipeline_fixture.h"
@@ -42,11 +44,14 @@ TEST_F(PipelineGeolocationTest, EveryEventAndUserPropertySetCarriesTheCountryCod
             if (m.data.value("name", "") == name && (!n || m.data.value("n", "") == n)) return true;
         return false;
     };
-    SettleUntil([&] {
-        const auto properties = backend_.Messages("user_properties");
-        return sent("level_end", "2") && sent("fetched_location_data", nullptr) && !properties.empty() &&
-               properties.back().data.value("favourite_track", "") == "Paris";
-    });
+    // The property set made last: the start's set may still be on its way when it goes, so the two
+    // can arrive in either order.
+    const auto lastSet = [&]() -> std::optional<test_support::PubSubTestBackend::Message> {
+        for (const auto& m : backend_.Messages("user_properties"))
+            if (m.data.value("favourite_track", "") == "Paris") return m;
+        return std::nullopt;
+    };
+    SettleUntil([&] { return sent("level_end", "2") && sent("fetched_location_data", nullptr) && lastSet(); });
 
     // Every event made once the location's setters exist (the hub's own start events come before).
     size_t withCountry = 0;
@@ -74,8 +79,10 @@ TEST_F(PipelineGeolocationTest, EveryEventAndUserPropertySetCarriesTheCountryCod
         // The user property of the start beside it in the data, with the value of its time.
         EXPECT_EQ(m.data["country_code"], "DE");
     }
-    EXPECT_EQ(properties.back().attributes["country_code"], "FR");
-    EXPECT_EQ(properties.back().data["country"], "Germany");
+    const auto last = lastSet();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->attributes["country_code"], "FR");
+    EXPECT_EQ(last->data["country"], "Germany");
 }
 
 TEST(GeoLocationRecord, ReadOnlyPropertiesAndTheDefaultRecord) {
