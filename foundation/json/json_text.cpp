@@ -1,5 +1,6 @@
 #include "foundation/json/json_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -133,26 +134,35 @@ std::string NumberText(double value) {
     return out;
 }
 
+namespace {
+// The second character of each escaped character's two-character escape, 0 for those written as
+// they are.
+constexpr auto kEscapes = [] {
+    std::array<char, 256> table{};
+    table[static_cast<unsigned char>('"')] = '"';
+    table[static_cast<unsigned char>('\\')] = '\\';
+    table[static_cast<unsigned char>('\b')] = 'b';
+    table[static_cast<unsigned char>('\t')] = 't';
+    table[static_cast<unsigned char>('\n')] = 'n';
+    table[static_cast<unsigned char>('\f')] = 'f';
+    table[static_cast<unsigned char>('\r')] = 'r';
+    return table;
+}();
+}  // namespace
+
 void AppendEscaped(std::string& out, std::string_view text) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char* escape = nullptr;
-        switch (c) {
-            case '"': escape = "\\\""; break;
-            case '\\': escape = "\\\\"; break;
-            case '\b': escape = "\\b"; break;
-            case '\t': escape = "\\t"; break;
-            case '\n': escape = "\\n"; break;
-            case '\f': escape = "\\f"; break;
-            case '\r': escape = "\\r"; break;
-            default: continue;
-        }
-        out.append(text.data() + run, i - run);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* run = p;
+    for (; p != end; ++p) {
+        const char letter = kEscapes[static_cast<unsigned char>(*p)];
+        if (letter == 0) continue;
+        out.append(run, static_cast<std::size_t>(p - run));
+        const char escape[2] = {'\\', letter};
         out.append(escape, 2);
-        run = i + 1;
+        run = p + 1;
     }
-    out.append(text.data() + run, text.size() - run);
+    out.append(run, static_cast<std::size_t>(end - run));
 }
 
 bool TryParseDouble(std::string_view text, double& out) {
