@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/runtime/number_format.h"
 #include "platform/runtime/number_parse.h"
@@ -154,6 +157,51 @@ void AppendEscaped(std::string& out, std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
     const char* run = p;
+#if defined(__SSE2__)
+    // Sixteen characters at a time past runs that need no escape: none is '"', '\\' or below
+    // 0x20 (some of those are written as they are; the table below decides).
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    const auto candidates = [&](__m128i chunk) {
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(chunk, control), control);
+        return _mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)), low));
+    };
+    const auto size = end - p;
+    if (size >= 8 && size < 16) {
+        // A short text (most names and many values) is checked whole as its first and last
+        // eight characters, which may overlap.
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8));
+        if (candidates(_mm_unpacklo_epi64(first, last)) == 0) {
+            out.append(p, static_cast<std::size_t>(size));
+            return;
+        }
+    }
+    while (end - p >= 16) {
+        const int mask = candidates(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (mask == 0) {
+            p += 16;
+            continue;
+        }
+        p += __builtin_ctz(static_cast<unsigned>(mask));
+        const char letter = kEscapes[static_cast<unsigned char>(*p)];
+        if (letter != 0) {
+            out.append(run, static_cast<std::size_t>(p - run));
+            const char escape[2] = {'\\', letter};
+            out.append(escape, 2);
+            run = p + 1;
+        }
+        ++p;
+    }
+    if (size >= 16 && p != end) {
+        // The rest, under sixteen, as the end of the last sixteen characters.
+        const auto rest = end - p;
+        const int mask = candidates(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16))) >> (16 - rest);
+        if (mask == 0) p = end;
+    }
+#endif
     for (; p != end; ++p) {
         const char letter = kEscapes[static_cast<unsigned char>(*p)];
         if (letter == 0) continue;
