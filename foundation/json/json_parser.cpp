@@ -154,12 +154,15 @@ class Parser {
 public:
     // The nodes come from one arena sized from the text (a node takes a few bytes per byte of text).
     Parser(std::string& token, std::size_t textSize)
-        : m_Token(token), m_Nodes(detail::NodeArena::Create(textSize * 4)) {}
+        : m_Token(token), m_Nodes(detail::NodeArena::Create(textSize * 4)) {
+        m_Nodes.Arena()->BeginBuilding();
+    }
     // What is left after a refused text goes now rather than at the thread's next parse.
     ~Parser() {
         m_Stack.clear();
         m_Pending.clear();
         m_Starts.clear();
+        m_Nodes.Arena()->EndBuilding();
     }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;

@@ -27,6 +27,10 @@ void* NodeArena::Allocate(std::size_t size, std::size_t align) {
     return at;
 }
 
+void NodeArena::ReleaseShared() noexcept {
+    if (m_Holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
 void NodeArena::Grow(std::size_t atLeast) {
     const std::size_t size = std::max(m_NextBlock, atLeast);
     m_Blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/json/json.h"
@@ -324,6 +325,21 @@ TEST(JsonParser, EscapesAndBreaksAtEveryPlaceOfLongTexts) {
             }
         }
     }
+}
+
+// Parsed nodes share their document's memory: a member kept after the document (and after a
+// refused parse on the same thread) stays whole, also when another thread drops the last of them.
+TEST(JsonParser, MembersOutliveTheirDocument) {
+    JSONNodePtr kept;
+    {
+        auto document = JSONNode::Parse(R"({"list":[1,"a long text that is not short",{"x":true}],"n":2})");
+        kept = document->Get("list");
+    }
+    EXPECT_THROW(JSONNode::Parse(R"({"a":[1,2,{"b":"x})"), JSONParseException);
+    EXPECT_EQ(kept->ToString(), R"([1,"a long text that is not short",{"x":true}])");
+    JSONNodePtr inner = kept->Get(2);
+    std::thread([moved = std::move(kept)]() mutable { moved.reset(); }).join();
+    EXPECT_EQ(inner->ToString(), R"({"x":true})");
 }
 
 TEST(JsonParser, EscapesInQuotes) {
