@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    explicit NodeArena(std::size_t first) : m_NextBlock(first) {}
+    explicit NodeArena(std::size_t nextBlock) : m_NextBlock(nextBlock) {}
     void Grow(std::size_t atLeast);
     void ReleaseShared() noexcept;
 
