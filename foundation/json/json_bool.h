@@ -23,6 +23,8 @@ public:
     bool EqualsNode(const JSONNode& other) const override;
     bool EqualsBool(bool value) const override;
 
+    bool Flag() const { return m_Data; }
+
 private:
     bool m_Data;
 };

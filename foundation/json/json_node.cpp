@@ -1,6 +1,9 @@
 #include "foundation/json/json_node.h"
 
+#include <algorithm>
 #include <any>
+#include <cstring>
+#include <typeinfo>
 
 #include "foundation/json/json_array.h"
 #include "foundation/json/json_based_class.h"
@@ -50,9 +53,94 @@ JSONNodePtr JSONNode::Remove(int) { return nullptr; }
 JSONNodePtr JSONNode::Remove(const JSONNodePtr& node) { return node; }
 std::vector<JSONNodePtr> JSONNode::Children() const { return {}; }
 
+namespace {
+
+// The compact text of a tree, written straight into a builder sized ahead (no append per piece).
+// The model's own node kinds are written here; any other node writes itself.
+class CompactWriter {
+public:
+    explicit CompactWriter(std::string& out) : m_Out(out) { Room(256); }
+
+    void Write(const JSONNode& node) {
+        // The kinds are told apart by the address of their type record, which is one per class
+        // (each has its own out-of-line virtuals); a node it does not match writes itself,
+        // which gives the same text.
+        const std::type_info* const type = &typeid(node);
+        if (type == &typeid(JSONObject)) {
+            const auto& object = static_cast<const JSONObject&>(node);
+            Put('{');
+            bool first = true;
+            for (const auto& [name, value] : object) {
+                Room(2 * name.size() + 4);
+                if (!first) *m_At++ = ',';
+                first = false;
+                *m_At++ = '"';
+                m_At = JsonText::WriteEscaped(m_At, name);
+                *m_At++ = '"';
+                *m_At++ = ':';
+                Write(*value);
+            }
+            Put('}');
+        } else if (type == &typeid(JSONArray)) {
+            const auto& items = static_cast<const JSONArray&>(node).Items();
+            Put('[');
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (i > 0) Put(',');
+                Write(*items[i]);
+            }
+            Put(']');
+        } else if (type == &typeid(JSONString)) {
+            const std::string& text = static_cast<const JSONString&>(node).Text();
+            Room(2 * text.size() + 2);
+            *m_At++ = '"';
+            m_At = JsonText::WriteEscaped(m_At, text);
+            *m_At++ = '"';
+        } else if (type == &typeid(JSONNumber)) {
+            Room(JsonText::kNumberRoom);
+            m_At = JsonText::WriteNumber(m_At, static_cast<const JSONNumber&>(node).Number());
+        } else if (type == &typeid(JSONBool)) {
+            Room(5);
+            const bool flag = static_cast<const JSONBool&>(node).Flag();
+            std::memcpy(m_At, flag ? "true" : "false", flag ? 4 : 5);
+            m_At += flag ? 4 : 5;
+        } else {
+            m_Out.resize(Used());
+            node.WriteToStringBuilder(m_Out, 0, 0, JSON_TEXTMODE::Compact);
+            m_At = nullptr;
+            m_End = nullptr;
+            Room(256);
+        }
+    }
+
+    void Finish() { m_Out.resize(Used()); }
+
+private:
+    std::size_t Used() const { return static_cast<std::size_t>(m_At - m_Out.data()); }
+    void Put(char c) {
+        Room(1);
+        *m_At++ = c;
+    }
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(m_End - m_At) >= n) return;
+        // Doubling what is written so far; the part not yet written is zeroed once by resize.
+        const std::size_t used = m_At ? Used() : m_Out.size();
+        m_Out.resize(std::max(2 * used, used + n + 256));
+        m_At = m_Out.data() + used;
+        m_End = m_Out.data() + m_Out.size();
+    }
+
+    std::string& m_Out;
+    char* m_At = nullptr;
+    char* m_End = nullptr;
+};
+
+}  // namespace
+
 std::string JSONNode::ToString() const {
     PooledStringBuilder builder;
-    WriteToStringBuilder(*builder, 0, 0, JSON_TEXTMODE::Compact);
+    CompactWriter writer(*builder);
+    writer.Write(*this);
+    writer.Finish();
     return *builder;
 }
 

@@ -24,6 +24,8 @@ public:
     bool EqualsNode(const JSONNode& other) const override;
     bool EqualsNumber(double value) const override;
 
+    double Number() const { return m_Data; }
+
 private:
     double m_Data;
 };

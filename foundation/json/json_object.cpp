@@ -156,7 +156,11 @@ void JSONObject::WriteToStringBuilder(std::string& builder, int indent, int inde
         builder += '"';
         JsonText::AppendEscaped(builder, name);
         builder += '"';
-        builder += indented ? " : " : ":";
+        if (indented) {
+            builder.append(" : ", 3);
+        } else {
+            builder += ':';
+        }
         node->WriteToStringBuilder(builder, indent + indentStep, indentStep, mode);
     }
     if (indented) {

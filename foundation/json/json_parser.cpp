@@ -1,5 +1,8 @@
 // The lenient text parser behind JSONNode::Parse.
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "foundation/json/json_array.h"
@@ -19,10 +22,40 @@ namespace detail {
 // The parser's own way into the containers: it knows each node's kind, so the checks that Add
 // makes of any node (null-like, empty text, through virtual calls) are made once, in the parser.
 struct ParsedTree {
+    // A container's members, gathered while it was open, moved in at its close: one allocation
+    // for the list instead of its growth step by step.
+    static void Fill(JSONArray& array, std::vector<JSONObject::Member>& pending, std::size_t from) {
+        array.m_List.reserve(array.m_List.size() + pending.size() - from);
+        for (std::size_t i = from; i < pending.size(); ++i) array.m_List.push_back(std::move(pending[i].second));
+    }
+    // In order, as Put would add them (a repeated name replaces the earlier value in place). Parsed
+    // objects are mostly small, where a scan is cheaper than building the name table here.
+    static void Fill(JSONObject& object, std::vector<JSONObject::Member>& pending, std::size_t from) {
+        auto& dict = object.m_Dict;
+        if (!dict.empty() || object.m_IndexValid || pending.size() - from > kScanLimit) {
+            for (std::size_t i = from; i < pending.size(); ++i) object.Put(pending[i].first, std::move(pending[i].second));
+            return;
+        }
+        dict.reserve(pending.size() - from);
+        for (std::size_t i = from; i < pending.size(); ++i) {
+            auto& [name, node] = pending[i];
+            bool replaced = false;
+            for (auto& member : dict) {
+                if (member.first == name) {
+                    member.second = std::move(node);
+                    replaced = true;
+                    break;
+                }
+            }
+            if (!replaced) dict.emplace_back(std::move(name), std::move(node));
+        }
+    }
     static void Append(JSONArray& array, JSONNodePtr&& node) { array.m_List.push_back(std::move(node)); }
     static void Put(JSONObject& object, const std::string& name, JSONNodePtr&& node) {
         object.Put(name, std::move(node));
     }
+
+    static constexpr std::size_t kScanLimit = 24;
 };
 }  // namespace detail
 
@@ -83,11 +116,56 @@ std::size_t AppendUnicodeEscape(std::string_view text, std::size_t i, std::strin
     return last;
 }
 
+struct Scratch {
+    std::vector<JSONNodePtr> stack;
+    std::vector<JSONObject::Member> pending;
+    std::vector<std::size_t> starts;
+
+    static Scratch& Local() {
+        thread_local Scratch scratch;
+        return scratch;
+    }
+};
+
+// Where a run of quoted text from `at` may end: a position at or before the first '"', '\\', '\r'
+// or '\n', found sixteen characters at a time where the processor allows (texts are mostly long
+// runs without escapes); the caller's scan goes on from there.
+std::size_t QuotedRunEnd(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (at + 16 <= text.size()) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        at += 16;
+    }
+#else
+    (void)text;
+#endif
+    return at;
+}
+
 class Parser {
 public:
     // The nodes come from one arena sized from the text (a node takes a few bytes per byte of text).
     Parser(std::string& token, std::size_t textSize)
-        : m_Token(token), m_Nodes(detail::NodeArena::Create(textSize * 4)) {}
+        : m_Token(token), m_Nodes(detail::NodeArena::Create(textSize * 4)) {
+        m_Nodes.Arena()->BeginBuilding();
+    }
+    // What is left after a refused text goes now rather than at the thread's next parse.
+    ~Parser() {
+        m_Stack.clear();
+        m_Pending.clear();
+        m_Starts.clear();
+        m_Nodes.Arena()->EndBuilding();
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     JSONNodePtr Run(std::string_view text) {
         const std::size_t n = text.size();
@@ -95,7 +173,7 @@ public:
             const char c = text[i];
             const auto& stops = m_InQuotes ? kStopInside : kStopOutside;
             if (!stops[static_cast<unsigned char>(c)]) {
-                std::size_t end = i + 1;
+                std::size_t end = m_InQuotes ? QuotedRunEnd(text, i + 1) : i + 1;
                 while (end < n && !stops[static_cast<unsigned char>(text[end])]) ++end;
                 m_Token.append(text.data() + i, end - i);
                 i = end - 1;
@@ -177,8 +255,9 @@ private:
         } else {
             node = Make<JSONArray>();
         }
-        m_Stack.push_back(node);
         if (m_Context) AddToContext(JSONNodePtr(node), false);
+        m_Stack.push_back(node);
+        m_Starts.push_back(m_Pending.size());
         m_Name.clear();
         m_Token.clear();
         SetContext(std::move(node));
@@ -194,17 +273,37 @@ private:
     // What JSONObject::Add and JSONArray::Add keep of a node that is not null-like: an object
     // drops a member without a name or with an empty text.
     void AddToContext(JSONNodePtr&& node, bool emptyText) {
+        // While the context is open its members wait in m_Pending; a root already closed (text
+        // after it) takes them straight away.
+        const bool open = !m_Stack.empty();
         if (m_Array) {
-            detail::ParsedTree::Append(*m_Array, std::move(node));
+            if (open) {
+                m_Pending.emplace_back(std::string(), std::move(node));
+            } else {
+                detail::ParsedTree::Append(*m_Array, std::move(node));
+            }
         } else if (!m_Name.empty() && !emptyText) {
-            detail::ParsedTree::Put(*m_Object, m_Name, std::move(node));
+            if (open) {
+                m_Pending.emplace_back(std::move(m_Name), std::move(node));
+                m_Name.clear();
+            } else {
+                detail::ParsedTree::Put(*m_Object, m_Name, std::move(node));
+            }
         }
     }
 
     void Close() {
         if (m_Stack.empty()) throw JSONParseException("JSON Parse: Too many closing brackets");
-        m_Stack.pop_back();
         if (!m_Token.empty() || m_Quoted) Element();
+        const std::size_t from = m_Starts.back();
+        if (m_Array) {
+            detail::ParsedTree::Fill(*m_Array, m_Pending, from);
+        } else {
+            detail::ParsedTree::Fill(*m_Object, m_Pending, from);
+        }
+        m_Pending.resize(from);
+        m_Starts.pop_back();
+        m_Stack.pop_back();
         m_Quoted = false;
         m_Name.clear();
         m_Token.clear();
@@ -261,7 +360,13 @@ private:
     std::string& m_Token;
     detail::ArenaAllocator<JSONNode> m_Nodes;
     std::string m_Name;
-    std::vector<JSONNodePtr> m_Stack;
+    // The open containers, and their members gathered so far, innermost last (m_Starts holds
+    // where each one's begin); kept from parse to parse on the thread, as the parse calls nothing
+    // that could parse again.
+    Scratch& m_Scratch = Scratch::Local();
+    std::vector<JSONNodePtr>& m_Stack = m_Scratch.stack;
+    std::vector<JSONObject::Member>& m_Pending = m_Scratch.pending;
+    std::vector<std::size_t>& m_Starts = m_Scratch.starts;
     JSONNodePtr m_Context;
     // The context's own kind (one of the two is set once a container is open).
     JSONObject* m_Object = nullptr;

@@ -86,7 +86,11 @@ void JSONBool::SetValue(const std::string& value) {
 bool JSONBool::IsBoolean() const { return true; }
 
 void JSONBool::WriteToStringBuilder(std::string& builder, int, int, JSON_TEXTMODE) const {
-    builder += m_Data ? "true" : "false";
+    if (m_Data) {
+        builder.append("true", 4);
+    } else {
+        builder.append("false", 5);
+    }
 }
 
 JSONNODE_TYPE JSONBool::Tag() const { return JSONNODE_TYPE::Boolean; }

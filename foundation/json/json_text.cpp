@@ -1,8 +1,14 @@
 #include "foundation/json/json_text.h"
 
+#include <array>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/runtime/number_format.h"
 #include "platform/runtime/number_parse.h"
@@ -39,8 +45,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 // exact value does, except when they end in a lone 5 at the 16th digit: there the exact value may
 // fall on either side of the tie, and false sends the caller the exact way. Subnormal values hold
 // fewer than 15 digits, so they go the exact way too.
-bool AppendRoundedShortest(std::string& out, double value) {
-    if (std::fabs(value) < std::numeric_limits<double>::min()) return false;
+char* WriteRoundedShortest(char* out, double value) {
+    if (std::fabs(value) < std::numeric_limits<double>::min()) return nullptr;
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     const char* p = buf;
@@ -54,7 +60,7 @@ bool AppendRoundedShortest(std::string& out, double value) {
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
     if (count > 15) {
-        if (count == 16 && digits[15] == '5') return false;
+        if (count == 16 && digits[15] == '5') return nullptr;
         const bool up = digits[15] >= '5';
         count = 15;
         if (up) {
@@ -71,60 +77,72 @@ bool AppendRoundedShortest(std::string& out, double value) {
     }
     while (count > 1 && digits[count - 1] == '0') --count;
 
-    if (negative) out += '-';
+    if (negative) *out++ = '-';
+    const auto put = [&out](const char* from, int n) {
+        std::memcpy(out, from, static_cast<std::size_t>(n));
+        out += n;
+    };
+    const auto zeros = [&out](int n) {
+        std::memset(out, '0', static_cast<std::size_t>(n));
+        out += n;
+    };
     if (exponent < -4 || exponent >= 15) {
-        out += digits[0];
+        *out++ = digits[0];
         if (count > 1) {
-            out += '.';
-            out.append(digits + 1, static_cast<std::size_t>(count - 1));
+            *out++ = '.';
+            put(digits + 1, count - 1);
         }
-        out += exponent < 0 ? "E-" : "E+";
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) out += '0';
-        char e[8];
-        out.append(e, std::to_chars(e, e + sizeof e, magnitude).ptr);
+        if (magnitude < 10) *out++ = '0';
+        out = std::to_chars(out, out + 8, magnitude).ptr;
     } else if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out.append(digits, static_cast<std::size_t>(count));
+        *out++ = '0';
+        *out++ = '.';
+        zeros(-exponent - 1);
+        put(digits, count);
     } else {
         const int whole = exponent + 1;
         if (count <= whole) {
-            out.append(digits, static_cast<std::size_t>(count));
-            out.append(static_cast<std::size_t>(whole - count), '0');
+            put(digits, count);
+            zeros(whole - count);
         } else {
-            out.append(digits, static_cast<std::size_t>(whole));
-            out += '.';
-            out.append(digits + whole, static_cast<std::size_t>(count - whole));
+            put(digits, whole);
+            *out++ = '.';
+            put(digits + whole, count - whole);
         }
     }
-    return true;
+    return out;
 }
 
 }  // namespace
 
-void AppendNumber(std::string& out, double value) {
+char* WriteNumber(char* out, double value) {
     // Integral values within 2^53 are exact in a double; writing them whole keeps ids and
     // timestamps intact. Negative zero is integral too and prints as "0", as the general format does.
     if (std::fabs(value) <= kExactIntegerLimit && std::trunc(value) == value) {
-        char buf[24];
-        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(value));
-        out.append(buf, res.ptr);
-        return;
+        return std::to_chars(out, out + kNumberRoom, static_cast<std::int64_t>(value)).ptr;
     }
     if (!std::isfinite(value)) {
-        out += rt::FormatDouble(value, 15, rt::Culture::Invariant());
-        return;
+        const std::string text = rt::FormatDouble(value, 15, rt::Culture::Invariant());
+        const std::size_t n = std::min(text.size(), kNumberRoom);
+        std::memcpy(out, text.data(), n);
+        return out + n;
     }
-    if (AppendRoundedShortest(out, value)) return;
+    if (char* end = WriteRoundedShortest(out, value)) return end;
     // The invariant "G15" text is the C "%.15g" layout with an upper-case exponent mark; to_chars
     // gives that several times faster than the general formatter, and a test holds the two equal.
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    for (char* p = buf; p != res.ptr; ++p) {
+    char* const end = std::to_chars(out, out + kNumberRoom, value, std::chars_format::general, 15).ptr;
+    for (char* p = out; p != end; ++p) {
         if (*p == 'e') *p = 'E';
     }
-    out.append(buf, res.ptr);
+    return end;
+}
+
+void AppendNumber(std::string& out, double value) {
+    char buf[kNumberRoom];
+    out.append(buf, WriteNumber(buf, value));
 }
 
 std::string NumberText(double value) {
@@ -133,26 +151,89 @@ std::string NumberText(double value) {
     return out;
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char* escape = nullptr;
-        switch (c) {
-            case '"': escape = "\\\""; break;
-            case '\\': escape = "\\\\"; break;
-            case '\b': escape = "\\b"; break;
-            case '\t': escape = "\\t"; break;
-            case '\n': escape = "\\n"; break;
-            case '\f': escape = "\\f"; break;
-            case '\r': escape = "\\r"; break;
-            default: continue;
-        }
-        out.append(text.data() + run, i - run);
-        out.append(escape, 2);
-        run = i + 1;
+namespace {
+// The second character of each escaped character's two-character escape, 0 for those written as
+// they are.
+constexpr auto kEscapes = [] {
+    std::array<char, 256> table{};
+    table[static_cast<unsigned char>('"')] = '"';
+    table[static_cast<unsigned char>('\\')] = '\\';
+    table[static_cast<unsigned char>('\b')] = 'b';
+    table[static_cast<unsigned char>('\t')] = 't';
+    table[static_cast<unsigned char>('\n')] = 'n';
+    table[static_cast<unsigned char>('\f')] = 'f';
+    table[static_cast<unsigned char>('\r')] = 'r';
+    return table;
+}();
+
+// The characters from `p` up to the first one that may need an escape ('"', '\\' or below 0x20;
+// the table decides), or `end`. Sixteen at a time where the processor allows; loads stay inside
+// [p, end).
+const char* PlainRunEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    const auto candidates = [&](__m128i chunk) {
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(chunk, control), control);
+        return _mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)), low));
+    };
+    const auto size = end - p;
+    if (size >= 8 && size < 16) {
+        // A short text (most names and many values) is checked whole as its first and last
+        // eight characters, which may overlap.
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8));
+        if (candidates(_mm_unpacklo_epi64(first, last)) == 0) return end;
     }
-    out.append(text.data() + run, text.size() - run);
+    while (end - p >= 16) {
+        const int mask = candidates(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+    if (size >= 16 && p != end) {
+        // The rest, under sixteen, as the end of the last sixteen characters.
+        const auto rest = end - p;
+        const int mask = candidates(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16))) >> (16 - rest);
+        return mask == 0 ? end : p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p != end && static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\') ++p;
+    return p;
+}
+
+}  // namespace
+
+char* WriteEscaped(char* out, std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* const run = PlainRunEnd(p, end);
+        std::memcpy(out, p, static_cast<std::size_t>(run - p));
+        out += run - p;
+        if (run == end) break;
+        const char letter = kEscapes[static_cast<unsigned char>(*run)];
+        if (letter != 0) {
+            *out++ = '\\';
+            *out++ = letter;
+        } else {
+            *out++ = *run;
+        }
+        p = run + 1;
+    }
+    return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    char buf[128];
+    if (text.size() <= sizeof buf / 2) {
+        out.append(buf, WriteEscaped(buf, text));
+        return;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + 2 * text.size());
+    out.resize(static_cast<std::size_t>(WriteEscaped(out.data() + at, text) - out.data()));
 }
 
 bool TryParseDouble(std::string_view text, double& out) {

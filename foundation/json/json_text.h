@@ -13,10 +13,15 @@ namespace Quorim::JsonText {
 // A double as the writer gives it: the invariant general format with 15 significant digits, except
 // that integral values up to 2^53 in magnitude (which a double holds exactly) are written in full.
 void AppendNumber(std::string& out, double value);
+// The same text written at `out`, which has room for kNumberRoom characters; returns its end.
+constexpr std::size_t kNumberRoom = 40;
+char* WriteNumber(char* out, double value);
 std::string NumberText(double value);
 
 // Names and string texts: quote, backslash, \b \t \n \f \r escaped; everything else as it is.
 void AppendEscaped(std::string& out, std::string_view text);
+// The same written at `out`, which has room for twice the text; returns its end.
+char* WriteEscaped(char* out, std::string_view text);
 
 // A floating-point number in float styles (surrounding white space, leading sign, decimal point,
 // exponent), invariant culture. False when the text is not one.

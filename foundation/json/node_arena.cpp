@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 namespace Quorim::detail {
 namespace {
@@ -10,7 +11,14 @@ constexpr std::size_t kLargestBlock = std::size_t{4} << 20;
 }  // namespace
 
 NodeArena* NodeArena::Create(std::size_t expected) {
-    return new NodeArena(std::clamp(expected, kSmallestBlock, kLargestBlock));
+    // The first block lives in the same allocation, right after the arena (a small document then
+    // costs one allocation).
+    const std::size_t first = std::clamp(expected, kSmallestBlock, kLargestBlock);
+    void* memory = ::operator new(sizeof(NodeArena) + first);
+    auto* arena = new (memory) NodeArena(std::min(first * 2, kLargestBlock));
+    arena->m_Free = reinterpret_cast<std::byte*>(arena + 1);
+    arena->m_Left = first;
+    return arena;
 }
 
 void* NodeArena::Allocate(std::size_t size, std::size_t align) {
@@ -25,6 +33,13 @@ void* NodeArena::Allocate(std::size_t size, std::size_t align) {
     m_Free = at + size;
     m_Left -= pad + size;
     return at;
+}
+
+void NodeArena::ReleaseShared() noexcept {
+    if (m_Holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        this->~NodeArena();
+        ::operator delete(this);
+    }
 }
 
 void NodeArena::Grow(std::size_t atLeast) {

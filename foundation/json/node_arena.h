@@ -4,8 +4,8 @@
 // (std::allocate_shared with ArenaAllocator); each keeps the arena alive, so a member kept after
 // its document is dropped stays valid.
 //
-// Threading: one parse allocates from an arena; its nodes may then be released on any thread (the
-// count of holders is atomic).
+// Threading: one parse allocates from an arena, on one thread; once it has ended, its nodes may be
+// released on any thread (the count of holders is atomic then).
 
 #include <atomic>
 #include <cstddef>
@@ -19,16 +19,43 @@ public:
     // A new arena with its first block sized for about `expected` bytes of nodes; one holder.
     static NodeArena* Create(std::size_t expected);
     void* Allocate(std::size_t size, std::size_t align);
-    void Retain() noexcept { m_Holders.fetch_add(1, std::memory_order_relaxed); }
+    void Retain() noexcept {
+        if (m_Building) {
+            ++m_BuildHolders;
+            return;
+        }
+        m_Holders.fetch_add(1, std::memory_order_relaxed);
+    }
     void Release() noexcept {
-        if (m_Holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        if (m_Building) {
+            --m_BuildHolders;  // the builder's own hold keeps the count above zero
+            return;
+        }
+        ReleaseShared();
+    }
+    // While one thread builds a document no other thread can hold its nodes, so the holds that
+    // thread takes and gives back (several for each node made) are counted without atomics and
+    // added to the shared count in one step at the end. The builder keeps a hold of its own
+    // throughout.
+    void BeginBuilding() noexcept { m_Building = true; }
+    void EndBuilding() noexcept {
+        m_Building = false;
+        if (m_BuildHolders > 0) {
+            m_Holders.fetch_add(static_cast<std::size_t>(m_BuildHolders), std::memory_order_relaxed);
+        } else if (m_BuildHolders < 0) {
+            m_Holders.fetch_sub(static_cast<std::size_t>(-m_BuildHolders), std::memory_order_acq_rel);
+        }
+        m_BuildHolders = 0;
     }
 
 private:
-    explicit NodeArena(std::size_t first) : m_NextBlock(first) {}
+    explicit NodeArena(std::size_t nextBlock) : m_NextBlock(nextBlock) {}
     void Grow(std::size_t atLeast);
+    void ReleaseShared() noexcept;
 
     std::atomic<std::size_t> m_Holders{1};
+    bool m_Building = false;
+    std::ptrdiff_t m_BuildHolders = 0;
     std::vector<std::unique_ptr<std::byte[]>> m_Blocks;
     std::byte* m_Free = nullptr;
     std::size_t m_Left = 0;

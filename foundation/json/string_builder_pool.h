@@ -2,7 +2,7 @@
 // A process-wide pool of text builders shared by the JSON writer and parser, so that steady-state
 // writing and parsing reuse their buffers. Unbounded.
 //
-// Threading: safe from any thread (one mutex around the queue).
+// Threading: safe from any thread (one builder kept per thread, one mutex around the queue).
 
 #include <string>
 

@@ -5,9 +5,11 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/json/json.h"
+#include "foundation/json/json_based_class.h"
 #include "platform/runtime/number_format.h"
 
 namespace Quorim {
@@ -87,6 +89,49 @@ TEST(JsonWriter, Escapes) {
         holder->Add(c.text, JSONNode::From(1));
         EXPECT_EQ(holder->ToString(), "{" + c.written + ":1}");
     }
+}
+
+// The escaper checks runs many characters at a time; an escaped character at any place of texts
+// around those widths, in values and names, compact and indented, is written as one at a time.
+TEST(JsonWriter, EscapesAtEveryPlaceOfShortAndLongTexts) {
+    const auto escapeOne = [](char c) -> std::string {
+        switch (c) {
+            case '"': return "\\\"";
+            case '\\': return "\\\\";
+            case '\n': return "\\n";
+            case '\t': return "\\t";
+            default: return std::string(1, c);
+        }
+    };
+    for (const char special : {'"', '\\', '\n', '\t', '\x01', '\x7f'}) {
+        for (std::size_t size = 1; size <= 40; ++size) {
+            for (std::size_t at = 0; at < size; ++at) {
+                std::string text(size, 'a');
+                text[at] = special;
+                const std::string written = "\"" + std::string(at, 'a') + escapeOne(special) +
+                                            std::string(size - at - 1, 'a') + "\"";
+                ASSERT_EQ(JSONString(text).ToString(), written) << size << " " << at;
+                auto holder = std::make_shared<JSONObject>();
+                holder->Add(text, std::make_shared<JSONString>(text));
+                ASSERT_EQ(holder->ToString(), "{" + written + ":" + written + "}") << size << " " << at;
+                ASSERT_EQ(holder->ToString(1), "{\n " + written + " : " + written + "\n}") << size << " " << at;
+            }
+        }
+    }
+}
+
+// A node of another kind inside a tree (here a class-backed object) writes its own text in the
+// compact form too, and what follows it is still in place.
+TEST(JsonWriter, OtherNodeKindsInsideATree) {
+    auto backed = std::make_shared<JSONObjectClass>();
+    backed->Init(JSONNode::Parse(R"({"k":[1,"x"]})"));
+    auto list = std::make_shared<JSONArray>();
+    list->Add(backed);
+    list->Add(JSONNode::From(2));
+    auto object = std::make_shared<JSONObject>();
+    object->Add("list", list);
+    object->Add("after", JSONNode::From("y"));
+    EXPECT_EQ(object->ToString(), R"({"list":[{"k":[1,"x"]},2],"after":"y"})");
 }
 
 TEST(JsonWriter, NumberText) {
@@ -228,6 +273,73 @@ TEST(JsonParser, LenientTokens) {
         ASSERT_TRUE(node) << c.text;
         EXPECT_EQ(node->ToString(), c.written) << c.text;
     }
+}
+
+// Members are gathered while their container is open; a repeated name still replaces the earlier
+// value in place, in objects of every size, and containers nested and replaced keep their place.
+TEST(JsonParser, RepeatedNamesInObjectsOfEverySize) {
+    for (const int members : {1, 7, 8, 24, 25, 60}) {
+        std::string text = "{";
+        std::string written = "{";
+        for (int i = 0; i < members; ++i) {
+            text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+            written += "\"m" + std::to_string(i) + "\":" + (i == 0 ? std::string("[1]") : std::to_string(i)) + ",";
+        }
+        text += "\"m0\":{\"x\":[2,{\"y\":3}]},\"m0\":[1]}";
+        written.back() = '}';
+        auto node = JSONNode::Parse(text);
+        ASSERT_TRUE(node) << members;
+        EXPECT_EQ(node->ToString(), written) << members;
+        EXPECT_EQ(node->Count(), members);
+        EXPECT_EQ(node->Get("m" + std::to_string(members - 1))->AsInt(), members - 1);
+    }
+}
+
+// Text after the root has closed goes into the root, as the lenient reading has it; a container
+// opened there becomes the root given back.
+TEST(JsonParser, TextAfterTheRootGoesIntoIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"a":1}"b":2,)", R"({"a":1,"b":2})"},
+        {R"({"a":1}"a":2,)", R"({"a":2})"},
+        {R"([1]2,{"c":[3]})", R"({"c":[3]})"},
+    };
+    for (const auto& [text, written] : cases) {
+        auto node = JSONNode::Parse(text);
+        ASSERT_TRUE(node) << text;
+        EXPECT_EQ(node->ToString(), written) << text;
+    }
+}
+
+// Quoted runs are scanned many characters at a time; escapes and line breaks at any place of
+// texts around those widths are read as one at a time.
+TEST(JsonParser, EscapesAndBreaksAtEveryPlaceOfLongTexts) {
+    for (std::size_t size = 1; size <= 40; ++size) {
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
+                     {"\\n", "\n"}, {"\\\"", "\""}, {"\n", ""}, {"\r", ""}, {"{", "{"}}) {
+                const std::string before(at, 'a');
+                const std::string after(size - at - 1, 'b');
+                auto node = JSONNode::Parse("[\"" + before + in + after + "\"]");
+                ASSERT_TRUE(node);
+                ASSERT_EQ(node->Get(0)->Value(), before + out + after) << size << " " << at << " " << in;
+            }
+        }
+    }
+}
+
+// Parsed nodes share their document's memory: a member kept after the document (and after a
+// refused parse on the same thread) stays whole, also when another thread drops the last of them.
+TEST(JsonParser, MembersOutliveTheirDocument) {
+    JSONNodePtr kept;
+    {
+        auto document = JSONNode::Parse(R"({"list":[1,"a long text that is not short",{"x":true}],"n":2})");
+        kept = document->Get("list");
+    }
+    EXPECT_THROW(JSONNode::Parse(R"({"a":[1,2,{"b":"x})"), JSONParseException);
+    EXPECT_EQ(kept->ToString(), R"([1,"a long text that is not short",{"x":true}])");
+    JSONNodePtr inner = kept->Get(2);
+    std::thread([moved = std::move(kept)]() mutable { moved.reset(); }).join();
+    EXPECT_EQ(inner->ToString(), R"({"x":true})");
 }
 
 TEST(JsonParser, EscapesInQuotes) {
