@@ -41,6 +41,9 @@ void RegisterDebugToolsTypes() {
     RT_CLASS(m, UlongSerialization, "Quorim.InGame.Editor.UlongSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
     RT_CLASS(m, FloatSerialization, "Quorim.InGame.Editor.FloatSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
     RT_CLASS(m, DoubleSerialization, "Quorim.InGame.Editor.DoubleSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
+    RT_CLASS(m, DecimalSerialization, "Quorim.InGame.Editor.DecimalSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
+    // Decimal members reach the editor boxed, shown by their own text.
+    RT_STRUCT(m, Decimal, "System.Decimal") RT_TEXT_FORM() RT_END();
     RT_CLASS(m, NumericsSerializationBridge, "Quorim.InGame.Editor.NumericsSerializationBridge") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, FPSCounter, "Quorim.InGame.Editor.FPSCounter") RT_BASE(engine::Behaviour) RT_FIELD(frequency) RT_END();
     RT_CLASS(m, MemoryConsumption, "Quorim.InGame.Editor.MemoryConsumption")
