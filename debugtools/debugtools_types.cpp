@@ -22,6 +22,9 @@ void RegisterDebugToolsTypes() {
     RT_CLASS(m, LogSystem, "Quorim.InGame.Editor.LogSystem") RT_BASE(engine::Behaviour) RT_FIELD(showTime) RT_END();
     RT_CLASS(m, LogButton, "Quorim.InGame.Editor.LogButton") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, CellScript, "Quorim.InGame.Editor.CellScript") RT_BASE(engine::Behaviour) RT_END();
+    RT_CLASS(m, LogTemplate, "Quorim.InGame.Editor.LogTemplate")
+        RT_BASE(engine::Behaviour) RT_FIELD(background) RT_FIELD(typeImage) RT_FIELD(description) RT_FIELD(index)
+    RT_END();
     RT_CLASS(m, InGameEditorCell, "Quorim.InGame.Editor.InGameEditorCell") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, TypeSerialization, "Quorim.InGame.Editor.TypeSerialization") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, BoolSerialization, "Quorim.InGame.Editor.BoolSerialization") RT_BASE(TypeSerialization) RT_END();
