@@ -37,6 +37,8 @@ void RegisterBackendTypes() {
         RT_FIELD(_authId) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>()) RT_ATTRIBUTE(std::make_shared<SecretMemberAttribute>())
         RT_FIELD(_authToken) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>()) RT_ATTRIBUTE(std::make_shared<SecretMemberAttribute>())
         RT_FIELD(Providers) RT_FIELD(signatureSalt)
+        RT_METHOD(SaveAuthID) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
+        RT_METHOD(SaveAuthToken) RT_ATTRIBUTE(std::make_shared<ExposeMethodAttribute>())
     RT_END();
     RT_RECORD(m, GeoLocationData, "Quorim.GeoLocationData")
         RT_FIELD(geoplugin_request) RT_FIELD(geoplugin_status) RT_FIELD(geoplugin_delay) RT_FIELD(geoplugin_credit)

@@ -22,6 +22,9 @@ void RegisterDebugToolsTypes() {
     RT_CLASS(m, LogSystem, "Quorim.InGame.Editor.LogSystem") RT_BASE(engine::Behaviour) RT_FIELD(showTime) RT_END();
     RT_CLASS(m, LogButton, "Quorim.InGame.Editor.LogButton") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, CellScript, "Quorim.InGame.Editor.CellScript") RT_BASE(engine::Behaviour) RT_END();
+    RT_CLASS(m, LogTemplate, "Quorim.InGame.Editor.LogTemplate")
+        RT_BASE(engine::Behaviour) RT_FIELD(background) RT_FIELD(typeImage) RT_FIELD(description) RT_FIELD(index)
+    RT_END();
     RT_CLASS(m, InGameEditorCell, "Quorim.InGame.Editor.InGameEditorCell") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, TypeSerialization, "Quorim.InGame.Editor.TypeSerialization") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, BoolSerialization, "Quorim.InGame.Editor.BoolSerialization") RT_BASE(TypeSerialization) RT_END();
@@ -41,6 +44,9 @@ void RegisterDebugToolsTypes() {
     RT_CLASS(m, UlongSerialization, "Quorim.InGame.Editor.UlongSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
     RT_CLASS(m, FloatSerialization, "Quorim.InGame.Editor.FloatSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
     RT_CLASS(m, DoubleSerialization, "Quorim.InGame.Editor.DoubleSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
+    RT_CLASS(m, DecimalSerialization, "Quorim.InGame.Editor.DecimalSerialization") RT_BASE(BaseNumericsSerialization) RT_END();
+    // Decimal members reach the editor boxed, shown by their own text.
+    RT_STRUCT(m, Decimal, "System.Decimal") RT_TEXT_FORM() RT_END();
     RT_CLASS(m, NumericsSerializationBridge, "Quorim.InGame.Editor.NumericsSerializationBridge") RT_BASE(engine::Behaviour) RT_END();
     RT_CLASS(m, FPSCounter, "Quorim.InGame.Editor.FPSCounter") RT_BASE(engine::Behaviour) RT_FIELD(frequency) RT_END();
     RT_CLASS(m, MemoryConsumption, "Quorim.InGame.Editor.MemoryConsumption")

@@ -1,6 +1,10 @@
 #include "foundation/decimal.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/runtime/number_format.h"
+#include "platform/runtime/value.h"
 
 namespace Quorim {
 namespace {
@@ -19,6 +23,23 @@ rt::BigInteger DropDigits(const rt::BigInteger& value, unsigned digits) {
     const rt::BigInteger twice = (value % divisor) * 2;
     if (twice > divisor || (twice == divisor && quotient % 2 == 1)) quotient += 1;
     return quotient;
+}
+
+// Gives up fractional digits until |mantissa| fits in 96 bits; false when it cannot.
+bool Fit(rt::BigInteger& mantissa, int& scale) {
+    const bool negative = mantissa.Sign() < 0;
+    rt::BigInteger magnitude = rt::BigInteger::Abs(mantissa);
+    while (magnitude > Limit() && scale > 0) {
+        magnitude = DropDigits(magnitude, 1);
+        --scale;
+    }
+    if (magnitude > Limit()) return false;
+    mantissa = negative ? -magnitude : magnitude;
+    return true;
+}
+
+rt::BigInteger Scaled(const rt::BigInteger& mantissa, int from, int to) {
+    return mantissa * rt::BigInteger::Pow(10, static_cast<unsigned>(to - from));
 }
 
 }  // namespace
@@ -54,12 +75,7 @@ rt::ParseStatus Decimal::Parse(std::string_view text, Decimal& out, rt::NumberSt
     } else {
         scale = static_cast<int>(-s.exponent);
     }
-    // Give up fractional digits until the mantissa fits in 96 bits.
-    while (mantissa > Limit() && scale > 0) {
-        mantissa = DropDigits(mantissa, 1);
-        --scale;
-    }
-    if (mantissa > Limit()) return rt::ParseStatus::Overflow;
+    if (!Fit(mantissa, scale)) return rt::ParseStatus::Overflow;
     out = Decimal(s.negative ? -mantissa : mantissa, scale);
     return rt::ParseStatus::Ok;
 }
@@ -76,9 +92,28 @@ std::string Decimal::ToString(const rt::Culture& culture) const {
 std::strong_ordering Decimal::operator<=>(const Decimal& other) const {
     // Bring both to the larger scale; the values stay exact.
     const int scale = std::max(scale_, other.scale_);
-    const rt::BigInteger a = mantissa_ * rt::BigInteger::Pow(10, static_cast<unsigned>(scale - scale_));
-    const rt::BigInteger b = other.mantissa_ * rt::BigInteger::Pow(10, static_cast<unsigned>(scale - other.scale_));
-    return a <=> b;
+    return Scaled(mantissa_, scale_, scale) <=> Scaled(other.mantissa_, other.scale_, scale);
+}
+
+Decimal operator+(const Decimal& a, const Decimal& b) {
+    int scale = std::max(a.scale_, b.scale_);
+    rt::BigInteger sum = Scaled(a.mantissa_, a.scale_, scale) + Scaled(b.mantissa_, b.scale_, scale);
+    if (!Fit(sum, scale)) throw rt::OverflowException("Value was either too large or too small for a Decimal.");
+    return Decimal(std::move(sum), scale);
+}
+
+Decimal Decimal::FromDouble(double value) {
+    Decimal out;
+    if (!std::isfinite(value) ||
+        Parse(rt::ToText(value, rt::Culture::Invariant()), out, rt::NumberStyles::Float, rt::Culture::Invariant()) != rt::ParseStatus::Ok)
+        throw rt::OverflowException("Value was either too large or too small for a Decimal.");
+    return out;
+}
+
+double Decimal::ToDouble() const {
+    double out = 0;
+    rt::ParseNumber(ToString(rt::Culture::Invariant()), out, rt::NumberStyles::Float, rt::Culture::Invariant());
+    return out;
 }
 
 }  // namespace Quorim

@@ -19,7 +19,7 @@ commands=(
   "RemoteSettingsCommands:RemoteSettingsCommands:PickedConfigName"
   "RemoteSettingsCommands:RemoteSettingsCommands:ForceConfig"
   "GamePerformanceTrackerCommands:GamePerformanceTrackerCommands:IsPerfUiVisible(true)"
-  "Error Notifications:InGameEditor:warningEnabled(true)"
+  "LocalNotificationsDebug:LocalNotificationsDebug:ShowTestNotif"
   "PrivacyService:PrivacyCommand:ShowPrivacyManifest"
   "ConsoleCommands:QuorimChecker:LogIds"
   "CrashlyticsBridgeDebug:CrashlyticsBridgeDebug:RecordAndroidException"

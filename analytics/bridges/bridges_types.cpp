@@ -71,6 +71,7 @@ void RegisterAnalyticsBridgesTypes() {
     RT_CLASS(m, PerformanceSettingsDto, "Quorim.Analytics.PerformanceSettingsDto") RT_SERIALIZABLE()
         RT_FIELD(cpuUsage) RT_FIELD(ramUsage)
     RT_END();
+    RT_CLASS(m, PerformanceDto, "Quorim.Analytics.PerformanceDto") RT_SERIALIZABLE() RT_FIELD(performance) RT_END();
     RT_CLASS(m, HeartbeatIntervalConfigurationDto, "Quorim.Analytics.HeartbeatIntervalConfigurationDto") RT_SERIALIZABLE()
         RT_FIELD(secondsBetweenHeartbeats) RT_FIELD(maximumTrackedPlaytime)
     RT_END();

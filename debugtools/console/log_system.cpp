@@ -1,6 +1,7 @@
 #include "debugtools/console/log_system.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "debugtools/console/notification_view.h"
 #include "debugtools/editor/in_game_editor.h"
@@ -8,7 +9,10 @@
 #include "platform/engine/clipboard.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "platform/engine/world.h"
 #include "platform/engine/ui/text.h"
 #include "platform/runtime/culture.h"
 #include "platform/runtime/date_time.h"
@@ -27,6 +31,26 @@ void SetText(engine::Text* t, const std::string& s) {
 }
 void SetActive(engine::GameObject* g, bool on) {
     if (g) g->SetActive(on);
+}
+
+bool IsErrorType(const std::string& t) { return t == "Error" || t == "Assert" || t == "Exception"; }
+
+// A type's colour: warnings amber, errors red, "Log" light grey; other texts have none.
+std::optional<engine::Color> TypeColour(const std::string& logType) {
+    if (logType == "Warning") return Rgb(255, 199, 0);
+    if (IsErrorType(logType)) return Rgb(255, 1, 62);
+    if (logType == "Log") return Rgb(235, 235, 235);
+    return std::nullopt;
+}
+
+// Moves a rectangle's upper edge up by `by` (grows it at the top).
+void ExtendTop(engine::Graphic* g, float by) {
+    if (!g || !g->rectTransform()) return;
+    engine::RectTransform* r = g->rectTransform();
+    r->set_offsetMax(r->offsetMax() + engine::Vector2(0, by));
+}
+void SetHeight(engine::Graphic* g, float height) {
+    if (g && g->rectTransform()) g->rectTransform()->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height);
 }
 
 // Lower case as the device culture writes it; the texts are UTF-8, so only ASCII letters change.
@@ -241,49 +265,98 @@ void LogSystem::FilterLogType(const std::string& filterType) {
 }
 
 void LogSystem::UpdateButtonsBackgroundColor(const std::string& filterType) {
-    auto rgb = [](int r, int g, int b) { return engine::Color(r / 255.f, g / 255.f, b / 255.f, 1); };
-    LogTypeButton* button = nullptr;
+    engine::Image *background = nullptr, *icon = nullptr;
     engine::Text* counter = nullptr;
     bool on = false;
-    engine::Color iconOn;
     if (filterType == "Log") {
-        button = &consoleRefs.infoLogs, counter = templatesRefs.infoLogsCount, on = _isSelectedInfo;
-        iconOn = rgb(235, 235, 235);
+        background = templatesRefs.infoLogs, icon = templatesRefs.infoLogsSprite, counter = templatesRefs.infoLogsCount;
+        on = _isSelectedInfo;
     } else if (filterType == "Warning") {
-        button = &consoleRefs.warningLogs, counter = templatesRefs.warningLogsCount, on = _isSelectedWarning;
-        iconOn = rgb(255, 199, 0);
-    } else if (filterType == "Error" || filterType == "Assert" || filterType == "Exception") {
-        button = &consoleRefs.errorLogs, counter = templatesRefs.errorLogsCount, on = _isSelectedError;
-        iconOn = rgb(255, 1, 62);
+        background = templatesRefs.warningLogs, icon = templatesRefs.warningLogsSprite, counter = templatesRefs.warningLogsCount;
+        on = _isSelectedWarning;
+    } else if (IsErrorType(filterType)) {
+        background = templatesRefs.errorLogs, icon = templatesRefs.errorLogsSprite, counter = templatesRefs.errorLogsCount;
+        on = _isSelectedError;
     } else {
         return;
     }
-    if (button->background) button->background->color = on ? rgb(33, 34, 37) : rgb(45, 46, 50);
-    if (button->icon) button->icon->color = on ? iconOn : rgb(102, 102, 102);
-    if (counter) counter->color = on ? rgb(255, 255, 255) : rgb(125, 123, 123);
+    if (background) background->color = on ? Rgb(33, 34, 37) : Rgb(45, 46, 50);
+    if (icon) icon->color = on ? *TypeColour(filterType == "Log" ? "Log" : IsErrorType(filterType) ? "Error" : "Warning") : Rgb(102, 102, 102);
+    if (counter) counter->color = on ? Rgb(255, 255, 255) : Rgb(125, 123, 123);
 }
 
-void LogSystem::ShowLogDetails(std::int32_t rowId) {
+float LogSystem::HeightCalculation(const engine::Text& text) { return text.preferredHeight() + 120; }
+
+void LogSystem::ShowLogDetails(const LogTemplate& row) {
+    std::int32_t id = 0;
+    if (row.index) id = static_cast<std::int32_t>(std::stol(row.index->text));
+    ShowLogDetails(id, row.typeImage);
+}
+
+void LogSystem::ShowLogDetails(std::int32_t rowId) { ShowLogDetails(rowId, nullptr); }
+
+void LogSystem::ShowLogDetails(std::int32_t rowId, const engine::Image* rowTypeImage) {
+    ClearLogDetailList();  // a detail opened over another replaces its views
     _isLogDetail = true;
     _logDetailId = rowId;
-    logDetailToCopy = logsList_.GetLogList(static_cast<std::size_t>(rowId)).container->longDescription;
-    logDetailList.clear();
+    const LogTemplateContainer& record = *logsList_.GetLogList(static_cast<std::size_t>(rowId)).container;
+    logDetailToCopy = record.longDescription;
     std::string rest = logDetailToCopy;
     const auto lines = std::count(rest.begin(), rest.end(), '\n') + 1;
     for (long k = 0; k < lines; ++k) {
         auto nl = rest.find('\n');
         if (nl == std::string::npos) {
-            logDetailList.push_back(rest);
+            detailLines_.push_back(rest);
             rest.clear();
         } else {
-            logDetailList.push_back(rest.substr(0, nl));
+            detailLines_.push_back(rest.substr(0, nl));
             rest = rest.substr(nl + 1);
         }
     }
+    if (!consoleRefs.logDetail || !consoleRefs.logDetailContent || !engine::World::Current()) return;
+    const engine::RectTransform* templateRect = consoleRefs.logDetail->gameObject()->GetComponent<engine::RectTransform>();
+    const float templateHeight = templateRect ? templateRect->rect().height : 0;
+    float above = 0;  // the heights of the earlier lines
+    for (std::size_t k = 0; k < detailLines_.size(); ++k) {
+        engine::GameObject* copy = engine::World::Current()->Instantiate(*consoleRefs.logDetail->gameObject(), consoleRefs.logDetailContent);
+        copy->SetActive(true);
+        auto* view = copy->GetComponent<LogTemplate>();
+        auto* rect = copy->GetComponent<engine::RectTransform>();
+        if (!view || !rect) continue;
+        rect->set_anchoredPosition({0, above + templateHeight});
+        if (view->typeImage) {
+            view->typeImage->sprite = nullptr;
+            view->typeImage->color.a = 0;
+        }
+        if (k == 0 && templatesRefs.detailedLogType) {
+            if (rowTypeImage) templatesRefs.detailedLogType->sprite = rowTypeImage->sprite;
+            if (auto colour = TypeColour(record.logType)) templatesRefs.detailedLogType->color = *colour;
+        }
+        if (view->background) view->background->color = k % 2 == 0 ? Rgb(33, 34, 37) : Rgb(20, 21, 23);
+        float height = templateHeight;
+        if (view->description) {
+            view->description->text = detailLines_[k];
+            view->description->lineSpacing = 1.5f;
+            height = HeightCalculation(*view->description);
+        }
+        const bool last = k + 1 == detailLines_.size();
+        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, last ? height + 20 : height);
+        if (last) {
+            ExtendTop(view->background, 20);
+            ExtendTop(view->description, 20);
+        }
+        SetHeight(view->background, height);
+        SetHeight(view->description, height);
+        above += rect->rect().height;
+        logDetailList.push_back(view);
+    }
+    if (consoleRefs.scrollbar) consoleRefs.scrollbar->set_verticalNormalizedPosition(1);
 }
 
 void LogSystem::ClearLogDetailList() {
+    for (auto it = logDetailList.rbegin(); it != logDetailList.rend(); ++it) engine::Object::Destroy((*it)->gameObject());
     logDetailList.clear();
+    detailLines_.clear();
     _isLogDetail = false;
 }
 
@@ -335,8 +408,10 @@ void LogSystem::StopRestartRoutine() {
     if (runningRoutine) {
         StopCoroutine(runningRoutine);
         runningRoutine = {};
+        if (templatesRefs.playPauseImage) templatesRefs.playPauseImage->sprite = templatesRefs.playSprite;
     } else {
         runningRoutine = StartCoroutine(FillRoutine());
+        if (templatesRefs.playPauseImage) templatesRefs.playPauseImage->sprite = templatesRefs.pauseSprite;
     }
 }
 
@@ -366,16 +441,19 @@ void RecyclableScroller::SetCell(engine::Transform* cell, int index) {
 
 void CellScript::ConfigureLogCell(const LogTemplateInfo& info) {
     if (background) background->color = info.backgroundActive ? Rgb(33, 34, 37) : Rgb(20, 21, 23);
-    if (typeLabel) {
-        if (info.logType == "Warning")
-            typeLabel->color = Rgb(255, 199, 0);
-        else if (info.logType == "Error" || info.logType == "Assert" || info.logType == "Exception")
-            typeLabel->color = Rgb(255, 1, 62);
-        else
-            typeLabel->color = Rgb(235, 235, 235);
-    }
+    UpdateLogType(typeLabel, info.logType);
     SetText(descriptionLabel, info.description);
     SetText(idLabel, info.id);
+}
+
+void CellScript::UpdateLogType(engine::Image* image, const std::string& logType) {
+    if (!image) return;
+    const bool warning = logType == "Warning", error = IsErrorType(logType);
+    image->color = *TypeColour(warning ? "Warning" : error ? "Error" : "Log");
+    if (const LogSystem* console = LogSystem::GetInstance()) {
+        const auto& refs = console->templatesRefs;
+        image->sprite = warning ? refs.warningLogsAsset : error ? refs.errorLogsAsset : refs.infoLogsAsset;
+    }
 }
 
 void LogButton::Awake() {

@@ -29,6 +29,9 @@ namespace engine {
 class Text;
 class Image;
 class GameObject;
+class RectTransform;
+class ScrollRect;
+class Sprite;
 }  // namespace engine
 
 namespace Quorim::InGame::Editor {
@@ -44,15 +47,21 @@ struct LogTemplateInfo {
 
 class LogSystem;
 
-// One type filter button of the console: its background and its icon (its counter is the
-// templates' count text).
-struct LogTypeButton {
+// The view of one detail line, and the component of a list row that the detail view reads.
+class LogTemplate : public engine::Behaviour {
+public:
     engine::Image* background = nullptr;
-    engine::Image* icon = nullptr;
+    engine::Image* typeImage = nullptr;
+    engine::Text* description = nullptr;
+    engine::Text* index = nullptr;
 };
-// The console's three type filter buttons.
+
+// The detail view: the line template copied once per line, the area the copies go in and the
+// view's scrolling (its vertical position: 1 is the top).
 struct ConsoleRefs {
-    LogTypeButton infoLogs, warningLogs, errorLogs;
+    LogTemplate* logDetail = nullptr;
+    engine::RectTransform* logDetailContent = nullptr;
+    engine::ScrollRect* scrollbar = nullptr;
 };
 
 // The row list's data source: one record per shown line, ascending by index.
@@ -81,6 +90,8 @@ public:
     engine::Text* descriptionLabel = nullptr;
     engine::Text* idLabel = nullptr;
     void ConfigureLogCell(const LogTemplateInfo& info);
+    // The type's picture from the console's templates, tinted by the type.
+    static void UpdateLogType(engine::Image* image, const std::string& logType);
 };
 
 class LogSystem : public engine::Behaviour {
@@ -89,6 +100,14 @@ public:
         engine::Text* filterText = nullptr;  // the text filter's field (its text)
         engine::GameObject* resetFilterText = nullptr;
         engine::Text* versionBuildInfo = nullptr;
+        // Play/pause: the picture shown is the action a press takes.
+        std::shared_ptr<engine::Sprite> playSprite, pauseSprite;
+        engine::Image* playPauseImage = nullptr;
+        engine::Image* detailedLogType = nullptr;  // the detail view's type image
+        // Per type group: the rows' picture, the filter button's background and icon.
+        std::shared_ptr<engine::Sprite> infoLogsAsset, warningLogsAsset, errorLogsAsset;
+        engine::Image *infoLogs = nullptr, *warningLogs = nullptr, *errorLogs = nullptr;
+        engine::Image *infoLogsSprite = nullptr, *warningLogsSprite = nullptr, *errorLogsSprite = nullptr;
         engine::Text* infoLogsCount = nullptr;
         engine::Text* warningLogsCount = nullptr;
         engine::Text* errorLogsCount = nullptr;
@@ -133,7 +152,12 @@ public:
     // Redraws the filter button of the type's group: switched on, a dark background and the
     // group's colour; off, greyed.
     void UpdateButtonsBackgroundColor(const std::string& filterType);
+    // Opens the detail view for the pressed row (its index text names the line), one line view
+    // per text line; the id form opens it without a row.
+    void ShowLogDetails(const LogTemplate& row);
     void ShowLogDetails(std::int32_t rowId);
+    // A detail line's height: the text's preferred height plus 120.
+    static float HeightCalculation(const engine::Text& text);
     void BackToConsole();
     void CopyToClipboard();
     void ClearLogsPopupRequest();
@@ -157,7 +181,8 @@ public:
     const std::string& LogDetailToCopy() const { return logDetailToCopy; }
     const std::vector<std::unique_ptr<LogEntry>>& Logs() const { return _logs; }
     const std::vector<std::unique_ptr<LogTemplateContainer>>& Containers() const { return _logContainerList; }
-    const std::vector<std::string>& DetailLines() const { return logDetailList; }
+    const std::vector<std::string>& DetailLines() const { return detailLines_; }
+    const std::vector<LogTemplate*>& DetailViews() const { return logDetailList; }
     RecyclableScroller& recyclableScroller() { return scroller_; }
 
     // The capture step (the engine's threaded log callback calls it); public for the benchmark.
@@ -189,7 +214,9 @@ private:
     std::set<std::int32_t> _displayedLogsInts;
     std::vector<std::int32_t> _displayedLogsIntsList;
     int _defaultHeight = 0;
-    std::vector<std::string> logDetailList;
+    void ShowLogDetails(std::int32_t rowId, const engine::Image* rowTypeImage);
+    std::vector<LogTemplate*> logDetailList;
+    std::vector<std::string> detailLines_;
     bool _isLogDetail = false;
     std::int32_t _logDetailId = 0;
     std::string logDetailToCopy;

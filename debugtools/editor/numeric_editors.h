@@ -3,14 +3,19 @@
 // and two step buttons, one generic algorithm over the built-in number types (limits compared in
 // single precision, steps that stop at the type's limits). NumericsSerializationBridge receives
 // the control events and forwards them. Main thread only.
+//
+// The built-in numbers travel in rt::Value as themselves, Decimal boxed; NumericTraits hides the
+// difference from the generic editor.
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "debugtools/editor/editor_cell.h"
 #include "debugtools/editor/value_editors.h"
+#include "foundation/decimal.h"
 #include "foundation/string_parsing.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
@@ -21,6 +26,63 @@
 #include "services/editor_flags/expose_attributes.h"
 
 namespace Quorim::InGame::Editor {
+
+template <class T> struct NumericTraits {
+    // Signed and floating-point types step down by a negative step; unsigned ones subtract.
+    static constexpr bool kNegativeStep = std::is_signed_v<T> || std::is_floating_point_v<T>;
+    static std::optional<T> Unbox(const rt::Value& v) {
+        if (const auto* p = v.TryGet<rt::detail::Canonical<T>>()) return static_cast<T>(*p);
+        return std::nullopt;
+    }
+    // The value as a float through the general conversion (which may refuse it).
+    static float ToFloat(T value) { return rt::ValueCast<float>(rt::ChangeType(rt::ToValue(value), rt::TypeOf<float>())); }
+    // The value in single precision, for the range comparisons.
+    static float Single(T value) { return static_cast<float>(value); }
+    // a + b without wrapping: a result beyond T's limits stops at the nearer one.
+    static T SaturatingAdd(T a, T b, bool subtract) {
+        T sum{};
+        if constexpr (std::is_integral_v<T>) {
+            const bool over = subtract ? __builtin_sub_overflow(a, b, &sum) : __builtin_add_overflow(a, b, &sum);
+            if (over) sum = !subtract && b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
+        } else {
+            sum = subtract ? a - b : a + b;
+            if (std::isinf(sum)) sum = sum > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
+        }
+        return sum;
+    }
+    // A parameter row's text as a value of the parameter's type; none when it does not convert.
+    static std::optional<T> FromParameterText(const std::string& text, const rt::TypeInfo& type) {
+        try {
+            return rt::ValueCast<T>(rt::ChangeType(rt::Value(text), type));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+};
+
+template <> struct NumericTraits<Decimal> {
+    static constexpr bool kNegativeStep = true;
+    static std::optional<Decimal> Unbox(const rt::Value& v) {
+        if (const auto* p = v.TryGet<rt::BoxedValue>())
+            if (const auto* d = std::any_cast<Decimal>(&p->data)) return *d;
+        return std::nullopt;
+    }
+    static float ToFloat(const Decimal& value) { return static_cast<float>(value.ToDouble()); }
+    static float Single(const Decimal& value) { return ToFloat(value); }
+    static Decimal SaturatingAdd(const Decimal& a, const Decimal& b, bool subtract) {
+        try {
+            return subtract ? a - b : a + b;
+        } catch (const rt::OverflowException&) {
+            return (subtract ? -b : b) > Decimal() ? Decimal::MaxValue() : Decimal::MinValue();
+        }
+    }
+    // The general conversion knows no decimals: the text is read in the current culture.
+    static std::optional<Decimal> FromParameterText(const std::string& text, const rt::TypeInfo&) {
+        Decimal d;
+        if (Decimal::Parse(text, d) != rt::ParseStatus::Ok) return std::nullopt;
+        return d;
+    }
+};
 
 struct NumericsSerializationVars {
     engine::InputField* inputField = nullptr;
@@ -58,8 +120,8 @@ public:
 
     void Build() override { BuildControls(); }
     void Setup() override {}
-    virtual T defaultMin() const { return std::numeric_limits<T>::lowest(); }
-    virtual T defaultMax() const { return std::numeric_limits<T>::max(); }
+    virtual T defaultMin() const { return TextConverter<T>::MinValue(); }
+    virtual T defaultMax() const { return TextConverter<T>::MaxValue(); }
     virtual bool WholeNumbers() const { return std::is_integral_v<T>; }
 
     void SetupNumerics(const ParentEditableExposeAttribute* a) override {
@@ -67,9 +129,9 @@ public:
         if (!a) a = &defaults;
         vars.useSlider = a->Slider;
         vars.useMin = vars.useSlider || a->Min > std::numeric_limits<float>::lowest();
-        if (vars.useMin) vars.min = std::max(a->Min, static_cast<float>(defaultMin()));
+        if (vars.useMin) vars.min = std::max(a->Min, NumericTraits<T>::Single(defaultMin()));
         vars.useMax = vars.useSlider || a->Max < std::numeric_limits<float>::max();
-        if (vars.useMax) vars.max = std::min(a->Max, static_cast<float>(defaultMax()));
+        if (vars.useMax) vars.max = std::min(a->Max, NumericTraits<T>::Single(defaultMax()));
         if (!vars.slider) return;
         if (vars.sliderContent) vars.sliderContent->SetActive(vars.useSlider);
         if (vars.useSlider) {
@@ -84,7 +146,7 @@ public:
             vars.shifterValue = a->ShifterValue;
             const std::string text = rt::Value(vars.shifterValue).ToString();
             if (!GetValueUnclamped(text, shifterTValue)) shifterTValue = T{};
-            if constexpr (std::is_signed_v<T> || std::is_floating_point_v<T>)
+            if constexpr (NumericTraits<T>::kNegativeStep)
                 if (!GetValueUnclamped("-" + text, shifterTNegativeValue)) shifterTNegativeValue = T{};
         }
         if (vars.inputField && cell && cell->isInFavoriteView && (vars.useSlider || vars.useShifter))
@@ -92,7 +154,7 @@ public:
     }
 
     void DisplayValue(const rt::Value& value) override {
-        const auto* v = value.TryGet<rt::detail::Canonical<T>>();
+        const std::optional<T> v = NumericTraits<T>::Unbox(value);
         if (!v) {
             engine::Debug::LogWarning("Unable to cast `" + value.ToString() + "` to " + rt::TypeOf<T>().FullName());
             return;
@@ -113,13 +175,9 @@ public:
             T value{};
             if (cell && cell->parameterValue) {
                 const rt::TypeInfo* type = cell->parameterValue->Type();
-                rt::Value converted;
-                try {
-                    converted = rt::ChangeType(rt::Value(text), type ? *type : rt::TypeOf<T>());
-                } catch (const std::exception&) {
-                    return;  // not a value of the parameter's type: the edit is dropped
-                }
-                value = rt::ValueCast<T>(converted);
+                std::optional<T> converted = NumericTraits<T>::FromParameterText(text, type ? *type : rt::TypeOf<T>());
+                if (!converted) return;  // not a value of the parameter's type: the edit is dropped
+                value = *converted;
             } else if (!GetValue(text, value)) {
                 return;
             }
@@ -132,7 +190,7 @@ public:
     void OnSliderInputChanged(float value) override { OnInputChanged(rt::Value(value).ToString()); }
     void IncreaseShifter() override { ChangeShifter(shifterTValue, false); }
     void DecreaseShifter() override {
-        if constexpr (std::is_signed_v<T> || std::is_floating_point_v<T>)
+        if constexpr (NumericTraits<T>::kNegativeStep)
             ChangeShifter(shifterTNegativeValue, false);
         else
             ChangeShifter(shifterTValue, true);
@@ -159,14 +217,14 @@ public:
     // The value as a float; a failed conversion is logged and gives the fallback.
     static float GetFloatValue(T value, float fallback) {
         try {
-            return rt::ValueCast<float>(rt::ChangeType(rt::ToValue(value), rt::TypeOf<float>()));
+            return NumericTraits<T>::ToFloat(value);
         } catch (const std::exception& e) {
             engine::Debug::LogException(e);
             return fallback;
         }
     }
     T ClampValue(T value) const {
-        const float f = static_cast<float>(value);
+        const float f = NumericTraits<T>::Single(value);
         if (vars.useMin && f < vars.min) return StringExtensions::Parse<T>(rt::Value(vars.min).ToString());
         if (vars.useMax && f > vars.max) return StringExtensions::Parse<T>(rt::Value(vars.max).ToString());
         return value;
@@ -191,15 +249,7 @@ private:
         try {
             T current{};
             if (!GetValue(vars.inputField->text(), current)) return;
-            T sum{};
-            if constexpr (std::is_integral_v<T>) {
-                const bool over = subtract ? __builtin_sub_overflow(current, step, &sum) : __builtin_add_overflow(current, step, &sum);
-                if (over) sum = !subtract && step > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
-            } else {
-                sum = subtract ? current - step : current + step;
-                if (std::isinf(sum)) sum = sum > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
-            }
-            SetValue(sum, true);
+            SetValue(NumericTraits<T>::SaturatingAdd(current, step, subtract), true);
         } catch (const std::exception& e) {
             engine::Debug::LogException(e);
         }
@@ -216,6 +266,7 @@ class LongSerialization : public NumericsSerialization<std::int64_t> {};
 class UlongSerialization : public NumericsSerialization<std::uint64_t> {};
 class FloatSerialization : public NumericsSerialization<float> {};
 class DoubleSerialization : public NumericsSerialization<double> {};
+class DecimalSerialization : public NumericsSerialization<Decimal> {};
 
 // Forwards the control events to the numeric editor on the same object.
 class NumericsSerializationBridge : public engine::Behaviour {

@@ -253,6 +253,7 @@ const std::map<std::string, EditorFactory>& TypeSerializationTemplates::EditorsB
         {"IntSerialization", MakeNumeric<IntSerialization>()},       {"UintSerialization", MakeNumeric<UintSerialization>()},
         {"LongSerialization", MakeNumeric<LongSerialization>()},     {"UlongSerialization", MakeNumeric<UlongSerialization>()},
         {"FloatSerialization", MakeNumeric<FloatSerialization>()},   {"DoubleSerialization", MakeNumeric<DoubleSerialization>()},
+        {"DecimalSerialization", MakeNumeric<DecimalSerialization>()},
     };
     return editors;
 }
@@ -266,6 +267,7 @@ TypeSerializationTemplates TypeSerializationTemplates::Defaults() {
         {"System.Int32", "IntSerialization"},     {"System.UInt32", "UintSerialization"},
         {"System.Int64", "LongSerialization"},    {"System.UInt64", "UlongSerialization"},
         {"System.Single", "FloatSerialization"},  {"System.Double", "DoubleSerialization"},
+        {"System.Decimal", "DecimalSerialization"},
     };
     const auto& editors = EditorsByName();
     TypeSerializationTemplates t;

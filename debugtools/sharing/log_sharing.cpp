@@ -9,6 +9,9 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/device_info.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/rendering/sprite.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
@@ -252,7 +255,10 @@ void LogSharing::SetButtons(bool usable) {
 }
 
 void LogSharing::Failure(const std::string& channel, const std::string& error) {
-    refs.successImage = false;
+    if (refs.statusImage) {
+        refs.statusImage->sprite = refs.failureImage;
+        if (auto* rect = refs.statusImage->rectTransform()) rect->set_sizeDelta({282, 282});
+    }
     if (refs.textPopupStatus) {
         refs.textPopupStatus->text = "Failure";
         refs.textPopupStatus->color = {1, 1.f / 255, 62.f / 255, 1};
@@ -265,7 +271,7 @@ void LogSharing::Failure(const std::string& channel, const std::string& error) {
 }
 
 void LogSharing::Success(const std::string& appChannel, const std::string& channel) {
-    refs.successImage = true;
+    if (refs.statusImage) refs.statusImage->sprite = refs.successImage;
     if (refs.textPopupStatus) {
         refs.textPopupStatus->text = "Successfully";
         refs.textPopupStatus->color = {0, 163.f / 255, 1, 1};

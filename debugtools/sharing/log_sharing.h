@@ -25,6 +25,8 @@ class Button;
 class Text;
 class GameObject;
 class WebRequest;
+class Image;
+class Sprite;
 }  // namespace engine
 
 namespace Quorim::InGame::Editor {
@@ -72,7 +74,9 @@ public:
         engine::GameObject *validationPopupRequest = nullptr, *validationPopup = nullptr;
         engine::InputField* customShare = nullptr;
         engine::Text *textPopupStatus = nullptr, *textPopup = nullptr;
-        bool successImage = false;  // which status picture shows
+        // The result's status image and the two pictures it shows.
+        engine::Image* statusImage = nullptr;
+        std::shared_ptr<engine::Sprite> successImage, failureImage;
         engine::Button *shareButton = nullptr, *yesButton = nullptr, *noButton = nullptr;
     };
     Refs refs;

@@ -5,6 +5,7 @@
 // TypeInfo objects are filled once by registration (see type_registry.h) and never move or die.
 // Threading: after registration every accessor is a read and safe on any thread.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -215,6 +216,11 @@ public:
 
     std::type_index CppType() const { return cpp_; }
 
+    // The text form a boxed value of this type shows (its ToString); types without one show
+    // their full name.
+    bool HasTextForm() const { return text_ != nullptr; }
+    std::string TextOf(const std::any& boxed) const { return text_ ? text_(boxed) : FullName(); }
+
     explicit TypeInfo(std::type_index cpp) : cpp_(cpp) {}
 
 private:
@@ -252,6 +258,7 @@ private:
     AttributeList attributes_;
     void (*beforeSerialize_)(void*) = nullptr;
     void (*afterDeserialize_)(void*) = nullptr;
+    std::string (*text_)(const std::any&) = nullptr;
 };
 
 inline bool operator==(const TypeInfo& a, const TypeInfo& b) { return &a == &b; }

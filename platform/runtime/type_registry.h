@@ -365,6 +365,11 @@ public:
         type_.fullName_ = std::move(fullName);
         Shape(shape);
     }
+    // Boxed values of the type show its ToString() (a value type with its own text form).
+    TypeBuilder& TextForm() {
+        if (active_) type_.text_ = [](const std::any& a) -> std::string { return std::any_cast<const T&>(a).ToString(); };
+        return *this;
+    }
     // A constructed or array type describing itself on first use (see AutoType).
     explicit TypeBuilder(TypeInfo& slot) : type_(slot), active_(!slot.registered_) {
         if (active_) Shape(TypeShape::Class);
@@ -648,6 +653,7 @@ template <class M> struct AutoType<M, std::enable_if_t<detail::IsMap<M>::value>>
 #define RT_IMPLEMENTS(I) .Implements<I>()
 #define RT_ABSTRACT() .Abstract()
 #define RT_SERIALIZABLE() .Serializable()
+#define RT_TEXT_FORM() .TextForm()
 #define RT_ENGINE_OBJECT() .EngineObject()
 #define RT_FIELD(f) .Field<&RtSelf::f>(#f)
 #define RT_PROPERTY(name, getter, setter) .Property<&RtSelf::getter, &RtSelf::setter>(#name)

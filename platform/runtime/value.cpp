@@ -121,6 +121,8 @@ std::string Value::ToString() const {
                 return name ? *name : ToText(x.value);
             } else if constexpr (std::is_same_v<X, std::shared_ptr<Object>>) {
                 return x->ToString();
+            } else if constexpr (std::is_same_v<X, BoxedValue>) {
+                return x.type ? x.type->TextOf(x.data) : std::string();
             } else {
                 return Type()->FullName();
             }

@@ -45,9 +45,10 @@ protected:
         warningIcon = image("WarningIcon");
         errorIcon = image("ErrorIcon");
         errorBackground = image("ErrorBackground");
-        console->consoleRefs.infoLogs.icon = infoIcon;
-        console->consoleRefs.warningLogs.icon = warningIcon;
-        console->consoleRefs.errorLogs = {errorBackground, errorIcon};
+        console->templatesRefs.infoLogsSprite = infoIcon;
+        console->templatesRefs.warningLogsSprite = warningIcon;
+        console->templatesRefs.errorLogs = errorBackground;
+        console->templatesRefs.errorLogsSprite = errorIcon;
         env.Frame();
         console->SetClosed(false);
     }
@@ -223,6 +224,66 @@ TEST_F(ConsoleTest, PauseClearAndExport) {
     console->BackToConsole();
     EXPECT_FALSE(console->IsLogDetail());
     EXPECT_EQ(console->LogDetailToCopy(), "");
+}
+
+TEST_F(ConsoleTest, DetailLinesAreViewsSizedByTheirWrappedText) {
+    // The line template: 400 x 50, its text 200 px wide in 10 px characters (twenty to a line,
+    // 24 px lines, 36 px at the detail view's spacing of 1.5).
+    auto* root = env.world().CreateGameObject("Detail");
+    root->AddComponent<engine::RectTransform>();
+    auto* line = env.world().CreateGameObject("LogDetail", root->transform());
+    line->AddComponent<engine::RectTransform>()->set_sizeDelta({400, 50});
+    auto* view = line->AddComponent<LogTemplate>();
+    auto part = [&](const char* n, engine::Vector2 size) {
+        auto* go = env.world().CreateGameObject(n, line->transform());
+        go->AddComponent<engine::RectTransform>()->set_sizeDelta(size);
+        return go;
+    };
+    view->background = part("Background", {400, 50})->AddComponent<engine::Image>();
+    view->typeImage = part("Type", {20, 20})->AddComponent<engine::Image>();
+    view->description = part("Description", {200, 50})->AddComponent<engine::Text>();
+    view->description->fontSize = 20;
+    line->SetActive(false);
+    auto* content = env.world().CreateGameObject("Content", root->transform())->AddComponent<engine::RectTransform>();
+    auto* detailType = env.world().CreateGameObject("DetailType", root->transform())->AddComponent<engine::Image>();
+    console->consoleRefs.logDetail = view;
+    console->consoleRefs.logDetailContent = content;
+    console->templatesRefs.detailedLogType = detailType;
+
+    // Three lines: the first wraps ("abcdefghij " | "klmnopqrst uvwxy"), the other two fit in one.
+    console->Capture("abcdefghij klmnopqrst uvwxy", "short\nend\n", 2);
+    console->Drain();
+    console->ShowLogDetails(0);
+    const auto& views = console->DetailViews();
+    ASSERT_EQ(views.size(), 3u);
+    struct Expected {
+        float height, y;
+        engine::Color background;
+        const char* text;
+    };
+    const Expected expected[] = {
+        {2 * 36 + 120, 50, {33 / 255.f, 34 / 255.f, 37 / 255.f, 1}, "abcdefghij klmnopqrst uvwxy"},
+        {36 + 120, 50 + 192, {20 / 255.f, 21 / 255.f, 23 / 255.f, 1}, "short"},
+        {36 + 120 + 20, 50 + 192 + 156, {33 / 255.f, 34 / 255.f, 37 / 255.f, 1}, "end"},  // the last line: 20 more
+    };
+    for (std::size_t k = 0; k < views.size(); ++k) {
+        SCOPED_TRACE(k);
+        auto* rect = views[k]->gameObject()->GetComponent<engine::RectTransform>();
+        EXPECT_FLOAT_EQ(rect->rect().height, expected[k].height);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition().y, expected[k].y);
+        EXPECT_EQ(views[k]->background->color, expected[k].background);
+        EXPECT_EQ(views[k]->description->text, expected[k].text);
+        EXPECT_FLOAT_EQ(views[k]->description->lineSpacing, 1.5f);
+        EXPECT_FLOAT_EQ(views[k]->description->rectTransform()->rect().height, expected[k].height - (k == 2 ? 20 : 0));
+        EXPECT_EQ(views[k]->typeImage->color.a, 0);
+        EXPECT_EQ(views[k]->transform()->parent(), content);
+        EXPECT_NE(views[k], view) << "copies of the template";
+    }
+    EXPECT_EQ(detailType->color, (engine::Color{1, 199 / 255.f, 0, 1})) << "a warning";
+    console->BackToConsole();
+    env.Frame();
+    EXPECT_TRUE(console->DetailViews().empty());
+    EXPECT_EQ(content->childCount(), 0) << "the line views are destroyed";
 }
 
 class ToastTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 
 #include "debugtools/editor/in_game_editor_ui.h"
 #include "debugtools/editor/numeric_editors.h"
+#include "foundation/decimal.h"
+#include "foundation/string_parsing.h"
 #include "debugtools/editor/utility_functions.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/rect_transform.h"
@@ -36,6 +38,8 @@ public:
     float unit = 0.5f;
     std::int32_t floor5 = 5;
     std::int64_t big = 0;
+    Decimal money = 1;
+    Decimal wide = 0;
 };
 
 template <class A> std::shared_ptr<A> With(void (*set)(A&)) {
@@ -55,6 +59,8 @@ void RegisterNumbers() {
         RT_FIELD(unit) RT_ATTRIBUTE(With<ExposeFieldAttribute>([](ExposeFieldAttribute& a) { a.Min = 0, a.Max = 1; }))
         RT_FIELD(floor5) RT_ATTRIBUTE(With<ExposeFieldAttribute>([](ExposeFieldAttribute& a) { a.Min = 5, a.Shifter = true; }))
         RT_FIELD(big) RT_ATTRIBUTE(std::make_shared<ExposeFieldAttribute>())
+        RT_FIELD(money) RT_ATTRIBUTE(With<ExposeFieldAttribute>([](ExposeFieldAttribute& a) { a.Min = 0, a.Max = 100, a.Shifter = true, a.ShifterValue = 0.25f; }))
+        RT_FIELD(wide) RT_ATTRIBUTE(With<ExposeFieldAttribute>([](ExposeFieldAttribute& a) { a.Shifter = true; }))
     RT_END();
 }
 
@@ -264,6 +270,57 @@ TEST_F(NumericEditorTest, LimitsSliderAndTyping) {
     auto* big = Editor<LongSerialization>("big");
     big->DisplayValue(rt::Value(1.5));
     EXPECT_TRUE(env.log().Contains("Unable to cast `1.5` to System.Int64"));
+}
+
+TEST_F(NumericEditorTest, DecimalEditsStepTypeAndKeepTheirDigits) {
+    auto* money = Editor<DecimalSerialization>("money");  // 0..100, steps of 0.25
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->vars.inputField->text(), "1");
+    enum class Edit { Plus, Minus, Type };
+    struct Case {
+        const char* field;
+        Edit edit;
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"1.5", Edit::Plus, "", "1.75"},
+        {"1.5", Edit::Minus, "", "1.25"},
+        {"0.1", Edit::Minus, "", "0"},            // below the minimum after the step
+        {"99.9", Edit::Plus, "", "100"},          // above the maximum after the step
+        {"0.1000000000000000000000000001", Edit::Plus, "", "0.3500000000000000000000000001"},
+        {"", Edit::Type, "12.345678901234567890123456789", "12.345678901234567890123456789"},
+        {"", Edit::Type, "150", "100"},
+        {"", Edit::Type, "-5", "0"},
+        {"", Edit::Type, "2.50", "2.50"},
+        {"", Edit::Type, "1e3", "2.50"},          // not decimal text: kept as it was
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + c.typed);
+        if (c.edit == Edit::Type) {
+            money->OnInputChanged(c.typed);
+        } else {
+            money->vars.inputField->SetTextWithoutNotify(c.field);
+            c.edit == Edit::Plus ? money->IncreaseShifter() : money->DecreaseShifter();
+        }
+        EXPECT_EQ(numbers->money.ToString(), c.written);
+        if (c.edit != Edit::Type || std::string(c.typed) != "1e3") {
+            EXPECT_EQ(money->vars.inputField->text(), c.written);
+        }
+    }
+    EXPECT_TRUE(env.log().Contains("Couldn't parse '1e3' to System.Decimal"));
+
+    auto* wide = Editor<DecimalSerialization>("wide");  // no limits: the type's own stop the steps
+    wide->vars.inputField->SetTextWithoutNotify("79228162514264337593543950335");
+    wide->IncreaseShifter();
+    EXPECT_EQ(numbers->wide, Decimal::MaxValue());
+    wide->vars.inputField->SetTextWithoutNotify("-79228162514264337593543950335");
+    wide->DecreaseShifter();
+    EXPECT_EQ(numbers->wide, Decimal::MinValue());
+    wide->DisplayValue(rt::ToValue(StringExtensions::Parse<Decimal>("-0.5")));
+    EXPECT_EQ(wide->vars.inputField->text(), "-0.5");
+    wide->DisplayValue(rt::Value(1.5));
+    EXPECT_TRUE(env.log().Contains("Unable to cast `1.5` to System.Decimal"));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the summary's thread, the backup channel, joining before an upload, a user share, the text flow
 // and its pieces, lookups of bad replies, and the bot token kept out of what is shared and logged.
 #include <gtest/gtest.h>
+#include "platform/engine/ui/image.h"
+#include "platform/engine/rendering/sprite.h"
+#include "platform/engine/rect_transform.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -44,6 +47,11 @@ protected:
         auto text = [&](const char* n) { return env.world().CreateGameObject(n, go->transform())->AddComponent<engine::Text>(); };
         sharing->refs.textPopup = text("Popup");
         sharing->refs.textPopupStatus = text("Status");
+        auto* status = env.world().CreateGameObject("StatusImage", go->transform());
+        status->AddComponent<engine::RectTransform>();
+        sharing->refs.statusImage = status->AddComponent<engine::Image>();
+        sharing->refs.successImage = engine::Sprite::Create("Success");
+        sharing->refs.failureImage = engine::Sprite::Create("Failure");
         sharing->refs.validationPopup = env.world().CreateGameObject("Result", go->transform());
         sharing->refs.validationPopup->SetActive(false);
         sharing->refs.customShare = env.world().CreateGameObject("Custom", go->transform())->AddComponent<engine::InputField>();
@@ -124,6 +132,7 @@ TEST_F(LogSharingTest, AChannelShareUploadsTheFileInTheSummarysThread) {
     EXPECT_NE(content.find("a warning with ***"), std::string::npos);
     EXPECT_EQ(file["filename"].get<std::string>().rfind("logs_", 0), 0u);
     EXPECT_EQ(sharing->refs.textPopupStatus->text, "Successfully");
+    EXPECT_EQ(sharing->refs.statusImage->sprite, sharing->refs.successImage);
     EXPECT_EQ(sharing->refs.textPopup->text, "sent on Slack !\n\nCheck on #share-logs");
     EXPECT_TRUE(sharing->refs.validationPopup->activeSelf());
     env.Frames(60, 0.1);
@@ -162,6 +171,8 @@ TEST_F(LogSharingTest, AUserShareGoesToTheUsersId) {
 
     Share(true, DropdownHandler::CustomChannelEntry, "@nobody");
     EXPECT_EQ(sharing->refs.textPopupStatus->text, "Failure");
+    EXPECT_EQ(sharing->refs.statusImage->sprite, sharing->refs.failureImage);
+    EXPECT_EQ(sharing->refs.statusImage->rectTransform()->sizeDelta(), (engine::Vector2{282, 282}));
     EXPECT_EQ(sharing->refs.textPopup->text, "Error sending data to slack user\nnobody\n\nno corresponding user ID for nobody");
 }
 

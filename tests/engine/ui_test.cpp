@@ -293,6 +293,34 @@ TEST_F(UiTest, LabelsLayTheirCharactersOutAndFindTheLinkUnderAPoint) {
     EXPECT_EQ(label->LayoutGlyphs().size(), 38u);
 }
 
+TEST_F(UiTest, ALabelsPreferredHeightFollowsItsWrappedLinesAndSpacing) {
+    // 20 px characters, five to a line of the 100 px label; lines 48 px at spacing 1.
+    auto* label = Box("Body", {0, 0}, {100, 60})->AddComponent<Text>();
+    label->fontSize = 40;
+    struct Case {
+        const char* text;
+        float spacing;
+        float height;
+    };
+    const Case cases[] = {
+        {"", 1, 48},                 // an empty label still has its one line
+        {"abcde", 1, 48},
+        {"ab cd ef", 1, 96},         // "ab cd " | "ef"
+        {"abcdefghijk", 1, 144},     // a long word breaks where it must
+        {"ab\ncd\n", 1, 144},        // a final line feed opens a line
+        {"ab cd ef", 1.5f, 144},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        label->text = c.text;
+        label->lineSpacing = c.spacing;
+        EXPECT_FLOAT_EQ(label->preferredHeight(), c.height);
+    }
+    label->lineSpacing = 1.5f;
+    label->text = "ab cd ef";
+    EXPECT_EQ(label->LayoutGlyphs().back().rect.height, 72) << "the layout uses the same spaced lines";
+}
+
 TEST_F(UiTest, TopmostHitComesFirstAndTheHostsPointerClicksIt) {
     Button* back = MakeButton("Back", {0, 0}, {400, 400});
     Button* front = MakeButton("Front", {0, 0}, {100, 100});  // later sibling: drawn on top

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -170,6 +171,42 @@ TEST(Decimal, ReadsWritesAndSaturates) {
     EXPECT_THROW(StringExtensions::Parse<Decimal>("1x"), rt::FormatException);
     test_support::CultureGuard guard("de-DE");
     EXPECT_EQ(StringExtensions::Parse<Decimal>("-1.234,50").ToString(), "-1234,50");
+}
+
+TEST(Decimal, AddsSubtractsAndConvertsToDouble) {
+    using Quorim::Decimal;
+    auto D = [](const char* text) { return StringExtensions::Parse<Decimal>(text); };
+    auto Text = [](const Decimal& d) { return d.ToString(rt::Culture::Invariant()); };
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* sum;  // "" when it is out of range
+        const char* difference;
+    };
+    const Case cases[] = {
+        {"1.5", "0.25", "1.75", "1.25"},
+        {"0.1000000000000000000000000001", "0.25", "0.3500000000000000000000000001", "-0.1499999999999999999999999999"},
+        {"79228162514264337593543950335", "1", "", "79228162514264337593543950334"},
+        {"-79228162514264337593543950335", "-1", "", "-79228162514264337593543950334"},
+        // Too many digits for 96 bits: fractional digits go first, half to even.
+        {"7.9228162514264337593543950335", "1", "8.922816251426433759354395034", "6.9228162514264337593543950335"},
+        {"1.50", "1.5", "3.00", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        if (*c.sum) {
+            EXPECT_EQ(Text(D(c.a) + D(c.b)), c.sum);
+        } else {
+            EXPECT_THROW(D(c.a) + D(c.b), rt::OverflowException);
+        }
+        EXPECT_EQ(Text(D(c.a) - D(c.b)), c.difference);
+    }
+    EXPECT_EQ(Text(Decimal::FromDouble(0.1)), "0.1");
+    EXPECT_EQ(Text(Decimal::FromDouble(-2.5e10)), "-25000000000");
+    EXPECT_THROW(Decimal::FromDouble(1e30), rt::OverflowException);
+    EXPECT_THROW(Decimal::FromDouble(std::nan("")), rt::OverflowException);
+    EXPECT_EQ(D("-0.125").ToDouble(), -0.125);
+    EXPECT_FLOAT_EQ(static_cast<float>(Decimal::MaxValue().ToDouble()), 7.9228163e28f);
 }
 
 TEST(EnumUtils, ValuesInAscendingOrderAndLoopElement) {

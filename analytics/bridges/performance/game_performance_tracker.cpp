@@ -86,7 +86,7 @@ rt::Task<ServiceInitializationResponse::Ptr> GamePerformanceTracker::AsyncInit()
         _dataCache = registry.GetService<DataCacheLocalNS::DataCacheLocal>();
         _mainThreadExecutor = registry.GetService<MainThreadExecutor>();
     }
-    _settings = ReadRemoteSection<PerformanceSettingsDto>("performance");
+    _remote.performance = ReadRemoteSection<PerformanceSettingsDto>(PerformanceDto::SECTION);
     if (!updaterObject_ && engine::World::Current()) {
         updaterObject_ = engine::GameObject::Create("GamePerformanceTracker");
         updaterObject_->AddComponent<Updater>()->tracker = weak_from_this();
@@ -177,7 +177,7 @@ void GamePerformanceTracker::RegisterPerformance() {
     const std::shared_ptr<Shared> shared = shared_;
     // The answers may come on the plugin's thread: the context is updated under the lock, and the
     // tracker's events are raised on the main thread while the context is still the current one.
-    if (_settings.cpuUsage)
+    if (_remote.performance.cpuUsage)
         controller_->GetCpuUsage(
             [this, alive, shared, context](float percent) {
                 const CPUUsage reading(percent);
@@ -193,7 +193,7 @@ void GamePerformanceTracker::RegisterPerformance() {
                     });
             },
             nullptr);
-    if (_settings.ramUsage)
+    if (_remote.performance.ramUsage)
         controller_->GetRamUsage(
             [this, alive, shared, context](float megabytes) {
                 bool current = false;

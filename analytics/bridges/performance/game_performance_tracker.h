@@ -116,7 +116,7 @@ private:
     void RegisterPerformance();
 
     std::shared_ptr<GamePerformanceTrackerConfig> _config;
-    PerformanceSettingsDto _settings;
+    PerformanceDto _remote;
     ISystemPerformanceController* controller_ = nullptr;
     AnalyticsService* _analytics = nullptr;
     DataCacheLocalNS::DataCacheLocal* _dataCache = nullptr;

@@ -62,4 +62,11 @@ public:
     bool ramUsage = true;
 };
 
+// The remote settings' part the tracker reads: the section "performance", read once at start.
+class PerformanceDto : public rt::Object {
+public:
+    static constexpr const char* SECTION = "performance";
+    PerformanceSettingsDto performance;
+};
+
 }  // namespace Quorim::Analytics

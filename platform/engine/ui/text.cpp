@@ -1,6 +1,7 @@
 #include "platform/engine/ui/text.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/rect_transform.h"
 
@@ -50,27 +51,21 @@ float Fraction(TextAnchor anchor, bool horizontal) {
     return static_cast<float>(horizontal ? index % 3 : index / 3) * 0.5f;
 }
 
-}  // namespace
-
-std::vector<Text::Glyph> Text::LayoutGlyphs() const {
-    const std::optional<Rect> screen = ScreenRect();
-    const RectTransform* rect = rectTransform();
-    if (!screen || !rect) return {};
-    const Rect local = rect->rect();
-    const float width = local.width > 0 ? local.width : screen->width;
-    const float scale = width > 0 ? screen->width / width : 1.0f;
-    const float advance = static_cast<float>(fontSize) * AdvancePerFontSize;
-    const float lineHeight = static_cast<float>(fontSize) * LineHeightPerFontSize;
-    const std::vector<Character> characters = VisibleCharacters(text, supportRichText);
-
-    // Line breaks: greedy by words, a word longer than a line broken where it must.
-    struct Placed {
-        size_t index;
-        int line;
-        float x;
-    };
+struct Placed {
+    size_t index;
+    int line;
+    float x;
+};
+struct Lines {
     std::vector<Placed> placed;
-    std::vector<float> lineWidths(1, 0.0f);
+    std::vector<float> widths = std::vector<float>(1, 0.0f);
+};
+
+// Line breaks: greedy by words, a word longer than a line broken where it must.
+Lines BreakLines(const std::vector<Character>& characters, float width, float advance) {
+    Lines out;
+    std::vector<Placed>& placed = out.placed;
+    std::vector<float>& lineWidths = out.widths;
     int line = 0;
     float x = 0;
     for (size_t i = 0; i < characters.size();) {
@@ -109,6 +104,24 @@ std::vector<Text::Glyph> Text::LayoutGlyphs() const {
             lineWidths[static_cast<size_t>(line)] = x;
         }
     }
+    return out;
+}
+
+}  // namespace
+
+std::vector<Text::Glyph> Text::LayoutGlyphs() const {
+    const std::optional<Rect> screen = ScreenRect();
+    const RectTransform* rect = rectTransform();
+    if (!screen || !rect) return {};
+    const Rect local = rect->rect();
+    const float width = local.width > 0 ? local.width : screen->width;
+    const float scale = width > 0 ? screen->width / width : 1.0f;
+    const float advance = static_cast<float>(fontSize) * AdvancePerFontSize;
+    const float lineHeight = LineHeight();
+    const std::vector<Character> characters = VisibleCharacters(text, supportRichText);
+    const Lines lines = BreakLines(characters, width, advance);
+    const std::vector<Placed>& placed = lines.placed;
+    const std::vector<float>& lineWidths = lines.widths;
     const float textHeight = static_cast<float>(lineWidths.size()) * lineHeight;
     const float height = local.height > 0 ? local.height : screen->height / scale;
     const float top = (height - textHeight) * Fraction(alignment, false);
@@ -125,6 +138,16 @@ std::vector<Text::Glyph> Text::LayoutGlyphs() const {
         glyphs.push_back(std::move(g));
     }
     return glyphs;
+}
+
+float Text::LineHeight() const { return static_cast<float>(fontSize) * LineHeightPerFontSize * lineSpacing; }
+
+float Text::preferredHeight() const {
+    const RectTransform* rect = rectTransform();
+    const float width = rect && rect->rect().width > 0 ? rect->rect().width : std::numeric_limits<float>::infinity();
+    const Lines lines = BreakLines(VisibleCharacters(text, supportRichText), width,
+                                   static_cast<float>(fontSize) * AdvancePerFontSize);
+    return static_cast<float>(lines.widths.size()) * LineHeight();
 }
 
 std::optional<std::string> Text::LinkAt(Vector2 point) const {
