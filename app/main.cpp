@@ -26,6 +26,8 @@
 
 #include "analytics/pipeline/pub_sub_settings.h"
 #include "analytics/session/session_tracker_service.h"
+#include <malloc.h>
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include "app/ads_driver.h"
@@ -325,7 +327,22 @@ static std::optional<int> PipelineMessages(const std::string& backend, const std
     return static_cast<int>(answer["messages"].size());
 }
 
+namespace {
+
+// A long session frees far more than it keeps: the store's journal is read whole when it is
+// compacted, and worker threads each filled an allocator arena of their own that is never given
+// back. One arena, and large blocks always mapped apart (so that their pages go back to the
+// system when freed rather than raising the threshold and staying in the heap), keep the
+// resident memory near what is live. Set before any thread starts.
+void BoundAllocatorGrowth() {
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    BoundAllocatorGrowth();
     Options options;
     try {
         // The streaming assets (the pipeline's key) are those of the resources given unless named.
