@@ -329,15 +329,10 @@ static std::optional<int> PipelineMessages(const std::string& backend, const std
 
 namespace {
 
-// A long session frees far more than it keeps: the store's journal is read whole when it is
-// compacted, and worker threads each filled an allocator arena of their own that is never given
-// back. One arena, and large blocks always mapped apart (so that their pages go back to the
-// system when freed rather than raising the threshold and staying in the heap), keep the
-// resident memory near what is live. Set before any thread starts.
-void BoundAllocatorGrowth() {
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-}
+// A long session frees far more than it keeps, and each worker thread would otherwise fill an
+// allocator arena of its own that is never given back: with one arena the resident memory stays
+// near what is live. Set before any thread starts.
+void BoundAllocatorGrowth() { mallopt(M_ARENA_MAX, 1); }
 
 }  // namespace
 
