@@ -26,6 +26,8 @@
 
 #include "analytics/pipeline/pub_sub_settings.h"
 #include "analytics/session/session_tracker_service.h"
+#include <malloc.h>
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include "app/ads_driver.h"
@@ -325,7 +327,17 @@ static std::optional<int> PipelineMessages(const std::string& backend, const std
     return static_cast<int>(answer["messages"].size());
 }
 
+namespace {
+
+// A long session frees far more than it keeps, and each worker thread would otherwise fill an
+// allocator arena of its own that is never given back: with one arena the resident memory stays
+// near what is live. Set before any thread starts.
+void BoundAllocatorGrowth() { mallopt(M_ARENA_MAX, 1); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    BoundAllocatorGrowth();
     Options options;
     try {
         // The streaming assets (the pipeline's key) are those of the resources given unless named.

@@ -165,6 +165,10 @@ rt::Task<PUB_SUB_RESPONSE> PubSubClient::PushMessage(std::string jsonData, std::
 }
 
 rt::Task<PushOutcome> PubSubClient::Push(std::string jsonData, std::string endpoint, std::size_t messageCount) {
+    return Push([body = std::move(jsonData)]() mutable { return std::move(body); }, std::move(endpoint), messageCount);
+}
+
+rt::Task<PushOutcome> PubSubClient::Push(BodyMaker makeBody, std::string endpoint, std::size_t messageCount) {
     if (!IsTokenValid()) co_return PushOutcome{};
     std::weak_ptr<bool> alive = _alive;
     const bool online = co_await _onlineChecker();
@@ -175,7 +179,7 @@ rt::Task<PushOutcome> PubSubClient::Push(std::string jsonData, std::string endpo
     WebRequestPtr request;
     {
         InFlightRequests::Scope inFlight;
-        request = co_await _basicApiClient.SendPostRequest(endpoint, std::move(jsonData), std::move(headers));
+        request = co_await _basicApiClient.SendPostRequest(endpoint, makeBody(), std::move(headers));
     }
     const engine::WebRequestResult result = request->result();
     const long code = request->responseCode();

@@ -14,6 +14,7 @@
 // Threading: main thread only. The static date-service choice is shared by every client.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ public:
     // `messageCount`: the messages of the body, each of which the answer must acknowledge.
     rt::Task<PUB_SUB_RESPONSE> PushMessage(std::string jsonData, std::string endpoint, std::size_t messageCount = 1);
     rt::Task<PushOutcome> Push(std::string jsonData, std::string endpoint, std::size_t messageCount);
+    // The same, with the body made only once the request is about to go out (a valid token and
+    // online): a batch retried while offline costs no message building.
+    using BodyMaker = std::function<std::string()>;
+    rt::Task<PushOutcome> Push(BodyMaker makeBody, std::string endpoint, std::size_t messageCount);
 
     // The message ids of a publish answer that are not empty; 0 for text that is not whole JSON
     // of that form.

@@ -34,6 +34,7 @@ bool Keys::HasGlitch(const std::string& text) {
 }
 
 std::shared_ptr<JSONObject> ZurorororizController::GenerateMessageAttributesFromList(IAnalyticsAttributes& record) {
+    ++_messagesBuilt;
     AnalyticsParameters& source = record.Parameters().empty() ? record.Attributes() : record.Parameters();
 
     // Backwards, so a key met twice keeps the value nearest the start of the list.

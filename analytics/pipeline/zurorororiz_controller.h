@@ -33,6 +33,8 @@ public:
     // One message: {"attributes": {...}, "data": "<Base64 of the data object's JSON>"}. Skipped
     // parameters and dropped attributes are removed from the record's lists.
     static std::shared_ptr<JSONObject> GenerateMessageAttributesFromList(IAnalyticsAttributes& record);
+    // How many messages were built in this process (tests).
+    static std::size_t MessagesBuilt() { return _messagesBuilt; }
     // {"messages": [message, ...]} as compact JSON text with every control character escaped.
     static std::string PublishBody(const std::vector<std::shared_ptr<JSONObject>>& messages);
     // "<publish endpoint>/v1/projects/quorim-api/topics/<topic>:publish".
@@ -57,6 +59,9 @@ public:
 
 protected:
     PubSubClient* _pubSubClient;
+
+private:
+    static inline std::size_t _messagesBuilt = 0;
 };
 
 }  // namespace Quorim::Zurorororiz

@@ -1,5 +1,6 @@
 #include "analytics/pipeline/zurorororiz_events_controller.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -127,11 +128,19 @@ void ZurorororizEventsController::Dispose() {
 
 rt::Task<BATCH_RESPONSE> ZurorororizEventsController::ProcessEventsBatch(const BatchProcessor::Batch<AnalyticsEvent>& batch) {
     if (batch.Count() == 0) co_return BATCH_RESPONSE::REMOVE;
-    std::vector<std::shared_ptr<JSONObject>> messages;
-    messages.reserve(batch.Items().size());
-    for (AnalyticsEvent record : batch.Items()) messages.push_back(GenerateMessageAttributesFromList(record));
-    const std::string body = PublishBody(messages);
-    const std::size_t count = messages.size();
+    // One message per record, made only when a request goes out: a batch retried while there is no
+    // token or no network is not turned into a body each time.
+    auto made = std::make_shared<std::optional<std::string>>();
+    const PubSubClient::BodyMaker body = [made, &batch]() -> std::string {
+        if (!*made) {
+            std::vector<std::shared_ptr<JSONObject>> messages;
+            messages.reserve(batch.Items().size());
+            for (AnalyticsEvent record : batch.Items()) messages.push_back(GenerateMessageAttributesFromList(record));
+            *made = PublishBody(messages);
+        }
+        return **made;
+    };
+    const std::size_t count = batch.Items().size();
     const std::uint32_t maxRefused = _maxRefusedBatchAttempts;
     const int attempts = batch.Attempts();
     PubSubClient* client = _pubSubClient;
@@ -139,7 +148,8 @@ rt::Task<BATCH_RESPONSE> ZurorororizEventsController::ProcessEventsBatch(const B
     // sends it again at the next start.
     _dataCache->Save();
 
-    TasksExtensions::HandleBackgroundException(SendToQuorimersTopic(body, count, client));
+    if (IsQuorimUserStatic::IsQuorimUser() && client)
+        TasksExtensions::HandleBackgroundException(SendToQuorimersTopic(body(), count, client));
     const PushOutcome outcome = co_await client->Push(body, PublishEventsUrl(), count);
     switch (outcome.response) {
         case PUB_SUB_RESPONSE::SUCCESS: co_return BATCH_RESPONSE::REMOVE;

@@ -120,7 +120,11 @@ rt::Task<ExpBackOff::AsyncResult> ZurorororizUserPropertiesController::FlushUser
 
 std::string ZurorororizUserPropertiesController::GenerateUserPropMessage() {
     AnalyticsUserProperties record(_userProps, _userPropsAttributes);
-    return PublishBody({GenerateMessageAttributesFromList(record)});
+    if (_message && record._parameters == _messageParameters && record._attributes == _messageAttributes) return *_message;
+    _messageParameters = record._parameters;
+    _messageAttributes = record._attributes;
+    _message = PublishBody({GenerateMessageAttributesFromList(record)});
+    return *_message;
 }
 
 }  // namespace Quorim::Zurorororiz

@@ -9,6 +9,7 @@
 //
 // Threading: main thread only (hub and focus notifications, the retry loop).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analytics/pipeline/zurorororiz_controller.h"
@@ -37,6 +38,9 @@ public:
     void SetUserProperty(const Analytics::UserProperties& properties);
     void TriggerFlusher();
     rt::Task<ExpBackOff::AsyncResult> FlushUserProperties(const std::string& loopId, int attemptIndex);
+    // The publish body of the current properties. It is built again only when the record it comes
+    // from (the lists with the device's and the application's fields) differs from the last one:
+    // offline the flusher retries every 5 s with the same record.
     std::string GenerateUserPropMessage();
     void Dispose();
 
@@ -53,6 +57,9 @@ private:
     AnalyticsParameters _userProps;
     AnalyticsParameters _userPropsAttributes;
     bool _isDirty = true;
+    AnalyticsParameters _messageParameters;  // the record the last body was built from
+    AnalyticsParameters _messageAttributes;
+    std::optional<std::string> _message;
     std::unique_ptr<ExpBackOff::ExponentialBackOffAsync> _userPropsFlusher;
     std::unique_ptr<DataCacheLocalNS::ApplicationEventsHook> _focusHook;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -330,6 +330,43 @@ TEST_F(PipelineBatchesTest, UserPropertiesArePublishedWholeWhenTheyChange) {
     EXPECT_EQ(backend_.PublishRequests(kProperties), first + 2);
 }
 
+// Offline, the properties' flusher retries every 5 s and the batches wait for the network: the
+// messages are built once per change of what they carry, not once per try, and what finally goes
+// out carries the latest values (the staff flag is one of the device's fields).
+TEST_F(PipelineBatchesTest, RetriesWhileOfflineBuildNoMessageAgain) {
+    Launch();
+    SettleUntil([&] { return !backend_.Messages(kProperties).empty(); }, 10);
+    const size_t sentProperties = backend_.PublishRequests(kProperties);
+    const size_t sentBatches = backend_.Batches(kUserEvents).size();
+
+    online_ = false;
+    const size_t before = zr::ZurorororizController::MessagesBuilt();
+    hub_->SetUserProperty("level", 3);
+    SendEvents(5);
+    Settle(21);  // four tries of the properties, four passes over the batches
+    EXPECT_EQ(zr::ZurorororizController::MessagesBuilt(), before + 1);
+
+    online_ = true;
+    SettleUntil([&] { return backend_.PublishRequests(kProperties) > sentProperties && NothingKept(); }, 15);
+    EXPECT_EQ(backend_.PublishRequests(kProperties), sentProperties + 1);
+    EXPECT_EQ(backend_.Messages(kProperties).back().data["level"], "3");
+    EXPECT_EQ(backend_.Batches(kUserEvents).size(), sentBatches + 1);
+    EXPECT_EQ(backend_.Batches(kUserEvents).back().size(), 5u);
+
+    // The staff flag is one of the record's device fields: a change of it alone builds anew.
+    online_ = false;
+    hub_->SetUserProperty("level", 4);
+    Settle(6);
+    const size_t afterLevel = zr::ZurorororizController::MessagesBuilt();
+    IsQuorimUserStatic::SetIsQuorimUser(true);
+    Settle(11);
+    EXPECT_EQ(zr::ZurorororizController::MessagesBuilt(), afterLevel + 1);
+    online_ = true;
+    SettleUntil([&] { return backend_.PublishRequests(kProperties) == sentProperties + 2; }, 10);
+    EXPECT_EQ(backend_.Messages(kProperties).back().data["level"], "4");
+    EXPECT_EQ(backend_.Messages(kProperties).back().attributes["is_quorimer"], "True");
+}
+
 TEST_F(PipelineBatchesTest, TheStartupEventRetriesEvery3sUntilItsFirstSuccess) {
     StartHub();
     zr::ZurorororizUserEventsController controller("StartupTestBatches", *store_, nullptr, Online(), *config_);
