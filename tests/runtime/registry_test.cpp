@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <map>
 #include <thread>
@@ -89,14 +91,15 @@ TEST_F(RegistryTest, LookupByModuleQualifiedAndSimpleName) {
         {"System.Int32, mscorlib, Version=4.0.0.0", &TypeOf<int>()},
         {"AnalyticsService", nullptr},
         {"", nullptr},
-        {"Quorim.Analytics.Box`1[System.Int32], Quorim.Analytics", nullptr},  // not constructed yet
+        // An instantiation no other test makes, so that it is not constructed yet whatever the order.
+        {"Quorim.Analytics.Box`1[System.Int16], Quorim.Analytics", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(reg.GetType(c.name), c.expected);
     }
-    (void)TypeOf<Box<int>>();
-    EXPECT_EQ(reg.GetType("Quorim.Analytics.Box`1[System.Int32], Quorim.Analytics"), &TypeOf<Box<int>>());
+    (void)TypeOf<Box<std::int16_t>>();
+    EXPECT_EQ(reg.GetType("Quorim.Analytics.Box`1[System.Int16], Quorim.Analytics"), &TypeOf<Box<std::int16_t>>());
     auto inners = reg.FindBySimpleName("Inner");
     EXPECT_NE(std::find(inners.begin(), inners.end(), &TypeOf<Outer::Inner>()), inners.end());
     EXPECT_TRUE(reg.FindBySimpleName("NoTypeIsCalledThis").empty());
