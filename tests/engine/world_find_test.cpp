@@ -118,8 +118,9 @@ TEST_P(WorldFindTest, KeptListsAnswerAsAScan) {
     ExpectAllSameAsScan(env.world(), "after the change");
     env.Frame();
     ExpectAllSameAsScan(env.world(), "a frame later");
-    // Later additions still land in scan order.
-    s.root->AddComponent<Derived>();
+    // Later additions still land in scan order, on an object made before the lists (no change
+    // destroys `c`) and on a new one.
+    s.c->AddComponent<Derived>();
     GameObject::Create("late")->AddComponent<Marked>();
     ExpectAllSameAsScan(env.world(), "after later additions");
 }
