@@ -5,7 +5,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
+timeout=120
 if [ "${SANITIZE:-0}" = "1" ]; then
+  # The sanitizers slow the whole-session tests several times over.
+  timeout=300
   dir="$root/build-sanitize"
   bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON -DQR_BUILD_TESTS=ON -DQR_BUILD_BENCH=OFF
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -14,4 +17,4 @@ else
   bash "$root/scripts/build.sh" "$dir" -DQR_SANITIZE=OFF -DQR_BUILD_TESTS=ON -DQR_BUILD_BENCH=ON
 fi
 cd "$dir"
-ctest --output-on-failure --no-tests=error -j "$(nproc)" --timeout 120 "$@"
+ctest --output-on-failure --no-tests=error -j "$(nproc)" --timeout "$timeout" "$@"
