@@ -88,8 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto wellFormed = WellFormedIds(text);
     for (const std::string& id : applied)
         if (std::find(wellFormed.begin(), wellFormed.end(), id) == wellFormed.end()) std::abort();
+    // A refused id is applied only when a well-formed record of the same text carries it too (two
+    // records under one id, one of them malformed).
     for (const std::string& id : Listed(local, DataCachePatcher::CLIENT_REFUSED_PATCHES_CACHE_KEY))
-        if (std::find(applied.begin(), applied.end(), id) != applied.end()) std::abort();
+        if (std::find(applied.begin(), applied.end(), id) != applied.end() &&
+            std::find(wellFormed.begin(), wellFormed.end(), id) == wellFormed.end())
+            std::abort();
     if (patcher.ApplyPatches() != 0) std::abort();
     patcher.GetNonAcknowledgedPatches();
     return 0;
