@@ -38,14 +38,11 @@ std::string BcryptSaltProblem(std::string_view setting) {
     if (cost < 4 || cost > 31) return "the bcrypt cost is from 04 to 31";
     for (char c : setting.substr(7))
         if (kAlphabet.find(c) == std::string_view::npos) return "the bcrypt salt holds a character outside its alphabet";
-    try {
-        // libcrypt ignores the low bits of the last salt character and writes its own form back:
-        // a salt it would rewrite is not the one that was configured.
-        const std::string hash = CryptOrThrow("", setting);
-        if (hash.compare(0, kBcryptSaltLength, setting) != 0) return "libcrypt would rewrite this bcrypt salt";
-    } catch (const CryptoError&) {
-        return "libcrypt refuses this bcrypt salt";
-    }
+    // 22 salt characters carry 132 bits of which bcrypt keeps 128: libcrypt drops the low four bits
+    // of the last character and writes its own form back, so a salt whose last character has any of
+    // them set is not the one that was configured. Checked here rather than by hashing once, which
+    // would double the cost of every hash.
+    if (kAlphabet.find(setting.back()) % 16 != 0) return "libcrypt would rewrite this bcrypt salt";
     return {};
 }
 

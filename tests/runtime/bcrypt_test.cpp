@@ -1,6 +1,11 @@
 // bcrypt through libcrypt: a published vector, verification, the 72-byte limit and salt checks.
 #include <gtest/gtest.h>
 
+#include <crypt.h>
+
+#include <memory>
+#include <string_view>
+
 #include "platform/runtime/bcrypt.h"
 
 namespace {
@@ -32,6 +37,20 @@ TEST(Bcrypt, RefusesWhatItWouldCutOrRewrite) {
     } catch (const rt::CryptoError& e) {
         EXPECT_EQ(std::string(e.what()).find("CCCC"), std::string::npos);
         EXPECT_EQ(std::string(e.what()).find("secret-text"), std::string::npos);
+    }
+}
+
+// The salt check is by its text alone: for every last character it agrees with what libcrypt does,
+// keeping exactly the salts it writes back unchanged.
+TEST(Bcrypt, TheSaltCheckAgreesWithLibcryptOnEveryLastCharacter) {
+    constexpr std::string_view alphabet = "./ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    auto data = std::make_unique<crypt_data>();
+    for (char last : alphabet) {
+        const std::string salt = std::string("$2b$04$abcdefghijklmnopqrstu") + last;
+        const char* out = crypt_rn("x", salt.c_str(), data.get(), sizeof(crypt_data));
+        ASSERT_NE(out, nullptr) << salt;
+        const bool keptAsIs = std::string_view(out).substr(0, salt.size()) == salt;
+        EXPECT_EQ(rt::BcryptSaltProblem(salt).empty(), keptAsIs) << salt;
     }
 }
 
