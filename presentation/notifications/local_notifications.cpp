@@ -75,15 +75,17 @@ void LocalNotificationsSettings::SetInstance(std::shared_ptr<LocalNotificationsS
     KeptSettings<LocalNotificationsSettings>::Set(std::move(settings));
 }
 
-namespace {
-
-// The controllers run only once the service has started, which needs the asset.
-LocalNotificationsSettings& Settings() {
-    auto settings = LocalNotificationsSettings::Instance();
+std::shared_ptr<LocalNotificationsSettings> LocalNotificationsSettings::Required() {
+    auto settings = Instance();
     if (!settings)
         throw rt::NullReferenceException("Object reference not set to an instance of an object (LocalNotificationsSettings)");
-    return *settings;
+    return settings;
 }
+
+namespace {
+
+// The controllers run only once the service has started, which needs the asset (kept from then on).
+LocalNotificationsSettings& Settings() { return *LocalNotificationsSettings::Required(); }
 
 }  // namespace
 
