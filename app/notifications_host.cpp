@@ -25,11 +25,7 @@ void SetLocalIntent(const Quorim::Notifications::AndroidNotification& payload) {
     intent.notification.title = payload.Title;
     intent.notification.text = payload.Text;
     if (payload.IntentData) intent.notification.intentData = *payload.IntentData;
-    if (payload.FireTimeTs != 0)
-        intent.notification.fireTime =
-            rt::DateTime(rt::DateTime::UnixEpochTicks + payload.FireTimeTs * rt::TimeSpan::TicksPerMillisecond,
-                         rt::DateTimeKind::Utc)
-                .ToLocalTime();
+    if (payload.FireTimeTs != 0) intent.notification.fireTime = payload.FireTime().ToLocalTime();
     engine::LocalNotifications::SetLastNotificationIntent(intent);
 }
 

@@ -12,7 +12,6 @@ for target in "$dir"/fuzz/fuzz_*; do
   [ -x "$target" ] && targets+=("$target")
 done
 [ ${#targets[@]} -eq 0 ] && { echo "no fuzz targets"; exit 0; }
-# The targets run side by side, as many at once as there are cores, each for FUZZ_SECONDS.
 seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc)
 pids=()

@@ -87,7 +87,7 @@ ContextSetter PlainSetter(EventContextSetter setter) {
 }
 
 // The same over the parameters and the attributes.
-ContextSetter PlainRecordSetter(RecordContextSetter setter) {
+ContextSetter PlainSetter(RecordContextSetter setter) {
     return [setter = std::move(setter)](AnalyticsObject& record) {
         AnalyticsAttributeList parameters = ToPlain(record.Parameters);
         AnalyticsAttributeList attributes = ToPlain(record.Attributes);
@@ -97,34 +97,36 @@ ContextSetter PlainRecordSetter(RecordContextSetter setter) {
     };
 }
 
+// Hands the plain setter, wrapped, to one of the hub's lists (`add`: its events' or its
+// user-property sets'); a service that is no hub, or no setter, is ignored.
+template <class Setter>
+void AddToHub(IService& analyticsService, void (AnalyticsService::*add)(const std::string&, ContextSetter),
+              const std::string& key, Setter setter) {
+    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
+    if (!hub || !setter) return;
+    (hub->*add)(key, PlainSetter(std::move(setter)));
+}
+
 }  // namespace
 
 void AnalyticsServicesBridge::AddEventContextSetter(IService& analyticsService, const std::string& key,
                                                     EventContextSetter setter) {
-    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
-    if (!hub || !setter) return;
-    hub->AddEventContextSetter(key, PlainSetter(std::move(setter)));
+    AddToHub(analyticsService, &AnalyticsService::AddEventContextSetter, key, std::move(setter));
 }
 
 void AnalyticsServicesBridge::AddUserPropertyContextSetter(IService& analyticsService, const std::string& key,
                                                            EventContextSetter setter) {
-    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
-    if (!hub || !setter) return;
-    hub->AddUserPropertyContextSetter(key, PlainSetter(std::move(setter)));
+    AddToHub(analyticsService, &AnalyticsService::AddUserPropertyContextSetter, key, std::move(setter));
 }
 
 void AnalyticsServicesBridge::AddEventRecordContextSetter(IService& analyticsService, const std::string& key,
                                                           RecordContextSetter setter) {
-    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
-    if (!hub || !setter) return;
-    hub->AddEventContextSetter(key, PlainRecordSetter(std::move(setter)));
+    AddToHub(analyticsService, &AnalyticsService::AddEventContextSetter, key, std::move(setter));
 }
 
 void AnalyticsServicesBridge::AddUserPropertyRecordContextSetter(IService& analyticsService, const std::string& key,
                                                                  RecordContextSetter setter) {
-    auto* hub = dynamic_cast<AnalyticsService*>(&analyticsService);
-    if (!hub || !setter) return;
-    hub->AddUserPropertyContextSetter(key, PlainRecordSetter(std::move(setter)));
+    AddToHub(analyticsService, &AnalyticsService::AddUserPropertyContextSetter, key, std::move(setter));
 }
 
 }  // namespace Quorim::Analytics

@@ -53,6 +53,11 @@ bool IsZero(const rt::DateTime& d) { return d.Ticks() == 0; }
 
 std::string Text(const std::optional<std::string>& v) { return v.value_or(""); }
 
+// Why a notification whose date the calendar cannot hold is not scheduled.
+std::string DelayOutOfRange(std::int32_t duration, TIME_UNITS unit) {
+    return "a delay of " + std::to_string(duration) + " " + UnitName(unit) + " is out of range";
+}
+
 rt::Value OptionalText(const std::optional<std::string>& v) { return v ? rt::Value(*v) : rt::Value(); }
 
 // Keys the resume event sets itself; metadata may not give them again.
@@ -70,15 +75,17 @@ void LocalNotificationsSettings::SetInstance(std::shared_ptr<LocalNotificationsS
     KeptSettings<LocalNotificationsSettings>::Set(std::move(settings));
 }
 
-namespace {
-
-// The controllers run only once the service has started, which needs the asset.
-LocalNotificationsSettings& Settings() {
-    auto settings = LocalNotificationsSettings::Instance();
+std::shared_ptr<LocalNotificationsSettings> LocalNotificationsSettings::Required() {
+    auto settings = Instance();
     if (!settings)
         throw rt::NullReferenceException("Object reference not set to an instance of an object (LocalNotificationsSettings)");
-    return *settings;
+    return settings;
 }
+
+namespace {
+
+// The controllers run only once the service has started, which needs the asset (kept from then on).
+LocalNotificationsSettings& Settings() { return *LocalNotificationsSettings::Required(); }
 
 }  // namespace
 
@@ -253,8 +260,8 @@ void LocalNotificationsRemoteController::ApplyRemoteSettings(std::vector<Notif>&
         // A delay the calendar cannot hold is refused alone; the rest of the document still applies.
         if (entry.duration > 0 && entry.TimeUnit() != TIME_UNITS::None &&
             !Notif(entry.duration, entry.TimeUnit(), "", "", std::nullopt).FireTime(rt::DateTime::Now())) {
-            DravLog::Error("Remote notification " + *entry.callbackData + " refused: a delay of " +
-                           std::to_string(entry.duration) + " " + UnitName(entry.TimeUnit()) + " is out of range");
+            DravLog::Error("Remote notification " + *entry.callbackData + " refused: " +
+                           DelayOutOfRange(entry.duration, entry.TimeUnit()));
             continue;
         }
         auto found = std::find_if(list.begin(), list.end(), [&](const Notif& n) { return n.callbackData == entry.callbackData; });
@@ -295,11 +302,10 @@ std::optional<NotificationPayload> NotificationBridgeAndroid::MapToPayload(const
 
 NotificationPayload NotificationBridgeAndroid::MapToPayload(const AndroidNotification& n) {
     NotificationPayload p;
-    // The reading keeps both times inside the calendar.
-    std::int64_t ticks = rt::DateTime::UnixEpochTicks + n.FireTimeTs * rt::TimeSpan::TicksPerMillisecond;
+    // A push was sent at its campaign's time; a local notification's date is its fire time.
+    const rt::DateTime sent = n.AnalyticsData ? n.AnalyticsData->SentTime() : n.FireTime();
     if (n.AnalyticsData) {
         const NotificationUserInfo& d = *n.AnalyticsData;
-        ticks = rt::DateTime::UnixEpochTicks + d.SentTs * rt::TimeSpan::TicksPerSecond;
         const std::optional<std::string> label = d.NotificationIdentifier();
         p.AnalyticLabel = label ? label : n.IntentData;
         p.CampaignName = d.CampaignName;
@@ -309,7 +315,7 @@ NotificationPayload NotificationBridgeAndroid::MapToPayload(const AndroidNotific
         p.CampaignName = "";
         p.SenderId = "";
     }
-    p.SentDate = rt::DateTime(ticks, rt::DateTimeKind::Utc).ToString();
+    p.SentDate = sent.ToString();
     p.LocalNotification = !n.AnalyticsData;
     return p;
 }
@@ -376,8 +382,7 @@ std::vector<Notif> ANotificationsController::GetNotificationsToSchedule(rt::Date
     if (auto* remote = RemoteController()) remote->ApplyRemoteSettings(list);
     std::erase_if(list, [&](const Notif& n) {
         if (!n.FireTime(base)) {
-            DravLog::Error("Notification " + Text(n.callbackData) + " left out: a delay of " + std::to_string(n.duration) +
-                           " " + UnitName(n.timeUnit) + " is out of range");
+            DravLog::Error("Notification " + Text(n.callbackData) + " left out: " + DelayOutOfRange(n.duration, n.timeUnit));
             return true;
         }
         const double delay = n.GetTriggerDelay(base);

@@ -71,6 +71,8 @@ public:
     // Loaded on first use and kept; none (after the loader's error) while the asset is missing,
     // and each later call looks again.
     static std::shared_ptr<LocalNotificationsSettings> Instance();
+    // The same where the asset cannot be done without: throws while it is missing.
+    static std::shared_ptr<LocalNotificationsSettings> Required();
     static void SetInstance(std::shared_ptr<LocalNotificationsSettings> settings);
 };
 

@@ -6,7 +6,6 @@
 #include "data/online/online_date_service.h"
 #include "foundation/tasks_extensions.h"
 #include "game/neighbours/neighbour.h"
-#include "platform/runtime/task_errors.h"
 #include "platform/runtime/type_info.h"
 #include "platform/runtime/type_registry.h"
 #include "presentation/notifications/local_notifications_debug.h"
@@ -70,9 +69,7 @@ rt::Task<ServiceInitializationResponse::Ptr> LocalNotificationsService::AsyncIni
     auto* executor = registry.GetService<MainThreadExecutor>();
     _onlineDateService = registry.GetService<OnlineDateService>();
     // Without its settings asset the service cannot run (the loader has said why).
-    const std::shared_ptr<LocalNotificationsSettings> settings = LocalNotificationsSettings::Instance();
-    if (!settings)
-        throw rt::NullReferenceException("Object reference not set to an instance of an object (LocalNotificationsSettings)");
+    const std::shared_ptr<LocalNotificationsSettings> settings = LocalNotificationsSettings::Required();
     NotificationsContext context;
     context.sendEvent = AnalyticsSink();
     context.store = registry.GetService<DataCacheLocalNS::DataCacheLocal>();

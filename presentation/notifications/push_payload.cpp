@@ -9,6 +9,11 @@ namespace Quorim::Notifications {
 
 namespace {
 
+// A Unix time counted in units of `ticksPerUnit`, as a UTC date.
+rt::DateTime FromUnixTime(std::int64_t value, std::int64_t ticksPerUnit) {
+    return rt::DateTime(rt::DateTime::UnixEpochTicks + value * ticksPerUnit, rt::DateTimeKind::Utc);
+}
+
 // Each reader answers false, with the reason, when the field is present but not of its type.
 bool ReadText(const nlohmann::json& o, const char* key, std::optional<std::string>& out, std::string& error) {
     const auto it = o.find(key);
@@ -62,6 +67,10 @@ std::optional<std::string> NotificationUserInfo::NotificationIdentifier() const 
     if (GoogleAnalyticsLabel && !GoogleAnalyticsLabel->empty()) return GoogleAnalyticsLabel;
     return CallbackData;
 }
+
+rt::DateTime NotificationUserInfo::SentTime() const { return FromUnixTime(SentTs, rt::TimeSpan::TicksPerSecond); }
+
+rt::DateTime AndroidNotification::FireTime() const { return FromUnixTime(FireTimeTs, rt::TimeSpan::TicksPerMillisecond); }
 
 AndroidNotificationReading ReadAndroidNotification(const std::string& json) {
     AndroidNotificationReading reading;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/date_time.h"
+
 namespace Quorim::Notifications {
 
 struct NotificationUserInfo {
@@ -19,6 +21,8 @@ struct NotificationUserInfo {
 
     // The label when it is not empty, else the callback data (none when neither is given).
     std::optional<std::string> NotificationIdentifier() const;
+    // `SentTs` as a UTC date (a reading keeps it inside the calendar).
+    rt::DateTime SentTime() const;
     const std::string& FirebaseProjectNumber() const { return From; }
 };
 
@@ -28,6 +32,9 @@ struct AndroidNotification {
     std::string Text;
     std::int64_t FireTimeTs = 0;  // Unix milliseconds
     std::optional<std::string> IntentData;
+
+    // `FireTimeTs` as a UTC date (a reading keeps it inside the calendar).
+    rt::DateTime FireTime() const;
 };
 
 // Declared for the other mobile platform; nothing reads it on Android.

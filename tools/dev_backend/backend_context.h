@@ -99,6 +99,8 @@ using RouteGroup = void (*)(BackendContext& context);
 constexpr int kMaxClientJsonDepth = 128;
 // The client's text parsed; discarded when it is not JSON or is nested deeper than the limit.
 nlohmann::json ParseClientJson(std::string_view text);
+// The request's body as a JSON object; none (answered 400) for any other body.
+std::optional<nlohmann::json> JsonBody(const httplib::Request& req, httplib::Response& res);
 // True for 127.0.0.0/8, ::1 and "localhost".
 bool IsLoopbackAddress(const std::string& address);
 

@@ -28,6 +28,20 @@ void CloseConnection(int fd) {
     ::close(fd);
 }
 
+// Answers are written as headers and body apart: neither may wait for the client's delayed ACK.
+void NoDelay(int fd) {
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+// Copies the next bytes of `bytes` from `pos` on, at most `size`, and moves `pos` past them.
+std::size_t TakeBuffered(const std::string& bytes, std::size_t& pos, char* ptr, std::size_t size) {
+    const std::size_t n = std::min(size, bytes.size() - pos);
+    std::memcpy(ptr, bytes.data() + pos, n);
+    pos += n;
+    return n;
+}
+
 bool HeadersComplete(const std::string& bytes) {
     return bytes.find("\r\n\r\n") != std::string::npos || bytes.find("\n\n") != std::string::npos;
 }
@@ -147,9 +161,7 @@ public:
         if (failed_) return -1;
         std::size_t n = 0;
         if (pos_ < buffered_.size()) {
-            n = std::min(size, buffered_.size() - pos_);
-            std::memcpy(ptr, buffered_.data() + pos_, n);
-            pos_ += n;
+            n = TakeBuffered(buffered_, pos_, ptr, size);
         } else {
             const int wait = std::min(limits_.readTimeoutMs, MsUntil(deadline_));
             if (wait <= 0 || !Poll(fd_, POLLIN, wait)) return Fail();
@@ -212,11 +224,8 @@ public:
     bool is_readable() const override { return pos_ < request_.size(); }
     bool is_writable() const override { return true; }
     ssize_t read(char* ptr, size_t size) override {
-        const std::size_t n = std::min(size, request_.size() - pos_);
-        if (n == 0) return -1;
-        std::memcpy(ptr, request_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<ssize_t>(n);
+        const std::size_t n = TakeBuffered(request_, pos_, ptr, size);
+        return n == 0 ? -1 : static_cast<ssize_t>(n);
     }
     ssize_t write(const char* ptr, size_t size) override {
         answer_.append(ptr, size);
@@ -408,12 +417,10 @@ ConnectionServer::ConnectionServer() : room_(std::make_unique<Room>(*this)) {
         room_->Start();
         return pool_;
     };
-    // Answers are written as headers and body apart: neither may wait for the client's delayed
-    // ACK. Set on the listener (accepted sockets inherit it) and again on each accepted socket.
+    // Set on the listener (accepted sockets inherit it) and again on each accepted socket.
     set_socket_options([](socket_t sock) {
         httplib::default_socket_options(sock);
-        const int on = 1;
-        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        NoDelay(sock);
     });
 }
 
@@ -445,8 +452,7 @@ ConnectionServer& ConnectionServer::set_error_handler(Handler handler) {
 }
 
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
-    const int on = 1;
-    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    NoDelay(sock);
     room_->Add({sock, {}, limits_.keepAliveMaxCount});
     return true;
 }

@@ -143,6 +143,15 @@ nlohmann::json ParseClientJson(std::string_view text) {
     return nlohmann::json::parse(text, nullptr, false);
 }
 
+std::optional<nlohmann::json> JsonBody(const httplib::Request& req, httplib::Response& res) {
+    auto body = ParseClientJson(req.body);
+    if (body.is_discarded() || !body.is_object()) {
+        SendError(res, 400, "the body is not a JSON object");
+        return std::nullopt;
+    }
+    return body;
+}
+
 bool IsLoopbackAddress(const std::string& address) {
     if (address == "localhost") return true;
     in_addr v4{};

@@ -28,12 +28,12 @@ void RegisterInventoryRoutes(BackendContext& context) {
     context.server.Patch("/players-data/inventory", [&context](const httplib::Request& req, httplib::Response& res) {
         auto account = RequireBearer(context, req, res);
         if (!account) return;
-        auto body = ParseClientJson(req.body);
-        if (body.is_discarded() || !body.is_object()) return SendError(res, 400, "the body is not a JSON object");
-        const auto entity = body.value("entityId", nlohmann::json()).is_string() ? body["entityId"].get<std::string>()
-                                                                                 : std::string();
-        const nlohmann::json inventory = body.value("inventory", nlohmann::json::array());
-        const nlohmann::json deleted = body.value("resourcesToDelete", nlohmann::json::array());
+        const auto body = JsonBody(req, res);
+        if (!body) return;
+        const auto entity = body->value("entityId", nlohmann::json()).is_string() ? (*body)["entityId"].get<std::string>()
+                                                                                  : std::string();
+        const nlohmann::json inventory = body->value("inventory", nlohmann::json::array());
+        const nlohmann::json deleted = body->value("resourcesToDelete", nlohmann::json::array());
         if (!inventory.is_array() || !deleted.is_array())
             return SendError(res, 400, "inventory and resourcesToDelete must be arrays");
         for (const auto& item : inventory)

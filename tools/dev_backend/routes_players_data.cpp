@@ -16,15 +16,6 @@ namespace {
 constexpr const char* kPatchesKey = "OnlineDataCache.ServerPatches";
 constexpr const char* kInventoryKey = "PlayerInventory.Inventory";
 
-std::optional<nlohmann::json> JsonBody(const httplib::Request& req, httplib::Response& res) {
-    auto body = ParseClientJson(req.body);
-    if (body.is_discarded() || !body.is_object()) {
-        SendError(res, 400, "the body is not a JSON object");
-        return std::nullopt;
-    }
-    return body;
-}
-
 std::string TextMember(const nlohmann::json& object, const char* name) {
     auto it = object.find(name);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
