@@ -143,15 +143,18 @@ TEST_F(DevBackendLimitsTest, TextThatIsNotUtf8IsBadInputNotAnInternalError) {
 
 TEST_F(DevBackendLimitsTest, AChunkedBodyPastTheLimitIsRefusedBeforeTheRestIsRead) {
     Start();
-    RawClient client(backend->port());
-    ASSERT_TRUE(client.Send("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
-                            "Transfer-Encoding: chunked\r\n\r\n"));
     const std::string chunk(64 * 1024, 'x');
-    for (int i = 0; i < 16; ++i) ASSERT_TRUE(client.Send("10000\r\n" + chunk + "\r\n"));  // 1 MiB in all
-    // One more chunk is announced; its data is never sent.
-    ASSERT_TRUE(client.Send("1\r\n"));
-    const std::string answer = client.ReadAll();
-    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer.substr(0, 200);
+    // The header's value is read without regard to case, by the limit as by the body's reader.
+    for (const char* encoding : {"chunked", "Chunked", "CHUNKED"}) {
+        RawClient client(backend->port());
+        ASSERT_TRUE(client.Send(std::string("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+                                            "Transfer-Encoding: ") + encoding + "\r\n\r\n"));
+        for (int i = 0; i < 16; ++i) ASSERT_TRUE(client.Send("10000\r\n" + chunk + "\r\n"));  // 1 MiB in all
+        // One more chunk is announced; its data is never sent.
+        ASSERT_TRUE(client.Send("1\r\n"));
+        const std::string answer = client.ReadAll();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << encoding << ": " << answer.substr(0, 200);
+    }
 
     // A chunked body within the limit is read as a whole.
     auto ok = Http().Post(

@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -437,7 +438,9 @@ std::size_t ConnectionServer::WaitingCount() const { return room_->Count(); }
 
 ConnectionServer& ConnectionServer::set_pre_routing_handler(HandlerWithResponse handler) {
     httplib::Server::set_pre_routing_handler([handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-        if (currentStream) currentStream->BodyStarts(req.get_header_value("Transfer-Encoding") == "chunked");
+        // The body's reader takes the encoding's name in any case, and so does the limit.
+        if (currentStream)
+            currentStream->BodyStarts(strcasecmp(req.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0);
         return handler ? handler(req, res) : HandlerResponse::Unhandled;
     });
     return *this;
