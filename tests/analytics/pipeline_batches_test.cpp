@@ -302,6 +302,9 @@ TEST_F(PipelineBatchesTest, ABatchGoesOutOnlyOnceItIsOnDisk) {
     const std::string text = store_->GetStringFromFile(kept[0]);
     EXPECT_NE(text.find("\"attempts\":1}"), std::string::npos) << text;
     EXPECT_NE(text.find("\"ad_revenue\""), std::string::npos) << text;
+    // The text is the one the typed writer gives for the whole batch.
+    using Stored = DataCacheLocalNS::Cache<BatchProcessor::Batch<zr::AnalyticsEvent>>;
+    EXPECT_EQ(rt::JsonUtility::ToJson(rt::JsonUtility::FromJson<Stored>(text)), text);
 }
 
 // An event is kept once the store's group that holds it is on disk (no flush, no timer needed).
