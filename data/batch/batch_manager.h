@@ -101,7 +101,7 @@ private:
         }
 
         std::string AddToBatch(T entry) {
-            const bool opens = !_open || _open->batch.Count() > _options.ItemsLimitPerBatch();
+            const bool opens = !_batch || _batch->batch.Count() > _options.ItemsLimitPerBatch();
             if (opens) {
                 if (static_cast<int>(_batchIds.size()) >= _options.MaxBatchesToKeep()) {
                     Logging::DravLog::Error(_logEmitterName, "Max batches reached, entry discarded.");
@@ -109,13 +109,13 @@ private:
                 }
                 Batch<T> batch;
                 const std::string id = batch.ID();
-                _open = &_kept.insert_or_assign(id, Kept{std::move(batch), {}}).first->second;
+                _batch = &_kept.insert_or_assign(id, Kept{std::move(batch), {}}).first->second;
                 _batchIds.push_back(id);
             }
-            AppendEntry(*_open, std::move(entry));
-            WriteBatch(*_open);
+            AppendEntry(*_batch, std::move(entry));
+            WriteBatch(*_batch);
             if (opens) SaveBatchIds();
-            return _open->batch.ID();
+            return _batch->batch.ID();
         }
 
         rt::Task<void> Flush() {
@@ -123,7 +123,7 @@ private:
             auto self = this->shared_from_this();  // the pass may outlive the manager
             CancelTimer();
             _isFlushing = true;
-            _open = nullptr;
+            _batch = nullptr;
             try {
                 co_await ProcessQueue();
             } catch (const std::exception& e) {
@@ -280,7 +280,7 @@ private:
             const std::string id = _batchIds[index];
             _batchIds.erase(_batchIds.begin() + index);
             if (auto it = _kept.find(id); it != _kept.end()) {
-                if (_open == &it->second) _open = nullptr;
+                if (_batch == &it->second) _batch = nullptr;
                 _kept.erase(it);
             }
             if (deleteBatch) _dataCache->DeleteKey(id);
@@ -292,7 +292,7 @@ private:
         const std::string _logEmitterName;
         const ProcessBatchFunction _processBatchFunction;
         std::unordered_map<std::string, Kept> _kept;  // the batches written or read this run, by id
-        Kept* _open = nullptr;                         // the open batch, one of _kept
+        Kept* _batch = nullptr;                        // the open batch, one of _kept
         std::vector<std::string> _batchIds;
         DataCacheLocalNS::DataCacheLocal* _dataCache;
         std::shared_ptr<rt::CancellationTokenSource> _flushTimerCancellation;
