@@ -196,12 +196,15 @@ std::string ScratchDir(const char* name) {
     return pattern;
 }
 
+// Virtual time moves only while nothing real is under way: no request awaiting its answer and no
+// group of store changes being written (a batch goes out once its group is on disk).
 void RunUntil(testsupport::VirtualTime& time, const std::function<bool()>& done) {
+    const auto underWay = [] { return InFlightRequests::Any() || DataCacheLocalNS::DataCacheLocal::AnyGroupBeingWritten(); };
     while (!done()) {
         time.Pump();
         if (done()) return;
-        if (InFlightRequests::Any()) {
-            while (rt::MainQueue().PendingCount() == 0 && InFlightRequests::Any()) std::this_thread::yield();
+        if (underWay()) {
+            while (rt::MainQueue().PendingCount() == 0 && underWay()) std::this_thread::yield();
         } else {
             time.Advance(0.05);
         }
