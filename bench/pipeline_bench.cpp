@@ -1,5 +1,6 @@
 // The own analytics pipeline: turning 10,000 kept events into publish bodies (events per second,
-// beside nlohmann::json building the same bodies), and restoring kept events at start: a new
+// beside nlohmann::json building the same bodies), keeping events in the batch store one by one
+// (beside nlohmann::json writing each record once, interleaved), and restoring kept events at start: a new
 // store and controller over N kept events that publishes them all to a server on 127.0.0.1 (cost
 // per event at 1,000 and at 10,000; the goal is a flat cost, ratio near 1).
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include "analytics/pipeline/pub_sub_settings.h"
 #include "analytics/pipeline/zurorororiz_events_controller.h"
 #include "data/batch/batch.h"
+#include "data/batch/batch_manager.h"
 #include "data/local/data_cache_local.h"
 #include "data/local/store_journal.h"
 #include "platform/engine/application.h"
@@ -116,6 +118,56 @@ void BM_PublishBodies_Anchor(benchmark::State& state) {
 BENCHMARK(BM_PublishBodies_Pipeline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PublishBodies_Anchor)->Unit(benchmark::kMillisecond);
 
+// ---- Keeping events in the batch store ----
+
+// 1,220 records (20 full batches) added one by one to the batch store, as the hub hands them over,
+// beside the least an append can cost: nlohmann::json writing each record once into its batch's
+// text. Interleaved in one loop, so both see the same machine.
+void BM_KeepRecords_Interleaved(benchmark::State& state) {
+    constexpr int kKept = 20 * kPerBatch;
+    test_support::TempDataFolder folder;
+    testsupport::VirtualTime time;
+    engine::World world;
+    engine::Preferences::Reload();
+    DataCacheLocalNS::DataCacheLocal store;
+    store.AsyncInit();
+    std::vector<nlohmann::ordered_json> anchorRecords;
+    for (int i = 0; i < kKept; ++i)
+        anchorRecords.push_back(nlohmann::ordered_json::parse(rt::JsonUtility::ToJson(Records()[i])));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, anchor{};
+    size_t bytes = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const auto ourStart = Clock::now();
+        {
+            BatchProcessor::BatchManager<AnalyticsEvent> manager(
+                store, [](const auto&) { return rt::Task<BatchProcessor::BATCH_RESPONSE>::FromResult(BatchProcessor::BATCH_RESPONSE::RETRY); },
+                BatchProcessor::BatchOptions::WithSizeLimitOnly(kPerBatch - 1, "bench" + std::to_string(++round), 1000, 0),
+                "Bench");
+            for (int i = 0; i < kKept; ++i) bytes += manager.AddToBatch(Records()[i]).size();
+        }
+        const auto anchorStart = Clock::now();
+        ours += anchorStart - ourStart;
+        for (int start = 0; start < kKept; start += kPerBatch) {
+            std::string text = "{\"value\":{\"itemsToBatch\":[";
+            for (int i = start; i < start + kPerBatch; ++i) {
+                if (i > start) text += ',';
+                text += anchorRecords[i].dump();
+            }
+            bytes += text.size();
+        }
+        anchor += Clock::now() - anchorStart;
+    }
+    benchmark::DoNotOptimize(bytes);
+    const double n = static_cast<double>(state.iterations()) * kKept;
+    state.counters["ours_us_per_record"] = std::chrono::duration<double, std::micro>(ours).count() / n;
+    state.counters["anchor_us_per_record"] = std::chrono::duration<double, std::micro>(anchor).count() / n;
+    state.counters["ratio"] = std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(anchor).count();
+}
+
+BENCHMARK(BM_KeepRecords_Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // ---- Restoring kept events ----
 
 // A publish service that acknowledges every message, and a token endpoint that takes any assertion.
@@ -144,12 +196,15 @@ std::string ScratchDir(const char* name) {
     return pattern;
 }
 
+// Virtual time moves only while nothing real is under way: no request awaiting its answer and no
+// group of store changes being written (a batch goes out once its group is on disk).
 void RunUntil(testsupport::VirtualTime& time, const std::function<bool()>& done) {
+    const auto underWay = [] { return InFlightRequests::Any() || DataCacheLocalNS::DataCacheLocal::AnyGroupBeingWritten(); };
     while (!done()) {
         time.Pump();
         if (done()) return;
-        if (InFlightRequests::Any()) {
-            while (rt::MainQueue().PendingCount() == 0 && InFlightRequests::Any()) std::this_thread::yield();
+        if (underWay()) {
+            while (rt::MainQueue().PendingCount() == 0 && underWay()) std::this_thread::yield();
         } else {
             time.Advance(0.05);
         }
@@ -241,12 +296,14 @@ public:
                 cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
                 if (auto c = run.counters.find("s_per_event"); c != run.counters.end())
                     perEvent[run.benchmark_name()] = c->second.value;
+                if (auto c = run.counters.find("ratio"); c != run.counters.end()) ratio[run.benchmark_name()] = c->second.value;
             }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
     std::map<std::string, double> perEvent;
     std::map<std::string, double> cpu;
+    std::map<std::string, double> ratio;
 };
 
 }  // namespace
@@ -270,6 +327,8 @@ int main(int argc, char** argv) {
                     kEvents / (pipeline->second / 1e3), kEvents / (anchor->second / 1e3));
         std::printf("ratio pipeline / nlohmann time %8.2f\n", pipeline->second / anchor->second);
     }
+    if (const auto kept = reporter.ratio.find("BM_KeepRecords_Interleaved/real_time"); kept != reporter.ratio.end())
+        std::printf("Keeping records in the batch store / nlohmann::json writing each once: ratio %8.2f\n", kept->second);
     const std::string small = "BM_RestoreKeptEvents/1000/iterations:3/real_time";
     const std::string large = "BM_RestoreKeptEvents/10000/iterations:3/real_time";
     if (reporter.times.count(small) && reporter.times.count(large) && reporter.times[small] > 0 && reporter.cpu[small] > 0) {

@@ -145,8 +145,11 @@ rt::Task<BATCH_RESPONSE> ZurorororizEventsController::ProcessEventsBatch(const B
     const int attempts = batch.Attempts();
     PubSubClient* client = _pubSubClient;
     // The batch and its attempt count are on disk before it goes out: a kill before the answer
-    // sends it again at the next start.
-    _dataCache->Save();
+    // sends it again at the next start. The write joins this frame's group, off the main thread.
+    const std::weak_ptr<int> alive = _alive;
+    co_await _dataCache->SaveInGroup();
+    // Taken down meanwhile: the batch stays kept for the next start, and the pass asks no more of us.
+    if (alive.expired()) co_return BATCH_RESPONSE::STOP_PROCESSING_QUEUE;
 
     if (IsQuorimUserStatic::IsQuorimUser() && client)
         TasksExtensions::HandleBackgroundException(SendToQuorimersTopic(body(), count, client));

@@ -3,9 +3,12 @@
 // records, keeps them in a persisted batch store and publishes each batch as one request to the
 // user-events topic; a staff player's batches also go to the staff topic.
 //
-// Nothing is lost to a kill: a record is written to the local store before the hub's handler
-// returns, a batch is written again (with its attempt count) before it is sent, and it is removed
-// only once the server answered one message id per record. A restart sends what was kept.
+// Nothing the server has not acknowledged is lost to a kill: a record is in the local store before
+// the hub's handler returns and on disk once that frame's group of store changes is written (a kill
+// loses at most that group); a batch is written again (with its attempt count) and is on disk
+// before it is sent, and it is removed only once the server answered one message id per record.
+// The writes go through the store's grouped saves, so the main thread never waits for the disk.
+// A restart sends what was kept.
 //
 // The start-up event (SendDummyEvent) ties the device's temporary identity to the install; it is
 // not stored and is retried every 3 s until it is published once.
@@ -57,6 +60,8 @@ private:
     DataCacheLocalNS::DataCacheLocal* _dataCache;
     std::uint32_t _maxRefusedBatchAttempts;
     std::unique_ptr<BatchProcessor::BatchManager<AnalyticsEvent>> _eventBatchManager;
+    // Expires with the controller: a batch waiting for its save does not go on into a gone one.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 class ZurorororizUserEventsController : public ZurorororizEventsController {

@@ -10,14 +10,19 @@
 // both in the store's wrapped object form. The older "OnProcessBatches" + suffix and
 // "FailedBatches" + suffix lists are taken over at construction and deleted.
 //
+// Each batch's entries are kept with their JSON text, so an added entry or a new attempt count
+// writes the stored text without serializing the batch again; batches met this run are not read
+// from the store again.
+//
 // Threading: main thread only. The awaits of a pass resume on the main thread, so the flushing
 // flag and the id list are never touched elsewhere; the processing function's own work may run
 // anywhere. The store must outlive the manager and any pass still running.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,17 +101,21 @@ private:
         }
 
         std::string AddToBatch(T entry) {
-            if (!_batch || _batch->Count() > _options.ItemsLimitPerBatch()) {
+            const bool opens = !_batch || _batch->batch.Count() > _options.ItemsLimitPerBatch();
+            if (opens) {
                 if (static_cast<int>(_batchIds.size()) >= _options.MaxBatchesToKeep()) {
                     Logging::DravLog::Error(_logEmitterName, "Max batches reached, entry discarded.");
                     return {};
                 }
-                _batch.emplace();
-                _batchIds.push_back(_batch->ID());
+                Batch<T> batch;
+                const std::string id = batch.ID();
+                _batch = &_kept.insert_or_assign(id, Kept{std::move(batch), {}}).first->second;
+                _batchIds.push_back(id);
             }
-            _batch->Add(std::move(entry));
-            SaveBatch(*_batch);
-            return _batch->ID();
+            AppendEntry(*_batch, std::move(entry));
+            WriteBatch(*_batch);
+            if (opens) SaveBatchIds();
+            return _batch->batch.ID();
         }
 
         rt::Task<void> Flush() {
@@ -114,7 +123,7 @@ private:
             auto self = this->shared_from_this();  // the pass may outlive the manager
             CancelTimer();
             _isFlushing = true;
-            _batch.reset();
+            _batch = nullptr;
             try {
                 co_await ProcessQueue();
             } catch (const std::exception& e) {
@@ -125,6 +134,12 @@ private:
         }
 
     private:
+        // A batch with the JSON text of its entries, joined by commas as in the stored array.
+        struct Kept {
+            Batch<T> batch;
+            std::string entries;
+        };
+
         ServiceEventHandler FlushHandler() {
             std::weak_ptr<Core> weak = this->weak_from_this();
             return ServiceEventHandler(this, "BatchManager.Flush", [weak] {
@@ -142,13 +157,23 @@ private:
         rt::Task<void> ProcessQueue() {
             for (int index = static_cast<int>(_batchIds.size()) - 1; index >= 0; --index) {
                 const std::string id = _batchIds[index];
-                // A default without an id tells "nothing stored" from a stored empty batch.
-                Batch<T> batch = _dataCache->template GetObject<Batch<T>>(id, Batch<T>({}, 0, ""));
-                if (batch.Count() == 0) {
-                    RemoveId(index, !batch.ID().empty());
+                auto known = _kept.find(id);
+                if (known == _kept.end()) {
+                    // A default without an id tells "nothing stored" from a stored empty batch.
+                    Batch<T> batch = _dataCache->template GetObject<Batch<T>>(id, Batch<T>({}, 0, ""));
+                    if (batch.Count() == 0) {
+                        RemoveId(index, !batch.ID().empty());
+                        continue;
+                    }
+                    known = _kept.insert_or_assign(id, Keep(std::move(batch))).first;
+                }
+                // Stays in place until this pass removes it: entries added meanwhile open another.
+                Kept& kept = known->second;
+                if (kept.batch.Count() == 0) {
+                    RemoveId(index, true);
                     continue;
                 }
-                const BATCH_RESPONSE response = co_await ProcessBatch(std::move(batch));
+                const BATCH_RESPONSE response = co_await ProcessBatch(kept);
                 if (response == BATCH_RESPONSE::REMOVE) {
                     RemoveId(index, true);
                 } else if (response == BATCH_RESPONSE::STOP_PROCESSING_QUEUE) {
@@ -157,11 +182,11 @@ private:
             }
         }
 
-        rt::Task<BATCH_RESPONSE> ProcessBatch(Batch<T> batch) {
-            ++batch.attempts;
-            SaveBatch(batch);
+        rt::Task<BATCH_RESPONSE> ProcessBatch(Kept& kept) {
+            ++kept.batch.attempts;
+            WriteBatch(kept);
             try {
-                co_return co_await _processBatchFunction(batch);
+                co_return co_await _processBatchFunction(kept.batch);
             } catch (const std::exception& e) {
                 Logging::DravLog::Exception(e);
             } catch (...) {
@@ -201,23 +226,63 @@ private:
             const std::string failedKey = "FailedBatches" + _options.DataCacheSuffix();
             if (!_dataCache->HasDataKey(onProcessKey) && !_dataCache->HasDataKey(failedKey)) return;
             for (const std::string& key : {onProcessKey, failedKey}) {
-                for (const Batch<T>& batch : _dataCache->template GetObject<std::vector<Batch<T>>>(key)) {
-                    _batchIds.push_back(batch.ID());
-                    SaveBatch(batch);
+                for (Batch<T>& batch : _dataCache->template GetObject<std::vector<Batch<T>>>(key)) {
+                    const std::string id = batch.ID();
+                    _batchIds.push_back(id);
+                    WriteBatch(_kept.insert_or_assign(id, Keep(std::move(batch))).first->second);
                 }
             }
+            SaveBatchIds();
             _dataCache->DeleteKey(onProcessKey);
             _dataCache->DeleteKey(failedKey);
         }
 
-        void SaveBatch(const Batch<T>& batch) {
-            _dataCache->SetObject(batch.ID(), batch);
-            SaveBatchIds();
+        // The typed writer's text of `batch` (no wrapper) is {"itemsToBatch":[...],"id":"","attempts":0}
+        // for an empty id and no attempts: the entries' text is what lies between the brackets.
+        static std::string EntriesText(const Batch<T>& batch) {
+            static constexpr std::string_view head = "{\"itemsToBatch\":[";
+            static constexpr std::string_view tail = "],\"id\":\"\",\"attempts\":0}";
+            const std::string text = rt::JsonUtility::ToJson(batch);
+            if (text.size() < head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
+                text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+                throw std::logic_error("Unexpected batch text: " + text);
+            return text.substr(head.size(), text.size() - head.size() - tail.size());
         }
+        static Kept Keep(Batch<T> batch) {
+            Kept kept{Batch<T>(std::move(batch.itemsToBatch), 0, ""), {}};
+            kept.entries = EntriesText(kept.batch);
+            kept.batch.id = std::move(batch.id);
+            kept.batch.attempts = batch.attempts;
+            return kept;
+        }
+        static void AppendEntry(Kept& kept, T entry) {
+            Batch<T> one({}, 0, "");
+            one.Add(std::move(entry));
+            const std::string text = EntriesText(one);
+            if (!kept.entries.empty()) kept.entries += ',';
+            kept.entries += text;
+            kept.batch.Add(std::move(one.itemsToBatch.back()));
+        }
+        // The store's wrapped text of the batch, as SetObject would write it, made from the kept
+        // entries' text.
+        static std::string StoredText(const Kept& kept) {
+            static constexpr std::string_view emptyItems = "\"itemsToBatch\":[]";
+            std::string text = rt::JsonUtility::ToJson(
+                DataCacheLocalNS::Cache<Batch<T>>(Batch<T>({}, kept.batch.attempts, kept.batch.id)));
+            const std::size_t at = text.find(emptyItems);
+            if (at == std::string::npos) throw std::logic_error("Unexpected batch text: " + text);
+            text.insert(at + emptyItems.size() - 1, kept.entries);
+            return text;
+        }
+        void WriteBatch(const Kept& kept) { _dataCache->SetStringInFile(kept.batch.ID(), StoredText(kept)); }
         void SaveBatchIds() { _dataCache->SetObject(_batchesDataCacheKey, _batchIds); }
         void RemoveId(int index, bool deleteBatch) {
             const std::string id = _batchIds[index];
             _batchIds.erase(_batchIds.begin() + index);
+            if (auto it = _kept.find(id); it != _kept.end()) {
+                if (_batch == &it->second) _batch = nullptr;
+                _kept.erase(it);
+            }
             if (deleteBatch) _dataCache->DeleteKey(id);
             SaveBatchIds();
         }
@@ -226,7 +291,8 @@ private:
         const std::string _batchesDataCacheKey;
         const std::string _logEmitterName;
         const ProcessBatchFunction _processBatchFunction;
-        std::optional<Batch<T>> _batch;  // the open batch
+        std::unordered_map<std::string, Kept> _kept;  // the batches written or read this run, by id
+        Kept* _batch = nullptr;                        // the open batch, one of _kept
         std::vector<std::string> _batchIds;
         DataCacheLocalNS::DataCacheLocal* _dataCache;
         std::shared_ptr<rt::CancellationTokenSource> _flushTimerCancellation;

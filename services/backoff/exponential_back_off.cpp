@@ -124,6 +124,13 @@ rt::Task<std::optional<AsyncResult>> ExponentialBackOffAsync::NextAttempt() {
     const rt::CancellationToken alive = LifetimeToken();
     const std::string loop = LoopId();
     rt::Task<AsyncResult> attempt = _actionToRepeat(loop, RepetitionIndex());
+    // An attempt that answered at once (an offline check, a refused start) needs no time-out: the
+    // timer, its cancellation and the race between them would be made and undone for nothing.
+    if (attempt.IsCompleted()) {
+        alive.ThrowIfCancellationRequested();
+        if (LoopId() != loop) co_return std::nullopt;
+        co_return co_await attempt;
+    }
     rt::CancellationTokenSource timeoutCancel;
     rt::Task<void> timeout = rt::Delay(_asyncTimeoutMs, timeoutCancel.Token());
     rt::Task<void> first = co_await rt::WhenAny(rt::Task<void>(attempt), timeout);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <regex>
 #include <set>
 
 #include "pipeline_fixture.h"
+#include "platform/engine/atomic_file.h"
 #include "support/guarded.h"
 
 namespace Quorim::Analytics::Tests {
@@ -16,6 +20,37 @@ using Answer = test_support::PubSubTestBackend::Answer;
 constexpr const char* kUserEvents = "user_events";
 constexpr const char* kStaff = "user_events_quorimers";
 constexpr const char* kProperties = "user_properties";
+
+// Holds every file write made off the main thread (the store's writer among them) until opened;
+// the main thread's writes go through. Opened at the latest when it goes away.
+class WriterGate {
+public:
+    WriterGate() : mainThread_(std::this_thread::get_id()) {
+        engine::AtomicFile::SetFaultHookForTests([this](engine::AtomicFile::Operation op, const std::string&) {
+            if (op != engine::AtomicFile::Operation::Write || std::this_thread::get_id() == mainThread_) return 0;
+            std::unique_lock lock(mutex_);
+            opened_.wait(lock, [&] { return open_; });
+            return 0;
+        });
+    }
+    ~WriterGate() {
+        Open();
+        engine::AtomicFile::SetFaultHookForTests(nullptr);
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    const std::thread::id mainThread_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
 
 class PipelineBatchesTest : public PipelineTest {
 protected:
@@ -232,6 +267,44 @@ TEST_F(PipelineBatchesTest, AKillBetweenSendAndAnswerLosesNothingAndARestartRese
     Launch();
     const auto again = SentIds(kUserEvents, afterAnswers);
     for (const auto& id : ids) EXPECT_EQ(std::count(again.begin(), again.end(), id), 0) << id;
+}
+
+// A batch goes out only once its group is on disk: while the store's writer is held at its first
+// write, the batch is counted and waiting but no request leaves; released, it goes out, and a kill
+// at that moment finds it kept with the attempt it was sent as and every record.
+TEST_F(PipelineBatchesTest, ABatchGoesOutOnlyOnceItIsOnDisk) {
+    Launch();
+    const size_t before = backend_.Batches(kUserEvents).size();
+    WriterGate gate;
+    test_support::Guarded<std::string> atSend;  // written on the server's thread
+    backend_.OnPublishReceived([&](const std::string& topic) {
+        if (topic == kUserEvents && atSend.Get().empty()) atSend.Set(SnapshotDisk());
+    });
+
+    // An ad revenue event is sent at once: the pass runs within these pumps, with no time moving.
+    hub_->SendAdEvent("ad_revenue", "max", 0.02, "USD", "net", "unit", "end_panel");
+    for (int i = 0; i < 5; ++i) time_.Pump();
+    const auto kept = store_->GetObject<std::vector<std::string>>(std::string("BatchManager_batches_") +
+                                                                  zr::ZurorororizAdRevenueController::SUFFIX);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(store_->GetStringFromFile(kept[0]).find("\"attempts\":1}"), std::string::npos);
+    EXPECT_FALSE(zr::InFlightRequests::Any());
+    EXPECT_EQ(backend_.Batches(kUserEvents).size(), before);
+
+    gate.Open();
+    SettleUntil([&] { return backend_.Batches(kUserEvents).size() == before + 1 && !atSend.Get().empty(); }, 5);
+    backend_.OnPublishReceived(nullptr);
+
+    RestartAll([&] { RestoreDisk(atSend.Get()); });
+    const auto restored = store_->GetObject<std::vector<std::string>>(std::string("BatchManager_batches_") +
+                                                                      zr::ZurorororizAdRevenueController::SUFFIX);
+    ASSERT_EQ(restored, kept);
+    const std::string text = store_->GetStringFromFile(kept[0]);
+    EXPECT_NE(text.find("\"attempts\":1}"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ad_revenue\""), std::string::npos) << text;
+    // The text is the one the typed writer gives for the whole batch.
+    using Stored = DataCacheLocalNS::Cache<BatchProcessor::Batch<zr::AnalyticsEvent>>;
+    EXPECT_EQ(rt::JsonUtility::ToJson(rt::JsonUtility::FromJson<Stored>(text)), text);
 }
 
 // An event is kept once the store's group that holds it is on disk (no flush, no timer needed).

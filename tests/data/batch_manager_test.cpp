@@ -138,6 +138,42 @@ TEST_F(BatchManagerTest, StoredBatchHasItsEntriesIdAndAttempts) {
     EXPECT_EQ(StoredIds(), std::vector<std::string>{id});
 }
 
+// Entries are appended to the stored text and attempts patched into it: the text stays the one the
+// store writes for the whole batch, through added entries, passes and a restart.
+TEST_F(BatchManagerTest, StoredTextIsTheWholeBatchAsTheStoreWritesIt) {
+    const std::vector<std::string> entries = {"plain", "quo\"te", "back\\slash", "new\nline", "\xc3\xbcn\xc3\xaf", "\x01", "", "</end>"};
+    struct Expected {
+        std::vector<std::string> items;
+        int attempts = 0;
+    };
+    std::vector<std::pair<std::string, Expected>> batches;  // oldest first
+    const auto expectStored = [&](const std::string& when) {
+        ASSERT_EQ(StoredIds().size(), batches.size()) << when;
+        for (const auto& [id, e] : batches)
+            EXPECT_EQ(store->GetStringFromFile(id),
+                      rt::JsonUtility::ToJson(Quorim::DataCacheLocalNS::Cache<Batch<std::string>>(
+                          Batch<std::string>(e.items, e.attempts, id))))
+                << when;
+    };
+    Make();  // 3 entries per batch
+    for (const std::string& entry : entries) {
+        const std::string id = manager->AddToBatch(entry);
+        if (batches.empty() || batches.back().first != id) batches.push_back({id, {}});
+        batches.back().second.items.push_back(entry);
+        expectStored("after adding " + entry);
+    }
+    ASSERT_EQ(batches.size(), 3u);
+    answer = [](const auto&) { return BATCH_RESPONSE::RETRY; };
+    FlushNow();
+    for (auto& b : batches) b.second.attempts = 1;
+    expectStored("after a pass");
+    Restart();  // read back from the store, then written with the next attempt
+    FlushNow();
+    for (auto& b : batches) b.second.attempts = 2;
+    expectStored("after a restart and a pass");
+    EXPECT_EQ(Take().size(), 6u);
+}
+
 TEST_F(BatchManagerTest, FlushVisitsNewestFirstAndFollowsTheAnswers) {
     options = BatchOptions::WithTimeLimitOnly(10, "test", 100, 0);  // one entry per batch
     Make();

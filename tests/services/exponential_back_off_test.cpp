@@ -244,6 +244,10 @@ TEST_F(BackOffTest, AsyncAttemptsTimeOutAsRetryable) {
         {"time-outs use up the repetitions", {500, 500}, {R::SUCCEEDED, R::SUCCEEDED}, 2, {0, 300}, false},
         {"retryable answer", {10, 10}, {R::FAILED_RETRYABLE, R::SUCCEEDED}, -1, {0, 110}, true},
         {"definite answer", {10}, {R::FAILED_DEFINITE}, -1, {0}, false},
+        // Answers given at once (no wait inside the attempt) follow the same waits.
+        {"answers at once", {0, 0, 0}, {R::FAILED_RETRYABLE, R::FAILED_RETRYABLE, R::SUCCEEDED}, -1, {0, 100, 300}, true},
+        {"at once, then a time-out", {0, 500, 0}, {R::FAILED_RETRYABLE, R::SUCCEEDED, R::FAILED_DEFINITE}, -1,
+         {0, 100, 500}, false},  // wait 100, timeout 200 + wait 200
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
