@@ -5,9 +5,11 @@
 // Static shapes (colliders without a body) are kept, sorted, until one of them may have changed:
 // a collider or body came or went, a transform above a static collider changed (transforms
 // report it) or a static collider's own inputs differ (compared whenever body shapes are
-// refreshed); body shapes are refreshed each step and frame as before.
+// refreshed); body shapes are refreshed each step and frame as before. Ray casts find the static
+// shapes through a grid of cells along the same axis (made with the sorted snapshot); the step's
+// queries walk the sorted order, which fixes the order contacts are resolved in.
 // Main thread only.
-#include <map>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -63,7 +65,19 @@ private:
         Vector3 point;
     };
     using PairKey = std::pair<long long, long long>;
-    using PairMap = std::map<PairKey, Pair>;
+    struct KeyedPair {
+        PairKey key;
+        Pair pair;
+    };
+    // Pairs of one step, sorted by key once the step has found them all (the order events go out in).
+    using PairMap = std::vector<KeyedPair>;
+    // What a query needs of a static entry, packed together in sorted order.
+    struct Slot {
+        Vector3 min, max;
+        uint32_t layerBit;  // 0 for a layer outside 0..31
+        int entry;
+        int firstCell;  // the grid cell of min
+    };
 
     explicit PhysicsScene(World* w) : world_(w) {}
     bool Empty() const { return colliders_.empty() && bodies_.empty(); }
@@ -82,17 +96,25 @@ private:
     // Calls f, in sorted order then body by body, on each entry whose bounds overlap the box and
     // whose layer is in the mask.
     template <class F> void Query(Vector3 min, Vector3 max, F&& f, int layerMask = ~0) const;
+    // Calls f on each entry a ray's box could touch (as Query, in no fixed order).
+    template <class F> void QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask) const;
+    template <class F> void QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask) const;
+    void BuildCells();
+    int CellOf(float v) const;
     // Velocity (forces, gravity, drag), teleports and rotation; the position moves in Move.
     void Integrate(Rigidbody& b, float dt);
     // Moves a dynamic body by its velocity in sub-steps of at most half its smallest radius (so it
     // cannot pass through a collider thicker than that), resolving contacts after each.
     void Move(int bodyIndex, float dt, PairMap& contacts);
     // Pushes the body's shapes out of what they penetrate; returns the displacement.
-    Vector3 ResolveContacts(int bodyIndex, PairMap& contacts);
+    // Pairs from contacts[bodyPairs] on are this body's.
+    Vector3 ResolveContacts(int bodyIndex, PairMap& contacts, size_t bodyPairs);
     void FindTriggers(int bodyIndex, PairMap& triggers);
     void RefreshBody(int bodyIndex);
-    void Dispatch(const PairMap& before, const PairMap& now, bool trigger);
     static void Forget(PairMap& pairs, const Collider* c);
+    // The pair of key among pairs[from..], or null.
+    static Pair* FindPair(PairMap& pairs, size_t from, const PairKey& key);
+    static bool HasPair(const PairMap& sorted, const PairKey& key);
 
     World* world_;
     int callbackId_ = 0;
@@ -102,7 +124,15 @@ private:
     std::vector<std::vector<int>> bodyEntries_;  // per body: its entries
     std::vector<int> sorted_;      // static entries by shape.min along axis_
     std::vector<float> sortedMin_;  // their shape.min along axis_, in the same order
+    std::vector<Slot> slots_;       // and their bounds, in the same order
     std::vector<int> bodyShapes_;  // entries on bodies (few; tested one by one)
+    uint32_t bodyLayers_ = 0;      // the layers of those entries, as bits
+    // The grid: cell k covers [cellLo_ + k * cellSize_, + cellSize_) along axis_ (the first and
+    // last cells reach on to either side); cellStart_[k]..cellStart_[k + 1] index cellSlots_.
+    float cellLo_ = 0, cellSize_ = 1;
+    int cellCount_ = 0;
+    std::vector<int> cellStart_;
+    std::vector<int> cellSlots_;
     int axis_ = 2;
     float maxExtent_ = 0;  // largest entry size along axis_
     bool stale_ = true;
@@ -115,6 +145,7 @@ private:
     long long steps_ = 0;
     PairMap contacts_;
     PairMap triggers_;
+    PairMap contactsNow_, triggersNow_;  // the step's own, kept to reuse the memory
     struct Found {
         int entry;
         RaycastHit hit;
