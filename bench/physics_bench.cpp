@@ -68,13 +68,22 @@ void BuildTrack() {
     }
 }
 
-void RunSteps(benchmark::State& state, bool castRays) {
+// A world on a virtual clock holding the track.
+struct TrackWorld {
     rt::VirtualClock clock;
-    rt::ScopedClock scoped(clock);
-    rt::MainQueue().BindToCurrentThread();
+    rt::ScopedClock scoped{clock};
     LogCapture log;
     World world;
-    BuildTrack();
+    TrackWorld() {
+        rt::MainQueue().BindToCurrentThread();
+        BuildTrack();
+    }
+};
+
+void RunSteps(benchmark::State& state, bool castRays) {
+    TrackWorld track;
+    rt::VirtualClock& clock = track.clock;
+    World& world = track.world;
     for (Runner* r : world.FindObjectsOfType<Runner>()) r->castRays = castRays;
     for (int i = 0; i < 10; ++i) {  // Start phase and settling
         clock.Advance(kStep);
@@ -100,12 +109,9 @@ BENCHMARK(BM_PhysicsStep_11Bodies_500Static_77Rays);
 // The runners' seven rays from points along the track: through the scene, then as a pass over
 // every static shape (nearest hit, ties to the first), batch by batch.
 void BM_Raycast_500Static_BesideEveryShapePass(benchmark::State& state) {
-    rt::VirtualClock clock;
-    rt::ScopedClock scoped(clock);
-    rt::MainQueue().BindToCurrentThread();
-    LogCapture log;
-    World world;
-    BuildTrack();
+    TrackWorld track;
+    rt::VirtualClock& clock = track.clock;
+    World& world = track.world;
     clock.Advance(kStep);
     world.Step();
     std::vector<detail::WorldShape> shapes;
