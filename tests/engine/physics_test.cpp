@@ -375,6 +375,39 @@ TEST_F(PhysicsTest, KeptStaticShapesFollowEveryChange) {
     }
 }
 
+// A body moved or turned through its own setters is found where it now is by the next ray of
+// the same frame; the other bodies stay where they were.
+TEST_F(PhysicsTest, RaysFollowBodiesMovedThroughTheirSetters) {
+    const struct {
+        const char* name;
+        std::function<void(Rigidbody* moved)> change;
+        float movedDistance;  // along the ray to the moved body's capsule
+    } cases[] = {
+        {"unchanged", [](Rigidbody*) {}, 4.5f},
+        {"moved", [](Rigidbody* b) { b->set_position({0, 1, 3}); }, 2.5f},
+        {"moved twice", [](Rigidbody* b) { b->set_position({0, 1, 3}); b->set_position({0, 1, 7}); }, 6.5f},
+        {"turned along the ray", [](Rigidbody* b) { b->set_rotation(Quaternion::Euler(90, 0, 0)); }, 4.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* moved = Ball({0, 1, 5}, {}, false, true);  // a capsule 2 high, radius 0.5
+        moved->isKinematic = true;
+        Rigidbody* other = Ball({3, 1, 5}, {}, false);
+        other->isKinematic = true;
+        Steps(2);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({3, 1, 0}, Vector3::forward(), hit));  // the shapes are made
+        c.change(moved);
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit));
+        EXPECT_EQ(hit.rigidbody(), moved);
+        EXPECT_NEAR(hit.distance, c.movedDistance, 1e-4f);
+        ASSERT_TRUE(Physics::Raycast({3, 1, 0}, Vector3::forward(), hit));
+        EXPECT_EQ(hit.rigidbody(), other);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+        for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
+    }
+}
+
 // Random scenes, seeded: every ray finds the same nearest hit and the same ordered list of hits as
 // a plain pass over every collider's shape (enable order breaks ties).
 TEST_F(PhysicsTest, RaysFindWhatAPassOverEveryShapeFinds) {

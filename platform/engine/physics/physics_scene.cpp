@@ -184,6 +184,26 @@ void PhysicsScene::CountStatic(Collider* c, bool counted) {
 
 void PhysicsScene::EnsureSnapshot() {
     if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Refresh();
+    else if (!movedBodies_.empty()) RefreshMovedBodies();
+}
+
+void PhysicsScene::BodyMoved(const Rigidbody* b) {
+    if (stale_) return;  // the whole snapshot is refreshed anyway
+    const auto it = std::find(bodies_.begin(), bodies_.end(), b);
+    if (it == bodies_.end()) {
+        stale_ = true;
+        return;
+    }
+    const int index = static_cast<int>(it - bodies_.begin());
+    if (std::find(movedBodies_.begin(), movedBodies_.end(), index) == movedBodies_.end()) movedBodies_.push_back(index);
+}
+
+void PhysicsScene::RefreshMovedBodies() {
+    for (int b : movedBodies_)
+        for (int i : bodyEntries_[static_cast<size_t>(b)]) entries_[i] = MakeEntry(static_cast<size_t>(i));
+    movedBodies_.clear();
+    bodyLayers_ = 0;
+    for (int i : bodyShapes_) bodyLayers_ |= LayerBit(entries_[i].layer);
 }
 
 void PhysicsScene::Refresh(bool bodyShapes) {
@@ -195,6 +215,7 @@ void PhysicsScene::Refresh(bool bodyShapes) {
     if (staticsChanged_ || StaticInputsChanged()) RebuildAll();
     else RefreshBodyEntries(bodyShapes);
     stale_ = false;
+    movedBodies_.clear();
     builtFrame_ = world_->time().frameCount;
     builtStep_ = steps_;
 }
@@ -273,17 +294,13 @@ void PhysicsScene::RebuildAll() {
         for (int k = 0; k < 3; ++k) spread[k] = Comp(hi, k) - Comp(lo, k);
     }
     axis_ = spread[2] >= spread[0] && spread[2] >= spread[1] ? 2 : (spread[0] >= spread[1] ? 0 : 1);
-    maxExtent_ = 0;
-    for (int i : sorted_) maxExtent_ = std::max(maxExtent_, Comp(entries_[i].shape.max, axis_) - Comp(entries_[i].shape.min, axis_));
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int x, int y) {
         return Comp(entries_[x].shape.min, axis_) < Comp(entries_[y].shape.min, axis_);
     });
-    sortedMin_.clear();
     slots_.clear();
     for (int i : sorted_) {
         const Entry& e = entries_[i];
-        sortedMin_.push_back(Comp(e.shape.min, axis_));
-        slots_.push_back(Slot{e.shape.min, e.shape.max, LayerBit(e.layer), i, 0});
+        slots_.push_back(Slot{e.shape.min, e.shape.max, LayerBit(e.layer), i, 0, static_cast<int>(slots_.size())});
     }
     bodyLayers_ = 0;
     for (int i : bodyShapes_) bodyLayers_ |= LayerBit(entries_[i].layer);
@@ -306,7 +323,7 @@ void PhysicsScene::BuildCells() {
         cellCount_ = 0;
         return;
     }
-    float lo = sortedMin_.front(), hi = lo;
+    float lo = Comp(slots_.front().min, axis_), hi = lo;
     for (const Slot& s : slots_) hi = std::max(hi, Comp(s.max, axis_));
     const float spread = hi - lo;
     const int wanted = std::clamp(static_cast<int>(slots_.size()), 1, kMaxCells);
@@ -326,40 +343,45 @@ void PhysicsScene::BuildCells() {
     std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (size_t i = 0; i < slots_.size(); ++i)
         for (int k = slots_[i].firstCell, last = CellOf(Comp(slots_[i].max, axis_)); k <= last; ++k)
-            cellSlots_[fill[k]++] = static_cast<int>(i);
+            cellSlots_[fill[k]++] = slots_[i];
 }
 
-template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask) const {
-    const float lo = Comp(min, axis_) - maxExtent_, hi = Comp(max, axis_);
-    // The static shapes' lower ends along the axis, in sorted order.
-    const auto first = std::lower_bound(sortedMin_.begin(), sortedMin_.end(), lo);
-    const uint32_t mask = static_cast<uint32_t>(layerMask);
-    for (auto k = static_cast<std::size_t>(first - sortedMin_.begin()); k < slots_.size() && sortedMin_[k] <= hi; ++k) {
-        const Slot& s = slots_[k];
-        if ((s.layerBit & mask) && BoundsOverlap(s.min, s.max, min, max)) f(s.entry);
-    }
-    QueryBodies(min, max, f, layerMask);
+template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask, bool solidOnly) const {
+    // The static shapes in sorted order (a slot's index is its place in it), then the bodies'.
+    picked_.clear();
+    ForEachCellSlot(min, max, layerMask, [&](int slot) { picked_.push_back(slot); });
+    std::sort(picked_.begin(), picked_.end());
+    for (int slot : picked_) f(slots_[slot].entry);
+    QueryBodies(min, max, f, layerMask, solidOnly);
 }
 
-template <class F> void PhysicsScene::QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask) const {
+template <class F>
+void PhysicsScene::QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, bool solidOnly) const {
     if (!(static_cast<uint32_t>(layerMask) & bodyLayers_)) return;
-    for (int i : bodyShapes_)
-        if (PhysicsSettings::InMask(layerMask, entries_[i].layer) && BoundsOverlap(entries_[i].shape, min, max)) f(i);
+    for (int i : bodyShapes_) {
+        const Entry& e = entries_[i];
+        if (solidOnly && (e.dynamic || e.trigger)) continue;
+        if (PhysicsSettings::InMask(layerMask, e.layer) && BoundsOverlap(e.shape, min, max)) f(i);
+    }
+}
+
+template <class F> void PhysicsScene::ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, F&& f) const {
+    if (cellCount_ == 0) return;
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    const int first = CellOf(Comp(min, axis_)), last = CellOf(Comp(max, axis_));
+    for (int k = first; k <= last; ++k)
+        for (int j = cellStart_[k]; j < cellStart_[k + 1]; ++j) {
+            const Slot& s = cellSlots_[j];
+            if (!(s.layerBit & mask)) continue;
+            // A slot in several of these cells is taken in the first of them only.
+            if (s.firstCell != k && !(k == first && s.firstCell < first)) continue;
+            if (BoundsOverlap(s.min, s.max, min, max)) f(s.index);
+        }
 }
 
 template <class F> void PhysicsScene::QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask) const {
-    const uint32_t mask = static_cast<uint32_t>(layerMask);
-    if (cellCount_ > 0) {
-        const int first = CellOf(Comp(min, axis_)), last = CellOf(Comp(max, axis_));
-        for (int k = first; k <= last; ++k)
-            for (int j = cellStart_[k]; j < cellStart_[k + 1]; ++j) {
-                const Slot& s = slots_[cellSlots_[j]];
-                // A slot in several of these cells is taken in the first of them only.
-                if (s.firstCell != k && !(k == first && s.firstCell < first)) continue;
-                if ((s.layerBit & mask) && BoundsOverlap(s.min, s.max, min, max)) f(s.entry);
-            }
-    }
-    QueryBodies(min, max, f, layerMask);
+    ForEachCellSlot(min, max, layerMask, [&](int slot) { f(slots_[slot].entry); });
+    QueryBodies(min, max, f, layerMask, false);
 }
 
 bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
@@ -473,7 +495,7 @@ Vector3 PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts, size_t b
                 float vn = Vector3::Dot(body.velocity, n);
                 if (vn < 0) body.velocity = FreezePosition(body.velocity - n * vn, body.constraints);
                 pushed = true;
-            });
+            }, ~0, true);
         }
         if (!pushed) break;
     }

@@ -1,13 +1,14 @@
 #pragma once
 // The physics of one world: its enabled colliders and bodies, a snapshot of their world shapes
-// sorted along one axis (sort-and-sweep) for queries, the step, and the contact and trigger pairs
-// between steps. Created when a world's first collider or body is enabled, removed with its last.
-// Static shapes (colliders without a body) are kept, sorted, until one of them may have changed:
-// a collider or body came or went, a transform above a static collider changed (transforms
-// report it) or a static collider's own inputs differ (compared whenever body shapes are
-// refreshed); body shapes are refreshed each step and frame as before. Ray casts find the static
-// shapes through a grid of cells along the same axis (made with the sorted snapshot); the step's
-// queries walk the sorted order, which fixes the order contacts are resolved in.
+// for queries, the step, and the contact and trigger pairs between steps. Created when a world's
+// first collider or body is enabled, removed with its last.
+// Static shapes (colliders without a body) are kept, sorted along the axis they spread most over,
+// and filed in a grid of cells along it, until one of them may have changed: a collider or body
+// came or went, a transform above a static collider changed (transforms report it) or a static
+// collider's own inputs differ (compared whenever body shapes are refreshed). Body shapes are
+// refreshed each step and frame, and a body's own when it is moved through its setters. Queries
+// find static shapes through the cells; the step's take them in sorted order, which fixes the
+// order contacts are resolved in, and ray casts in any order (their answer does not depend on it).
 // Main thread only.
 #include <cstdint>
 #include <utility>
@@ -36,6 +37,9 @@ public:
     void Remove(Rigidbody* b);
     // Queries rebuild the snapshot first; with the structure, each collider's body is found again.
     void MarkStale() { stale_ = true; }
+    // Body b was moved or turned through its own setters: its shapes are made again before the
+    // next query (the rest of the snapshot is as fresh as it was).
+    void BodyMoved(const Rigidbody* b);
     void Invalidate() { stale_ = structureChanged_ = true; }
     // A transform above a static collider changed; `reparented` when it moved in the hierarchy
     // (its colliders may belong to another body now).
@@ -77,6 +81,7 @@ private:
         uint32_t layerBit;  // 0 for a layer outside 0..31
         int entry;
         int firstCell;  // the grid cell of min
+        int index;      // its place in sorted order
     };
 
     explicit PhysicsScene(World* w) : world_(w) {}
@@ -90,15 +95,17 @@ private:
     void FindBodies();
     void RebuildAll();
     void RefreshBodyEntries(bool shapes);
+    void RefreshMovedBodies();
     bool StaticInputsChanged() const;
     Entry MakeEntry(size_t colliderIndex) const;
     static void CountStatic(Collider* c, bool counted);
     // Calls f, in sorted order then body by body, on each entry whose bounds overlap the box and
-    // whose layer is in the mask.
-    template <class F> void Query(Vector3 min, Vector3 max, F&& f, int layerMask = ~0) const;
+    // whose layer is in the mask; with `solidOnly`, no triggers or dynamic bodies among the bodies'.
+    template <class F> void Query(Vector3 min, Vector3 max, F&& f, int layerMask = ~0, bool solidOnly = false) const;
     // Calls f on each entry a ray's box could touch (as Query, in no fixed order).
+    template <class F> void ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, F&& f) const;
     template <class F> void QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask) const;
-    template <class F> void QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask) const;
+    template <class F> void QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, bool solidOnly) const;
     void BuildCells();
     int CellOf(float v) const;
     // Velocity (forces, gravity, drag), teleports and rotation; the position moves in Move.
@@ -123,8 +130,9 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::vector<int>> bodyEntries_;  // per body: its entries
     std::vector<int> sorted_;      // static entries by shape.min along axis_
-    std::vector<float> sortedMin_;  // their shape.min along axis_, in the same order
     std::vector<Slot> slots_;       // and their bounds, in the same order
+    mutable std::vector<int> picked_;  // a query's slots, kept to reuse the memory
+    std::vector<int> movedBodies_;     // bodies whose shapes are made again before the next query
     std::vector<int> bodyShapes_;  // entries on bodies (few; tested one by one)
     uint32_t bodyLayers_ = 0;      // the layers of those entries, as bits
     // The grid: cell k covers [cellLo_ + k * cellSize_, + cellSize_) along axis_ (the first and
@@ -132,9 +140,8 @@ private:
     float cellLo_ = 0, cellSize_ = 1;
     int cellCount_ = 0;
     std::vector<int> cellStart_;
-    std::vector<int> cellSlots_;
+    std::vector<Slot> cellSlots_;  // copies, so a cell is read in one pass
     int axis_ = 2;
-    float maxExtent_ = 0;  // largest entry size along axis_
     bool stale_ = true;
     bool structureChanged_ = true;  // colliders or bodies came or went: find each collider's body again
     bool staticsChanged_ = true;    // a static shape may differ from its entry
