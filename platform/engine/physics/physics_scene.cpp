@@ -300,7 +300,7 @@ void PhysicsScene::RebuildAll() {
     slots_.clear();
     for (int i : sorted_) {
         const Entry& e = entries_[i];
-        slots_.push_back(Slot{e.shape.min, e.shape.max, LayerBit(e.layer), i, 0, static_cast<int>(slots_.size())});
+        slots_.push_back(Slot{e.shape.min, e.shape.max, LayerBit(e.layer), i, 0, static_cast<int>(slots_.size()), e.trigger});
     }
     bodyLayers_ = 0;
     for (int i : bodyShapes_) bodyLayers_ |= LayerBit(entries_[i].layer);
@@ -346,42 +346,43 @@ void PhysicsScene::BuildCells() {
             cellSlots_[fill[k]++] = slots_[i];
 }
 
-template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask, bool solidOnly) const {
+template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
     // The static shapes in sorted order (a slot's index is its place in it), then the bodies'.
     picked_.clear();
-    ForEachCellSlot(min, max, layerMask, [&](int slot) { picked_.push_back(slot); });
+    ForEachCellSlot(min, max, layerMask, only, [&](int slot) { picked_.push_back(slot); });
     std::sort(picked_.begin(), picked_.end());
     for (int slot : picked_) f(slots_[slot].entry);
-    QueryBodies(min, max, f, layerMask, solidOnly);
+    QueryBodies(min, max, f, layerMask, only);
 }
 
 template <class F>
-void PhysicsScene::QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, bool solidOnly) const {
+void PhysicsScene::QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
     if (!(static_cast<uint32_t>(layerMask) & bodyLayers_)) return;
     for (int i : bodyShapes_) {
         const Entry& e = entries_[i];
-        if (solidOnly && (e.dynamic || e.trigger)) continue;
+        if ((only == Only::Solid && (e.dynamic || e.trigger)) || (only == Only::Triggers && !e.trigger)) continue;
         if (PhysicsSettings::InMask(layerMask, e.layer) && BoundsOverlap(e.shape, min, max)) f(i);
     }
 }
 
-template <class F> void PhysicsScene::ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, F&& f) const {
+template <class F>
+void PhysicsScene::ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, Only only, F&& f) const {
     if (cellCount_ == 0) return;
     const uint32_t mask = static_cast<uint32_t>(layerMask);
     const int first = CellOf(Comp(min, axis_)), last = CellOf(Comp(max, axis_));
     for (int k = first; k <= last; ++k)
         for (int j = cellStart_[k]; j < cellStart_[k + 1]; ++j) {
             const Slot& s = cellSlots_[j];
-            if (!(s.layerBit & mask)) continue;
+            if (!(s.layerBit & mask) || (only != Only::All && s.trigger != (only == Only::Triggers))) continue;
             // A slot in several of these cells is taken in the first of them only.
             if (s.firstCell != k && !(k == first && s.firstCell < first)) continue;
             if (BoundsOverlap(s.min, s.max, min, max)) f(s.index);
         }
 }
 
-template <class F> void PhysicsScene::QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask) const {
-    ForEachCellSlot(min, max, layerMask, [&](int slot) { f(slots_[slot].entry); });
-    QueryBodies(min, max, f, layerMask, false);
+template <class F> void PhysicsScene::QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
+    ForEachCellSlot(min, max, layerMask, only, [&](int slot) { f(slots_[slot].entry); });
+    QueryBodies(min, max, f, layerMask, only);
 }
 
 bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
@@ -411,7 +412,7 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int l
             bestEntry = i;
             best = RaycastHit{origin + dir * d, n, d, e.collider};
         }
-    }, layerMask);
+    }, layerMask, Only::All);
     if (bestEntry < 0) return false;
     if (nearest) *nearest = best;
     if (all) {
@@ -495,7 +496,7 @@ Vector3 PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts, size_t b
                 float vn = Vector3::Dot(body.velocity, n);
                 if (vn < 0) body.velocity = FreezePosition(body.velocity - n * vn, body.constraints);
                 pushed = true;
-            }, ~0, true);
+            }, ~0, Only::Solid);
         }
         if (!pushed) break;
     }
@@ -506,7 +507,8 @@ void PhysicsScene::FindTriggers(int bodyIndex, PairMap& triggers) {
     const size_t bodyPairs = triggers.size();  // a pair is found from one body only
     for (int ei : bodyEntries_[bodyIndex]) {
         const Entry& e = entries_[ei];
-        Query(e.shape.min, e.shape.max, [&](int oi) {
+        // The pairs go into a table sorted by key, so the order shapes come in does not matter.
+        QueryCells(e.shape.min, e.shape.max, [&](int oi) {
             const Entry& o = entries_[oi];
             // A pair of two bodies is found from the body listed first.
             if (o.body == bodyIndex || (o.body >= 0 && o.body < bodyIndex) || (!e.trigger && !o.trigger)) return;
@@ -516,7 +518,7 @@ void PhysicsScene::FindTriggers(int bodyIndex, PairMap& triggers) {
             const PairKey key = ide < ido ? PairKey{ide, ido} : PairKey{ido, ide};
             if (Pair* known = FindPair(triggers, bodyPairs, key)) *known = p;
             else triggers.push_back({key, p});
-        });
+        }, ~0, e.trigger ? Only::All : Only::Triggers);
     }
 }
 

@@ -82,7 +82,11 @@ private:
         int entry;
         int firstCell;  // the grid cell of min
         int index;      // its place in sorted order
+        bool trigger;
     };
+    // Which entries a query may skip: none, triggers and dynamic bodies' (the step's contacts),
+    // or all but triggers (pairs of a solid shape).
+    enum class Only { All, Solid, Triggers };
 
     explicit PhysicsScene(World* w) : world_(w) {}
     bool Empty() const { return colliders_.empty() && bodies_.empty(); }
@@ -99,13 +103,14 @@ private:
     bool StaticInputsChanged() const;
     Entry MakeEntry(size_t colliderIndex) const;
     static void CountStatic(Collider* c, bool counted);
-    // Calls f, in sorted order then body by body, on each entry whose bounds overlap the box and
-    // whose layer is in the mask; with `solidOnly`, no triggers or dynamic bodies among the bodies'.
-    template <class F> void Query(Vector3 min, Vector3 max, F&& f, int layerMask = ~0, bool solidOnly = false) const;
-    // Calls f on each entry a ray's box could touch (as Query, in no fixed order).
-    template <class F> void ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, F&& f) const;
-    template <class F> void QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask) const;
-    template <class F> void QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, bool solidOnly) const;
+    // Calls f, in sorted order then body by body, on each entry whose bounds overlap the box,
+    // whose layer is in the mask and that `only` keeps.
+    template <class F> void Query(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const;
+    // As Query, in no fixed order (for callers whose answer does not depend on it).
+    template <class F> void QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const;
+    // Calls f on the index of each static slot the box overlaps, each once, in no fixed order.
+    template <class F> void ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, Only only, F&& f) const;
+    template <class F> void QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const;
     void BuildCells();
     int CellOf(float v) const;
     // Velocity (forces, gravity, drag), teleports and rotation; the position moves in Move.
