@@ -2,11 +2,13 @@
 // track of 500 static boxes (floor tiles and side walls), driven by a virtual clock. The second
 // case adds the runners' seven short ray casts per step. Figures are set beside the 20 ms budget
 // of a fixed step. The ray case times the scene's casts beside a pass over every shape (the
-// anchor), interleaved in one loop, and gives the ratio.
+// anchor), interleaved in one loop, and gives the ratio. The "LongRails" cases add a dozen rails
+// 80 long beside the track, as a race's long sections are.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/debug_log.h"
@@ -47,7 +49,13 @@ public:
     }
 };
 
-void BuildTrack() {
+void BuildTrack(bool rails) {
+    for (int r = 0; rails && r < 12; ++r) {
+        GameObject* rail = GameObject::Create("Rail" + std::to_string(r));
+        rail->set_layer(9);
+        rail->transform()->set_position({r % 2 ? 6.0f : -6.0f, 1, 40.0f + r * 80.0f});
+        rail->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 80};
+    }
     for (int i = 0; i < kTiles; ++i) {
         GameObject* tile = GameObject::Create("Tile" + std::to_string(i));
         tile->set_layer(8);
@@ -74,14 +82,14 @@ struct TrackWorld {
     rt::ScopedClock scoped{clock};
     LogCapture log;
     World world;
-    TrackWorld() {
+    explicit TrackWorld(bool rails) {
         rt::MainQueue().BindToCurrentThread();
-        BuildTrack();
+        BuildTrack(rails);
     }
 };
 
-void RunSteps(benchmark::State& state, bool castRays) {
-    TrackWorld track;
+void RunSteps(benchmark::State& state, bool castRays, bool rails = false) {
+    TrackWorld track(rails);
     rt::VirtualClock& clock = track.clock;
     World& world = track.world;
     for (Runner* r : world.FindObjectsOfType<Runner>()) r->castRays = castRays;
@@ -104,18 +112,21 @@ void RunSteps(benchmark::State& state, bool castRays) {
 void BM_PhysicsStep_11Bodies_500Static(benchmark::State& state) { RunSteps(state, false); }
 void BM_PhysicsStep_11Bodies_500Static_77Rays(benchmark::State& state) { RunSteps(state, true); }
 BENCHMARK(BM_PhysicsStep_11Bodies_500Static);
+void BM_PhysicsStep_11Bodies_500Static_LongRails_77Rays(benchmark::State& state) { RunSteps(state, true, true); }
 BENCHMARK(BM_PhysicsStep_11Bodies_500Static_77Rays);
+BENCHMARK(BM_PhysicsStep_11Bodies_500Static_LongRails_77Rays);
 
 // The runners' seven rays from points along the track: through the scene, then as a pass over
 // every static shape (nearest hit, ties to the first), batch by batch.
-void BM_Raycast_500Static_BesideEveryShapePass(benchmark::State& state) {
-    TrackWorld track;
+void RunRays(benchmark::State& state, bool rails) {
+    TrackWorld track(rails);
     rt::VirtualClock& clock = track.clock;
     World& world = track.world;
     clock.Advance(kStep);
     world.Step();
-    std::vector<detail::WorldShape> shapes;
-    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) shapes.push_back(box->ComputeWorldShape());
+    std::vector<std::pair<int, detail::WorldShape>> shapes;  // layer, shape
+    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>())
+        shapes.emplace_back(box->gameObject()->layer(), box->ComputeWorldShape());
     const Vector3 dirs[] = {{0, 0, 1}, {0, -1, 1}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 1, 0}};
     const float lengths[] = {6.5f, 1, 1, 1, 0.65f, 5.7f, 2};
     constexpr int kPoints = 64;
@@ -134,8 +145,8 @@ void BM_Raycast_500Static_BesideEveryShapePass(benchmark::State& state) {
                 const Vector3 d = Vector3::Normalize(dirs[i]);
                 float best = Mathf::Infinity, dist;
                 Vector3 n;
-                for (const detail::WorldShape& s : shapes)
-                    if (detail::RayShape(s, origin(p), d, lengths[i], dist, n) && dist < best) best = dist;
+                for (const auto& [layer, s] : shapes)
+                    if (layer == 8 && detail::RayShape(s, origin(p), d, lengths[i], dist, n) && dist < best) best = dist;
                 hits += best < Mathf::Infinity;
             }
         auto t2 = Clock::now();
@@ -150,7 +161,10 @@ void BM_Raycast_500Static_BesideEveryShapePass(benchmark::State& state) {
     state.counters["every_shape_ns_per_ray"] = anchorNs;
     state.counters["ours_over_anchor"] = oursNs / anchorNs;
 }
+void BM_Raycast_500Static_BesideEveryShapePass(benchmark::State& state) { RunRays(state, false); }
+void BM_Raycast_500Static_LongRails_BesideEveryShapePass(benchmark::State& state) { RunRays(state, true); }
 BENCHMARK(BM_Raycast_500Static_BesideEveryShapePass);
+BENCHMARK(BM_Raycast_500Static_LongRails_BesideEveryShapePass);
 
 }  // namespace
 
