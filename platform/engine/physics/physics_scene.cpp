@@ -323,12 +323,17 @@ void PhysicsScene::BuildCells() {
         cellCount_ = 0;
         return;
     }
-    float lo = Comp(slots_.front().min, axis_), hi = lo;
-    for (const Slot& s : slots_) hi = std::max(hi, Comp(s.max, axis_));
+    float lo = Comp(slots_.front().min, axis_), hi = lo, extents = 0;
+    for (const Slot& s : slots_) {
+        hi = std::max(hi, Comp(s.max, axis_));
+        extents += Comp(s.max, axis_) - Comp(s.min, axis_);
+    }
     const float spread = hi - lo;
-    const int wanted = std::clamp(static_cast<int>(slots_.size()), 1, kMaxCells);
+    const float n = static_cast<float>(std::clamp(static_cast<int>(slots_.size()), 1, kMaxCells));
     cellLo_ = lo;
-    cellSize_ = std::max(kMinCell, spread / static_cast<float>(wanted));
+    // Cells large enough that long, overlapping shapes fill a few times as many places as there
+    // are shapes, not their square.
+    cellSize_ = std::max({kMinCell, spread / n, extents / (4 * n)});
     if (!std::isfinite(cellSize_)) cellSize_ = Mathf::Infinity;
     const float cells = spread / cellSize_;
     cellCount_ = std::isfinite(cells) ? std::clamp(static_cast<int>(cells) + 1, 1, kMaxCells) : 1;
