@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -370,6 +371,134 @@ TEST_F(PhysicsTest, KeptStaticShapesFollowEveryChange) {
         Steps(1);  // and after a step
         ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, kInf, 1 << kWall));
         EXPECT_EQ(hit.collider->name(), c.hit);
+        for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
+    }
+}
+
+// A body moved or turned through its own setters is found where it now is by the next ray of
+// the same frame; the other bodies stay where they were.
+TEST_F(PhysicsTest, RaysFollowBodiesMovedThroughTheirSetters) {
+    const struct {
+        const char* name;
+        std::function<void(Rigidbody* moved)> change;
+        float movedDistance;  // along the ray to the moved body's capsule
+    } cases[] = {
+        {"unchanged", [](Rigidbody*) {}, 4.5f},
+        {"moved", [](Rigidbody* b) { b->set_position({0, 1, 3}); }, 2.5f},
+        {"moved twice", [](Rigidbody* b) { b->set_position({0, 1, 3}); b->set_position({0, 1, 7}); }, 6.5f},
+        {"turned along the ray", [](Rigidbody* b) { b->set_rotation(Quaternion::Euler(90, 0, 0)); }, 4.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* moved = Ball({0, 1, 5}, {}, false, true);  // a capsule 2 high, radius 0.5
+        moved->isKinematic = true;
+        Rigidbody* other = Ball({3, 1, 5}, {}, false);
+        other->isKinematic = true;
+        Steps(2);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({3, 1, 0}, Vector3::forward(), hit));  // the shapes are made
+        c.change(moved);
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit));
+        EXPECT_EQ(hit.rigidbody(), moved);
+        EXPECT_NEAR(hit.distance, c.movedDistance, 1e-4f);
+        ASSERT_TRUE(Physics::Raycast({3, 1, 0}, Vector3::forward(), hit));
+        EXPECT_EQ(hit.rigidbody(), other);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+        for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
+    }
+}
+
+// Random scenes, seeded: every ray finds the same nearest hit and the same ordered list of hits as
+// a plain pass over every collider's shape (enable order breaks ties).
+TEST_F(PhysicsTest, RaysFindWhatAPassOverEveryShapeFinds) {
+    const struct {
+        const char* name;
+        unsigned seed;
+        int shapes;
+        float length;      // the scene spreads this far along z
+        float longShapes;  // share of shapes far longer than the rest
+        bool hitTriggers;
+    } cases[] = {
+        {"empty", 1, 0, 10, 0, true},
+        {"one shape", 2, 1, 1, 0, true},
+        {"short track", 3, 30, 60, 0.1f, true},
+        {"long track with long floors", 4, 120, 600, 0.2f, true},
+        {"crowded, triggers ignored", 5, 200, 20, 0.05f, false},
+        {"all long", 6, 40, 300, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Physics::set_queriesHitTriggers(c.hitTriggers);
+        std::mt19937 rng(c.seed);
+        auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        std::vector<Collider*> colliders;  // enable order
+        for (int i = 0; i < c.shapes; ++i) {
+            GameObject* g = GameObject::Create("Shape" + std::to_string(i));
+            g->set_layer(static_cast<int>(rng() % 4) + 8);
+            g->transform()->set_position({uniform(-5, 5), uniform(-2, 4), uniform(0, c.length)});
+            g->transform()->set_localEulerAngles({uniform(0, 40), uniform(0, 360), 0});
+            const bool isLong = uniform(0, 1) < c.longShapes;
+            Collider* collider = nullptr;
+            switch (rng() % 3) {
+            case 0: {
+                auto* box = g->AddComponent<BoxCollider>();
+                box->size = {uniform(0.2f, 3), uniform(0.2f, 3), isLong ? uniform(40, 80) : uniform(0.2f, 4)};
+                collider = box;
+                break;
+            }
+            case 1: {
+                auto* sphere = g->AddComponent<SphereCollider>();
+                sphere->radius = uniform(0.1f, 2);
+                collider = sphere;
+                break;
+            }
+            default: {
+                auto* capsule = g->AddComponent<CapsuleCollider>();
+                capsule->radius = uniform(0.1f, 1);
+                capsule->height = isLong ? uniform(20, 60) : uniform(0.5f, 4);
+                capsule->direction = static_cast<int>(rng() % 3);
+                collider = capsule;
+                break;
+            }
+            }
+            collider->isTrigger = rng() % 5 == 0;
+            if (rng() % 6 == 0) g->AddComponent<Rigidbody>()->isKinematic = rng() % 2 == 0;
+            colliders.push_back(collider);
+        }
+        Steps(2);  // bodies settle a little; the kept shapes are built
+        for (int ray = 0; ray < 300; ++ray) {
+            const Vector3 origin{uniform(-8, 8), uniform(-3, 6), uniform(-5, c.length + 5)};
+            const Vector3 direction = Vector3::Normalize({uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)});
+            const float maxDistance = ray % 10 == 0 ? kInf : uniform(0.5f, ray % 3 == 0 ? 100.0f : 8.0f);
+            const int mask = ray % 4 == 0 ? kAll : static_cast<int>((rng() % 15 + 1) << 8);
+            std::vector<std::pair<float, Collider*>> expected;
+            const Vector3 unit = Vector3::Normalize(direction);  // as the cast normalizes it
+            for (Collider* collider : colliders) {
+                if (!collider->isActiveAndEnabled() || (collider->isTrigger && !c.hitTriggers) ||
+                    !((mask >> collider->gameObject()->layer()) & 1))
+                    continue;
+                float d;
+                Vector3 n;
+                if (detail::RayShape(collider->ComputeWorldShape(), origin, unit, std::min(maxDistance, 1e30f), d, n))
+                    expected.emplace_back(d, collider);
+            }
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const auto& x, const auto& y) { return x.first < y.first; });
+            SCOPED_TRACE("ray " + std::to_string(ray));
+            RaycastHit hit;
+            const bool found = Physics::Raycast(origin, direction, hit, maxDistance, mask);
+            ASSERT_EQ(found, !expected.empty());
+            if (found) {
+                EXPECT_EQ(hit.collider, expected.front().second);
+                EXPECT_EQ(hit.distance, expected.front().first);
+            }
+            const std::vector<RaycastHit> all = Physics::RaycastAll(origin, direction, maxDistance, mask);
+            ASSERT_EQ(all.size(), expected.size());
+            for (size_t k = 0; k < all.size(); ++k) {
+                EXPECT_EQ(all[k].collider, expected[k].second);
+                EXPECT_EQ(all[k].distance, expected[k].first);
+            }
+        }
         for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
     }
 }

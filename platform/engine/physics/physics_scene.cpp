@@ -38,10 +38,17 @@ LastFound& Last() {
 
 float Comp(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
-bool BoundsOverlap(const WorldShape& s, Vector3 min, Vector3 max) {
-    return s.min.x <= max.x && s.max.x >= min.x && s.min.y <= max.y && s.max.y >= min.y && s.min.z <= max.z &&
-           s.max.z >= min.z;
+bool BoundsOverlap(Vector3 smin, Vector3 smax, Vector3 min, Vector3 max) {
+    return smin.x <= max.x && smax.x >= min.x && smin.y <= max.y && smax.y >= min.y && smin.z <= max.z &&
+           smax.z >= min.z;
 }
+bool BoundsOverlap(const WorldShape& s, Vector3 min, Vector3 max) { return BoundsOverlap(s.min, s.max, min, max); }
+
+uint32_t LayerBit(int layer) { return PhysicsSettings::ValidLayer(layer) ? 1u << layer : 0u; }
+
+// Cells of the ray-cast grid: about one per static shape, none smaller than this.
+constexpr float kMinCell = 0.5f;
+constexpr int kMaxCells = 4096;
 
 Vector3 FreezePosition(Vector3 v, RigidbodyConstraints c) {
     if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) v.x = 0;
@@ -154,7 +161,19 @@ void PhysicsScene::Remove(Rigidbody* b) {
 }
 
 void PhysicsScene::Forget(PairMap& pairs, const Collider* c) {
-    std::erase_if(pairs, [&](const auto& kv) { return kv.second.a == c || kv.second.b == c; });
+    std::erase_if(pairs, [&](const KeyedPair& kp) { return kp.pair.a == c || kp.pair.b == c; });
+}
+
+PhysicsScene::Pair* PhysicsScene::FindPair(PairMap& pairs, size_t from, const PairKey& key) {
+    for (size_t i = from; i < pairs.size(); ++i)
+        if (pairs[i].key == key) return &pairs[i].pair;
+    return nullptr;
+}
+
+bool PhysicsScene::HasPair(const PairMap& sorted, const PairKey& key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const KeyedPair& kp, const PairKey& k) { return kp.key < k; });
+    return it != sorted.end() && it->key == key;
 }
 
 void PhysicsScene::CountStatic(Collider* c, bool counted) {
@@ -165,6 +184,26 @@ void PhysicsScene::CountStatic(Collider* c, bool counted) {
 
 void PhysicsScene::EnsureSnapshot() {
     if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Refresh();
+    else if (!movedBodies_.empty()) RefreshMovedBodies();
+}
+
+void PhysicsScene::BodyMoved(const Rigidbody* b) {
+    if (stale_) return;  // the whole snapshot is refreshed anyway
+    const auto it = std::find(bodies_.begin(), bodies_.end(), b);
+    if (it == bodies_.end()) {
+        stale_ = true;
+        return;
+    }
+    const int index = static_cast<int>(it - bodies_.begin());
+    if (std::find(movedBodies_.begin(), movedBodies_.end(), index) == movedBodies_.end()) movedBodies_.push_back(index);
+}
+
+void PhysicsScene::RefreshMovedBodies() {
+    for (int b : movedBodies_)
+        for (int i : bodyEntries_[static_cast<size_t>(b)]) entries_[i] = MakeEntry(static_cast<size_t>(i));
+    movedBodies_.clear();
+    bodyLayers_ = 0;
+    for (int i : bodyShapes_) bodyLayers_ |= LayerBit(entries_[i].layer);
 }
 
 void PhysicsScene::Refresh(bool bodyShapes) {
@@ -176,6 +215,7 @@ void PhysicsScene::Refresh(bool bodyShapes) {
     if (staticsChanged_ || StaticInputsChanged()) RebuildAll();
     else RefreshBodyEntries(bodyShapes);
     stale_ = false;
+    movedBodies_.clear();
     builtFrame_ = world_->time().frameCount;
     builtStep_ = steps_;
 }
@@ -210,16 +250,18 @@ bool PhysicsScene::StaticInputsChanged() const {
 
 void PhysicsScene::RefreshBodyEntries(bool shapes) {
     // The structure is unchanged, so entries keep their places: collider i is entry i.
+    bodyLayers_ = 0;
     for (int i : bodyShapes_) {
         if (shapes) {
             entries_[i] = MakeEntry(static_cast<size_t>(i));
-            continue;
+        } else {
+            Entry& e = entries_[i];
+            Collider* c = colliders_[static_cast<size_t>(i)];
+            e.layer = c->gameObject()->layer();
+            e.trigger = c->isTrigger;
+            e.dynamic = !bodies_[e.body]->isKinematic;
         }
-        Entry& e = entries_[i];
-        Collider* c = colliders_[static_cast<size_t>(i)];
-        e.layer = c->gameObject()->layer();
-        e.trigger = c->isTrigger;
-        e.dynamic = !bodies_[e.body]->isKinematic;
+        bodyLayers_ |= LayerBit(entries_[i].layer);
     }
 }
 
@@ -252,26 +294,100 @@ void PhysicsScene::RebuildAll() {
         for (int k = 0; k < 3; ++k) spread[k] = Comp(hi, k) - Comp(lo, k);
     }
     axis_ = spread[2] >= spread[0] && spread[2] >= spread[1] ? 2 : (spread[0] >= spread[1] ? 0 : 1);
-    maxExtent_ = 0;
-    for (int i : sorted_) maxExtent_ = std::max(maxExtent_, Comp(entries_[i].shape.max, axis_) - Comp(entries_[i].shape.min, axis_));
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int x, int y) {
         return Comp(entries_[x].shape.min, axis_) < Comp(entries_[y].shape.min, axis_);
     });
-    sortedMin_.clear();
-    for (int i : sorted_) sortedMin_.push_back(Comp(entries_[i].shape.min, axis_));
+    slots_.clear();
+    for (int i : sorted_) {
+        const Entry& e = entries_[i];
+        slots_.push_back(Slot{e.shape.min, e.shape.max, LayerBit(e.layer), i, 0, static_cast<int>(slots_.size()), e.trigger});
+    }
+    bodyLayers_ = 0;
+    for (int i : bodyShapes_) bodyLayers_ |= LayerBit(entries_[i].layer);
+    BuildCells();
     staticsChanged_ = false;
 }
 
-template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask) const {
-    const float lo = Comp(min, axis_) - maxExtent_, hi = Comp(max, axis_);
-    // The static shapes' lower ends along the axis, in sorted order.
-    const auto first = std::lower_bound(sortedMin_.begin(), sortedMin_.end(), lo);
-    for (auto k = static_cast<std::size_t>(first - sortedMin_.begin()); k < sorted_.size() && sortedMin_[k] <= hi; ++k) {
-        const Entry& e = entries_[sorted_[k]];
-        if (PhysicsSettings::InMask(layerMask, e.layer) && BoundsOverlap(e.shape, min, max)) f(sorted_[k]);
+int PhysicsScene::CellOf(float v) const {
+    // Clamped in floating point first, so huge, infinite and NaN ends stay in range.
+    const float f = (v - cellLo_) / cellSize_;
+    if (!(f >= 0)) return 0;
+    if (f >= static_cast<float>(cellCount_ - 1)) return cellCount_ - 1;
+    return static_cast<int>(f);
+}
+
+void PhysicsScene::BuildCells() {
+    cellStart_.clear();
+    cellSlots_.clear();
+    if (slots_.empty()) {
+        cellCount_ = 0;
+        return;
     }
-    for (int i : bodyShapes_)
-        if (PhysicsSettings::InMask(layerMask, entries_[i].layer) && BoundsOverlap(entries_[i].shape, min, max)) f(i);
+    float lo = Comp(slots_.front().min, axis_), hi = lo, extents = 0;
+    for (const Slot& s : slots_) {
+        hi = std::max(hi, Comp(s.max, axis_));
+        extents += Comp(s.max, axis_) - Comp(s.min, axis_);
+    }
+    const float spread = hi - lo;
+    const float n = static_cast<float>(std::clamp(static_cast<int>(slots_.size()), 1, kMaxCells));
+    cellLo_ = lo;
+    // Cells large enough that long, overlapping shapes fill a few times as many places as there
+    // are shapes, not their square.
+    cellSize_ = std::max({kMinCell, spread / n, extents / (4 * n)});
+    if (!std::isfinite(cellSize_)) cellSize_ = Mathf::Infinity;
+    const float cells = spread / cellSize_;
+    cellCount_ = std::isfinite(cells) ? std::clamp(static_cast<int>(cells) + 1, 1, kMaxCells) : 1;
+    // Counting pass, then each slot goes into every cell its bounds cover.
+    cellStart_.assign(static_cast<size_t>(cellCount_) + 1, 0);
+    for (Slot& s : slots_) {
+        s.firstCell = CellOf(Comp(s.min, axis_));
+        for (int k = s.firstCell, last = CellOf(Comp(s.max, axis_)); k <= last; ++k) ++cellStart_[k + 1];
+    }
+    for (int k = 0; k < cellCount_; ++k) cellStart_[k + 1] += cellStart_[k];
+    cellSlots_.resize(static_cast<size_t>(cellStart_[cellCount_]));
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < slots_.size(); ++i)
+        for (int k = slots_[i].firstCell, last = CellOf(Comp(slots_[i].max, axis_)); k <= last; ++k)
+            cellSlots_[fill[k]++] = slots_[i];
+}
+
+template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
+    // The static shapes in sorted order (a slot's index is its place in it), then the bodies'.
+    picked_.clear();
+    ForEachCellSlot(min, max, layerMask, only, [&](int slot) { picked_.push_back(slot); });
+    std::sort(picked_.begin(), picked_.end());
+    for (int slot : picked_) f(slots_[slot].entry);
+    QueryBodies(min, max, f, layerMask, only);
+}
+
+template <class F>
+void PhysicsScene::QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
+    if (!(static_cast<uint32_t>(layerMask) & bodyLayers_)) return;
+    for (int i : bodyShapes_) {
+        const Entry& e = entries_[i];
+        if ((only == Only::Solid && (e.dynamic || e.trigger)) || (only == Only::Triggers && !e.trigger)) continue;
+        if (PhysicsSettings::InMask(layerMask, e.layer) && BoundsOverlap(e.shape, min, max)) f(i);
+    }
+}
+
+template <class F>
+void PhysicsScene::ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, Only only, F&& f) const {
+    if (cellCount_ == 0) return;
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    const int first = CellOf(Comp(min, axis_)), last = CellOf(Comp(max, axis_));
+    for (int k = first; k <= last; ++k)
+        for (int j = cellStart_[k]; j < cellStart_[k + 1]; ++j) {
+            const Slot& s = cellSlots_[j];
+            if (!(s.layerBit & mask) || (only != Only::All && s.trigger != (only == Only::Triggers))) continue;
+            // A slot in several of these cells is taken in the first of them only.
+            if (s.firstCell != k && !(k == first && s.firstCell < first)) continue;
+            if (BoundsOverlap(s.min, s.max, min, max)) f(s.index);
+        }
+}
+
+template <class F> void PhysicsScene::QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
+    ForEachCellSlot(min, max, layerMask, only, [&](int slot) { f(slots_[slot].entry); });
+    QueryBodies(min, max, f, layerMask, only);
 }
 
 bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, RaycastHit* nearest,
@@ -289,7 +405,8 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int l
     int bestEntry = -1;
     RaycastHit best;
     if (all) found_.clear();
-    Query(min, max, [&](int i) {
+    // The nearest hit and the sorted list are the same whatever order the shapes come in.
+    QueryCells(min, max, [&](int i) {
         const Entry& e = entries_[i];
         if (e.trigger && !hitTriggers) return;
         float d;
@@ -300,7 +417,7 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int l
             bestEntry = i;
             best = RaycastHit{origin + dir * d, n, d, e.collider};
         }
-    }, layerMask);
+    }, layerMask, Only::All);
     if (bestEntry < 0) return false;
     if (nearest) *nearest = best;
     if (all) {
@@ -341,11 +458,12 @@ void PhysicsScene::Move(int bodyIndex, float dt, PairMap& contacts) {
     if (radius > 1e-4f && radius < Mathf::Infinity && travel > 0.5f * radius)
         steps = static_cast<int>(std::min(16.0f, std::ceil(travel / (0.5f * radius))));
     const float part = dt / static_cast<float>(steps);
+    const size_t bodyPairs = contacts.size();
     Vector3 moved;
     for (int s = 0; s < steps; ++s) {
         Vector3 d = FreezePosition(body.velocity * part, body.constraints);
         for (int i : bodyEntries_[bodyIndex]) entries_[i].shape.Translate(d);
-        moved = moved + d + ResolveContacts(bodyIndex, contacts);
+        moved = moved + d + ResolveContacts(bodyIndex, contacts, bodyPairs);
     }
     if (moved.SqrMagnitude() > 0) body.transform()->set_position(body.transform()->position() + moved);
 }
@@ -354,7 +472,7 @@ void PhysicsScene::RefreshBody(int bodyIndex) {
     for (int i : bodyEntries_[bodyIndex]) entries_[i].shape = entries_[i].collider->ComputeWorldShape();
 }
 
-Vector3 PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts) {
+Vector3 PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts, size_t bodyPairs) {
     Rigidbody& body = *bodies_[bodyIndex];
     Vector3 moved;
     const Vector3 margin{kContactOffset, kContactOffset, kContactOffset};
@@ -372,8 +490,10 @@ Vector3 PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts) {
                 if (!RoundContact(e.shape, o.shape, kContactOffset, n, depth, point)) return;
                 long long ide = e.collider->GetInstanceID(), ido = o.collider->GetInstanceID();
                 PairKey key = ide < ido ? PairKey{ide, ido} : PairKey{ido, ide};
-                if (!contacts.count(key))
-                    contacts[key] = ide < ido ? Pair{e.collider, o.collider, n, point} : Pair{o.collider, e.collider, -n, point};
+                // Each pair is found while its dynamic body moves, so only this body's pairs are searched.
+                if (!FindPair(contacts, bodyPairs, key))
+                    contacts.push_back({key, ide < ido ? Pair{e.collider, o.collider, n, point}
+                                                       : Pair{o.collider, e.collider, -n, point}});
                 if (depth <= 0) return;
                 Vector3 d = FreezePosition(n * depth, body.constraints);
                 for (int own : bodyEntries_[bodyIndex]) entries_[own].shape.Translate(d);
@@ -381,7 +501,7 @@ Vector3 PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts) {
                 float vn = Vector3::Dot(body.velocity, n);
                 if (vn < 0) body.velocity = FreezePosition(body.velocity - n * vn, body.constraints);
                 pushed = true;
-            });
+            }, ~0, Only::Solid);
         }
         if (!pushed) break;
     }
@@ -389,17 +509,21 @@ Vector3 PhysicsScene::ResolveContacts(int bodyIndex, PairMap& contacts) {
 }
 
 void PhysicsScene::FindTriggers(int bodyIndex, PairMap& triggers) {
+    const size_t bodyPairs = triggers.size();  // a pair is found from one body only
     for (int ei : bodyEntries_[bodyIndex]) {
         const Entry& e = entries_[ei];
-        Query(e.shape.min, e.shape.max, [&](int oi) {
+        // The pairs go into a table sorted by key, so the order shapes come in does not matter.
+        QueryCells(e.shape.min, e.shape.max, [&](int oi) {
             const Entry& o = entries_[oi];
             // A pair of two bodies is found from the body listed first.
             if (o.body == bodyIndex || (o.body >= 0 && o.body < bodyIndex) || (!e.trigger && !o.trigger)) return;
             if (!PhysicsSettings::LayersCollide(e.layer, o.layer) || !Overlap(e.shape, o.shape)) return;
             long long ide = e.collider->GetInstanceID(), ido = o.collider->GetInstanceID();
             Pair p = ide < ido ? Pair{e.collider, o.collider, {}, {}} : Pair{o.collider, e.collider, {}, {}};
-            triggers[ide < ido ? PairKey{ide, ido} : PairKey{ido, ide}] = p;
-        });
+            const PairKey key = ide < ido ? PairKey{ide, ido} : PairKey{ido, ide};
+            if (Pair* known = FindPair(triggers, bodyPairs, key)) *known = p;
+            else triggers.push_back({key, p});
+        }, ~0, e.trigger ? Only::All : Only::Triggers);
     }
 }
 
@@ -409,29 +533,35 @@ void PhysicsScene::Step(float dt) {
     Refresh(false);  // body shapes are made after the bodies move
     for (Rigidbody* b : bodies_) Integrate(*b, dt);
     for (size_t i = 0; i < bodies_.size(); ++i) RefreshBody(static_cast<int>(i));
-    PairMap contacts, triggers;
+    PairMap& contacts = contactsNow_;
+    PairMap& triggers = triggersNow_;
+    contacts.clear();
+    triggers.clear();
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (!bodies_[i]->isKinematic) Move(static_cast<int>(i), dt, contacts);
     for (size_t i = 0; i < bodies_.size(); ++i) FindTriggers(static_cast<int>(i), triggers);
+    const auto byKey = [](const KeyedPair& x, const KeyedPair& y) { return x.key < y.key; };
+    std::sort(contacts.begin(), contacts.end(), byKey);
+    std::sort(triggers.begin(), triggers.end(), byKey);
 
     std::vector<Event> events;
     for (auto& [key, p] : contacts)
-        if (!contacts_.count(key)) {
+        if (!HasPair(contacts_, key)) {
             events.push_back({EventKind::CollisionEnter, p.a, p.b, p.normal, p.point});
             events.push_back({EventKind::CollisionEnter, p.b, p.a, -p.normal, p.point});
         }
     for (auto& [key, p] : triggers_)
-        if (!triggers.count(key)) {
+        if (!HasPair(triggers, key)) {
             events.push_back({EventKind::TriggerExit, p.a, p.b, {}, {}});
             events.push_back({EventKind::TriggerExit, p.b, p.a, {}, {}});
         }
     for (auto& [key, p] : triggers)
-        if (!triggers_.count(key)) {
+        if (!HasPair(triggers_, key)) {
             events.push_back({EventKind::TriggerEnter, p.a, p.b, {}, {}});
             events.push_back({EventKind::TriggerEnter, p.b, p.a, {}, {}});
         }
-    contacts_ = std::move(contacts);
-    triggers_ = std::move(triggers);
+    contacts_.swap(contacts);
+    triggers_.swap(triggers);
     // Objects moved by the step's callbacks are seen by the next query's rebuild.
     stale_ = true;
     for (const Event& e : events) Deliver(e);

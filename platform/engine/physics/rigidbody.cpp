@@ -11,14 +11,14 @@ Vector3 Rigidbody::position() const { return transform()->position(); }
 
 void Rigidbody::set_position(Vector3 p) {
     transform()->set_position(p);
-    if (auto* scene = detail::PhysicsScene::Of(gameObject()->world(), false)) scene->MarkStale();
+    if (auto* scene = detail::PhysicsScene::Of(gameObject()->world(), false)) scene->BodyMoved(this);
 }
 
 Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 
 void Rigidbody::set_rotation(Quaternion q) {
     transform()->set_rotation(q);
-    if (auto* scene = detail::PhysicsScene::Of(gameObject()->world(), false)) scene->MarkStale();
+    if (auto* scene = detail::PhysicsScene::Of(gameObject()->world(), false)) scene->BodyMoved(this);
 }
 
 void Rigidbody::MovePosition(Vector3 p) {

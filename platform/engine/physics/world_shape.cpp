@@ -229,9 +229,11 @@ bool RayShape(const WorldShape& s, Vector3 origin, Vector3 dir, float maxDistanc
 bool RoundContact(const WorldShape& round, const WorldShape& other, float margin, Vector3& normal, float& depth,
                   Vector3& point) {
     if (other.kind == WorldShape::Kind::Box) {
-        // The segment point nearest the box, found by alternating projections (both sets are convex).
+        // The segment point nearest the box, found by alternating projections (both sets are convex);
+        // a sphere's segment is one point, which every projection returns.
         Vector3 p = ClosestOnSegment(round.a, round.b, other.center);
-        for (int i = 0; i < 4; ++i) p = ClosestOnSegment(round.a, round.b, other.ClosestPointOnBox(p));
+        if (!(round.a == round.b))
+            for (int i = 0; i < 4; ++i) p = ClosestOnSegment(round.a, round.b, other.ClosestPointOnBox(p));
         return SphereBox(p, round.radius, other, margin, normal, depth, point);
     }
     Vector3 c1, c2;
