@@ -127,19 +127,36 @@ struct Scratch {
     }
 };
 
-// Where a run of quoted text from `at` may end: a position at or before the first '"', '\\', '\r'
-// or '\n', found sixteen characters at a time where the processor allows (texts are mostly long
-// runs without escapes); the caller's scan goes on from there.
-std::size_t QuotedRunEnd(std::string_view text, std::size_t at) {
+// Where a run of token text from `at` may end: a position at or before the first character that
+// stops it (the table decides; inside quotes '"', '\\', '\r', '\n'; outside those and the
+// structural characters and blanks), found sixteen characters at a time where the processor allows
+// (texts are mostly long runs without escapes, numbers runs of digits); the caller's scan goes on
+// from there. Outside quotes the check is a superset ('|' and the control characters stop it too),
+// which the caller's scan passes over.
+template <bool Quoted> std::size_t RunEnd(std::string_view text, std::size_t at) {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     while (at + 16 <= text.size()) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        __m128i hits;
+        if constexpr (Quoted) {
+            hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
+                                _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
+                                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+        } else {
+            // Blanks and line breaks are at or below ' '; '[' '{' and ']' '}' and '\\' '|' differ
+            // by the one bit 0x20.
+            const __m128i blank = _mm_set1_epi8(' ');
+            const __m128i folded = _mm_or_si128(chunk, _mm_set1_epi8(0x20));
+            hits = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(chunk, blank), blank), _mm_cmpeq_epi8(chunk, quote)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(',')),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8(':'))),
+                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                                       _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
+                                          _mm_cmpeq_epi8(folded, _mm_set1_epi8('|')))));
+        }
         const int mask = _mm_movemask_epi8(hits);
         if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         at += 16;
@@ -173,7 +190,7 @@ public:
             const char c = text[i];
             const auto& stops = m_InQuotes ? kStopInside : kStopOutside;
             if (!stops[static_cast<unsigned char>(c)]) {
-                std::size_t end = m_InQuotes ? QuotedRunEnd(text, i + 1) : i + 1;
+                std::size_t end = m_InQuotes ? RunEnd<true>(text, i + 1) : RunEnd<false>(text, i + 1);
                 while (end < n && !stops[static_cast<unsigned char>(text[end])]) ++end;
                 m_Token.append(text.data() + i, end - i);
                 i = end - 1;
@@ -284,7 +301,9 @@ private:
             }
         } else if (!m_Name.empty() && !emptyText) {
             if (open) {
-                m_Pending.emplace_back(std::move(m_Name), std::move(node));
+                // A copy: the name's buffer stays with the parser (moving it would hand a builder's
+                // capacity to a short name and leave the builder to grow again).
+                m_Pending.emplace_back(m_Name, std::move(node));
                 m_Name.clear();
             } else {
                 detail::ParsedTree::Put(*m_Object, m_Name, std::move(node));

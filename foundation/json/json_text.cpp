@@ -240,6 +240,19 @@ bool TryParseDouble(std::string_view text, double& out) {
     // Fast path for the plain forms the writer produces: digits with an optional minus sign,
     // fraction and exponent, read exactly as the general reader would.
     if (!text.empty() && (IsDigit(text.front()) || (text.size() > 1 && text.front() == '-' && IsDigit(text[1])))) {
+        // Integers of up to 15 digits (most numbers: ids, counts, timestamps) are exact in a
+        // double, so summing their digits gives what the general reader would.
+        const bool negative = text.front() == '-';
+        const std::size_t digits = text.size() - (negative ? 1 : 0);
+        if (digits <= 15) {
+            std::int64_t whole = 0;
+            std::size_t i = negative ? 1 : 0;
+            while (i < text.size() && IsDigit(text[i])) whole = whole * 10 + (text[i++] - '0');
+            if (i == text.size()) {
+                out = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+                return true;
+            }
+        }
         double value = 0;
         auto res = std::from_chars(text.data(), text.data() + text.size(), value);
         if (res.ec == std::errc() && res.ptr == text.data() + text.size()) {

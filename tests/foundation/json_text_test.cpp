@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -324,6 +325,60 @@ TEST(JsonParser, EscapesAndBreaksAtEveryPlaceOfLongTexts) {
                 ASSERT_EQ(node->Get(0)->Value(), before + out + after) << size << " " << at << " " << in;
             }
         }
+    }
+}
+
+// Unquoted runs are scanned many characters at a time too: a blank or line break at any place of a
+// token around those widths is dropped, a backslash takes the next character with it, a comma
+// ends the token, and characters that only look like stops ('|', controls) stay in it.
+TEST(JsonParser, StopsAtEveryPlaceOfLongUnquotedTokens) {
+    for (std::size_t size = 2; size <= 40; ++size) {
+        for (std::size_t at = 1; at + 1 < size; ++at) {
+            const std::string before(at, '1');
+            const std::string after(size - at - 1, '2');
+            struct Case {
+                char stop;
+                std::vector<std::string> values;
+            };
+            const Case cases[] = {
+                {' ', {before + after}},    {'\t', {before + after}},        {'\n', {before + after}},
+                {'\r', {before + after}},   {'\\', {before + after.substr(1)}}, {',', {before, after}},
+                {'|', {before + '|' + after}}, {'\x01', {before + '\x01' + after}},
+            };
+            for (const auto& c : cases) {
+                auto node = JSONNode::Parse("[" + before + c.stop + after + "]");
+                ASSERT_TRUE(node);
+                std::vector<std::string> values;
+                for (const auto& item : node->Children()) {
+                    values.push_back((item->IsNumber() ? "#" : "") + item->Value());
+                }
+                std::vector<std::string> expected = c.values;
+                if (expected.back().empty()) expected.pop_back();  // a comma at the end adds nothing
+                for (auto& value : expected) {
+                    // Digits alone read as a number; compare them as the double they give.
+                    if (value.find_first_not_of("12") == std::string::npos && !value.empty())
+                        value = "#" + JSONNumber(std::strtod(value.c_str(), nullptr)).Value();
+                }
+                ASSERT_EQ(values, expected) << size << " " << at << " " << static_cast<int>(c.stop);
+            }
+        }
+    }
+}
+
+// Numbers read exactly as the general reader reads them, on either side of the digits a double
+// holds exactly, with signs and leading zeros.
+TEST(JsonParser, NumbersReadLikeTheGeneralReader) {
+    const char* texts[] = {"0",       "-0",       "007",       "-007",          "5",
+                           "999999999999999",     "-999999999999999",          "1000000000000000",
+                           "9007199254740993",    "-9007199254740993",         "12345678901234567890123",
+                           "123456789012345.5",   "0.1",       "-2.5e-3",       "1700000000000"};
+    for (const char* text : texts) {
+        auto node = JSONNode::Parse(std::string("[") + text + "]");
+        ASSERT_TRUE(node && node->Get(0)->IsNumber()) << text;
+        const double read = node->Get(0)->AsDouble();
+        const double expected = std::strtod(text, nullptr);
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
     }
 }
 
