@@ -203,11 +203,42 @@ const char* PlainRunEnd(const char* p, const char* end) {
     return p;
 }
 
+// Whether any of the eight characters may need an escape: below 0x20, '"' or '\\' (the usual
+// tests for a byte below a bound, exact for whether there is one).
+bool MayNeedEscape(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto below = [](std::uint64_t x, std::uint64_t bound) { return (x - kOnes * bound) & ~x & kHighs; };
+    return (below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1)) != 0;
+}
+
 }  // namespace
 
 char* WriteEscaped(char* out, std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
+    // Most names and many values are short and need no escape: such a text is checked as two
+    // words that may overlap and copied as they are, with no loop and no call.
+    const std::size_t size = text.size();
+    if (size >= 8 && size <= 16) {
+        std::uint64_t first, last;
+        std::memcpy(&first, p, 8);
+        std::memcpy(&last, end - 8, 8);
+        if (!MayNeedEscape(first) && !MayNeedEscape(last)) {
+            std::memcpy(out, &first, 8);
+            std::memcpy(out + size - 8, &last, 8);
+            return out + size;
+        }
+    } else if (size >= 4 && size < 8) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, end - 4, 4);
+        if (!MayNeedEscape(first | static_cast<std::uint64_t>(last) << 32)) {
+            std::memcpy(out, &first, 4);
+            std::memcpy(out + size - 4, &last, 4);
+            return out + size;
+        }
+    }
     while (p != end) {
         const char* const run = PlainRunEnd(p, end);
         std::memcpy(out, p, static_cast<std::size_t>(run - p));

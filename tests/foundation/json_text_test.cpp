@@ -135,6 +135,30 @@ TEST(JsonWriter, OtherNodeKindsInsideATree) {
     EXPECT_EQ(object->ToString(), R"({"list":[{"k":[1,"x"]},2],"after":"y"})");
 }
 
+// The compact writer starts in a small buffer of its own and moves to a larger one as the text
+// grows: documents on either side of that step, with a node of another kind before, across and
+// after it, give the text each node writes of itself.
+TEST(JsonWriter, CompactTextOfEverySizeAcrossItsBuffers) {
+    for (const std::size_t before : {0, 900, 1000, 1010, 1020, 1030, 3000}) {
+        for (const bool other : {false, true}) {
+            auto object = std::make_shared<JSONObject>();
+            object->Add("pad", JSONNode::From(std::string(before, 'p')));
+            if (other) {
+                auto backed = std::make_shared<JSONObjectClass>();
+                backed->Init(JSONNode::Parse(R"({"k":[1,"x \"q\""]})"));
+                object->Add("backed", backed);
+            }
+            auto list = std::make_shared<JSONArray>();
+            for (int i = 0; i < 40; ++i) list->Add(JSONNode::From(i % 2 ? 0.1 * i : i * 1e15));
+            object->Add("list", list);
+            object->Add("tail", JSONNode::From("t\n"));
+            std::string expected;
+            object->WriteToStringBuilder(expected, 0, 0, JSON_TEXTMODE::Compact);
+            ASSERT_EQ(object->ToString(), expected) << before << " " << other;
+        }
+    }
+}
+
 TEST(JsonWriter, NumberText) {
     struct Case {
         double value;
