@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -160,6 +161,18 @@ std::size_t Utf8Lead(unsigned char c, unsigned char& low, unsigned char& high) {
     return 0;
 }
 
+// Whether the eight characters at `p` are all ASCII to be copied as they are: none below 0x20 or
+// from 0x80 on, no quote, no backslash (the usual tests for a byte below a bound, exact for
+// whether there is one).
+bool PlainAscii(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const auto below = [](std::uint64_t x, std::uint64_t bound) { return (x - kOnes * bound) & ~x & kHighs; };
+    return ((word & kHighs) | below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1)) == 0;
+}
+
 // A text as a JSON string, quotes included: quote and backslash escaped, \b \f \n \r \t by their
 // letters, the other control characters as \u00xx (lower-case hex), everything else as it is. Bytes
 // that are not UTF-8 become U+FFFD: a malformed sequence gives one, and the byte that broke it is
@@ -178,6 +191,9 @@ void AppendQuoted(std::string& out, std::string_view text) {
     const std::size_t n = text.size();
     std::size_t run = 0, i = 0;
     while (i < n) {
+        // Runs of plain ASCII (most text) are passed eight characters at a time.
+        while (i + 8 <= n && PlainAscii(text.data() + i)) i += 8;
+        if (i == n) break;
         const auto c = static_cast<unsigned char>(text[i]);
         const std::uint8_t kind = kClass[c];
         if (kind == 0) {
@@ -244,10 +260,43 @@ template <class N> void AppendShortest(std::string& out, N value) {
     }
 }
 
+// The text being written: the thread's kept buffer, whose memory stays from one write to the
+// next (a large text then grows no buffer step by step), or a buffer of its own for a write made
+// while another is under way on the thread (from a serialization callback).
+class OutputBuffer {
+public:
+    OutputBuffer() : out_(Kept().inUse ? own_ : Kept().text) {
+        if (&out_ == &Kept().text) Kept().inUse = true;
+    }
+    ~OutputBuffer() {
+        if (&out_ != &Kept().text) return;
+        // What a very large text needed is not kept.
+        constexpr std::size_t kKeep = std::size_t{1} << 22;
+        if (out_.capacity() > kKeep) std::string().swap(out_);
+        out_.clear();
+        Kept().inUse = false;
+    }
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+    std::string& operator*() { return out_; }
+
+private:
+    struct Slot {
+        std::string text;
+        bool inUse = false;
+    };
+    static Slot& Kept() {
+        thread_local Slot slot;
+        return slot;
+    }
+    std::string own_;
+    std::string& out_;
+};
+
 class Writer {
 public:
     explicit Writer(bool pretty) : pretty_(pretty) {}
-    std::string Take() { return std::move(out_); }
+    std::string Take() { return out_; }
 
     void Object(const TypeInfo& type, const void* instance) {
         void* self = const_cast<void*>(instance);
@@ -376,7 +425,8 @@ private:
         out_ += ']';
     }
 
-    std::string out_;
+    OutputBuffer buffer_;
+    std::string& out_ = *buffer_;
     bool pretty_;
     int depth_ = 0;
 };

@@ -80,6 +80,18 @@ struct Nesting {
     std::string tail;
 };
 
+// Its callback writes another object while the outer write is under way.
+struct WritesInCallback : rt::ISerializationCallbacks {
+    std::string snapshot;
+    int n = 3;
+    void OnBeforeSerialize() override { snapshot = rt::JsonUtility::ToJson(Inner{7, "in a callback"}); }
+};
+struct WritesAround {
+    std::string head = "h";
+    WritesInCallback mid;
+    std::string tail = "t";
+};
+
 // Every fixed-width kind the writer reads in place, alone and in lists.
 struct Widths {
     std::int8_t i8 = 0;
@@ -133,6 +145,8 @@ void RegisterJsonTestTypes() {
         RT_FIELD(i8) RT_FIELD(u8) RT_FIELD(i16) RT_FIELD(u16) RT_FIELD(i32) RT_FIELD(u32) RT_FIELD(i64) RT_FIELD(u64)
         RT_FIELD(f) RT_FIELD(d) RT_FIELD(b) RT_FIELD(s) RT_FIELD(i8s) RT_FIELD(u64s) RT_FIELD(fs) RT_FIELD(ss)
     RT_END();
+    RT_RECORD(m, WritesInCallback, "Quorim.Data.WritesInCallback") RT_FIELD(snapshot) RT_FIELD(n) RT_END();
+    RT_RECORD(m, WritesAround, "Quorim.Data.WritesAround") RT_FIELD(head) RT_FIELD(mid) RT_FIELD(tail) RT_END();
     RT_RECORD(m, WithLater, "Quorim.Data.WithLater") RT_FIELD(later) RT_FIELD(n) RT_END();
 }
 
@@ -447,6 +461,17 @@ TEST_F(JsonUtilityTest, TextsAreEscapedAsTheGeneralDocumentWritesThem) {
 
 // A read started from inside a read (a callback of a nested object) must not disturb the outer
 // one, whose later members are still to be read.
+TEST_F(JsonUtilityTest, WriteFromInsideAWriteLeavesTheOuterTextWhole) {
+    for (const bool pretty : {false, true}) {
+        const std::string text = JsonUtility::ToJson(WritesAround{}, pretty);
+        EXPECT_EQ(nlohmann::json::parse(text),
+                  nlohmann::json::parse(R"({"head":"h","mid":{"snapshot":"{\"x\":7,\"label\":\"in a callback\"}","n":3},"tail":"t"})"))
+            << text;
+    }
+    // And the thread's next write starts afresh.
+    EXPECT_EQ(JsonUtility::ToJson(Inner{1, "a"}), R"({"x":1,"label":"a"})");
+}
+
 TEST_F(JsonUtilityTest, ReadFromInsideAReadLeavesTheOuterReadWhole) {
     Nesting n = JsonUtility::FromJson<Nesting>(R"({"first":{"seen":"before"},"after":5,"tail":"end"})");
     EXPECT_EQ(n.first.seen, "before");
