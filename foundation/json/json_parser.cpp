@@ -116,8 +116,16 @@ std::size_t AppendUnicodeEscape(std::string_view text, std::size_t i, std::strin
     return last;
 }
 
+// An open container. It is held by its parent's members (or the parser's root) already; `keep`
+// holds one that nothing else does (a container under an empty name, which is not kept), so
+// that its own members still have somewhere to go.
+struct OpenContainer {
+    JSONNode* node;
+    JSONNodePtr keep;
+};
+
 struct Scratch {
-    std::vector<JSONNodePtr> stack;
+    std::vector<OpenContainer> stack;
     std::vector<JSONObject::Member> pending;
     std::vector<std::size_t> starts;
 
@@ -256,7 +264,9 @@ public:
             }
         }
         if (m_InQuotes) throw JSONParseException("JSON Parse: Quotation marks seems to be messed up.");
-        return m_Context;
+        // Nodes are handed around as plain pointers while parsing (their holds are counted
+        // atomically, and a parse would otherwise take and give back several per container).
+        return m_Context ? m_Context->shared_from_this() : nullptr;
     }
 
 private:
@@ -272,19 +282,24 @@ private:
         } else {
             node = Make<JSONArray>();
         }
-        if (m_Context) AddToContext(JSONNodePtr(node), false);
-        m_Stack.push_back(node);
+        JSONNode* const opened = node.get();
+        if (m_Context) {
+            AddToContext(std::move(node), false);  // leaves the node where it is not kept
+        } else {
+            m_Root = std::move(node);
+        }
+        m_Stack.push_back({opened, std::move(node)});
         m_Starts.push_back(m_Pending.size());
         m_Name.clear();
         m_Token.clear();
-        SetContext(std::move(node));
+        SetContext(opened);
     }
 
-    void SetContext(JSONNodePtr node) {
-        m_Context = std::move(node);
+    void SetContext(JSONNode* node) {
+        m_Context = node;
         const bool object = m_Context->Tag() == JSONNODE_TYPE::Object;
-        m_Object = object ? static_cast<JSONObject*>(m_Context.get()) : nullptr;
-        m_Array = object ? nullptr : static_cast<JSONArray*>(m_Context.get());
+        m_Object = object ? static_cast<JSONObject*>(m_Context) : nullptr;
+        m_Array = object ? nullptr : static_cast<JSONArray*>(m_Context);
     }
 
     // What JSONObject::Add and JSONArray::Add keep of a node that is not null-like: an object
@@ -322,11 +337,14 @@ private:
         }
         m_Pending.resize(from);
         m_Starts.pop_back();
+        // A container that was not kept and closes the text stays the context, and so what is
+        // given back: the parser holds it from here.
+        if (m_Stack.size() == 1 && m_Stack.back().keep) m_Root = std::move(m_Stack.back().keep);
         m_Stack.pop_back();
         m_Quoted = false;
         m_Name.clear();
         m_Token.clear();
-        if (!m_Stack.empty()) SetContext(m_Stack.back());
+        if (!m_Stack.empty()) SetContext(m_Stack.back().node);
     }
 
     // The escape whose letter is at text[i]; returns the index of the escape's last character.
@@ -383,10 +401,12 @@ private:
     // where each one's begin); kept from parse to parse on the thread, as the parse calls nothing
     // that could parse again.
     Scratch& m_Scratch = Scratch::Local();
-    std::vector<JSONNodePtr>& m_Stack = m_Scratch.stack;
+    std::vector<OpenContainer>& m_Stack = m_Scratch.stack;
     std::vector<JSONObject::Member>& m_Pending = m_Scratch.pending;
     std::vector<std::size_t>& m_Starts = m_Scratch.starts;
-    JSONNodePtr m_Context;
+    // The first container (or the last one not kept that closed the text), which holds the rest.
+    JSONNodePtr m_Root;
+    JSONNode* m_Context = nullptr;
     // The context's own kind (one of the two is set once a container is open).
     JSONObject* m_Object = nullptr;
     JSONArray* m_Array = nullptr;

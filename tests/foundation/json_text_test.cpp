@@ -327,6 +327,13 @@ TEST(JsonParser, TextAfterTheRootGoesIntoIt) {
         {R"({"a":1}"b":2,)", R"({"a":1,"b":2})"},
         {R"({"a":1}"a":2,)", R"({"a":2})"},
         {R"([1]2,{"c":[3]})", R"({"c":[3]})"},
+        // A container under an empty name is not kept, yet when it closes the text it is the one
+        // given back, whole.
+        {R"({"a":1}"":{"x":[1,{"y":2}]})", R"({"x":[1,{"y":2}]})"},
+        {R"({"a":1}"":{"x":1}"b":2,)", R"({"x":1,"b":2})"},
+        // Text that ends inside containers gives back the innermost one open.
+        {R"({"a":{"b":[1,2)", R"([])"},
+        {R"({"a":{"":{"c":)", R"({})"},
     };
     for (const auto& [text, written] : cases) {
         auto node = JSONNode::Parse(text);
