@@ -143,13 +143,12 @@ struct Scratch {
 // which the caller's scan passes over.
 template <bool Quoted> std::size_t RunEnd(std::string_view text, std::size_t at) {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    while (at + 16 <= text.size()) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const auto stops = [](const char* from) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i quote = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'));
         __m128i hits;
         if constexpr (Quoted) {
-            hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
+            hits = _mm_or_si128(_mm_or_si128(quote, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
                                 _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
                                              _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
         } else {
@@ -158,16 +157,24 @@ template <bool Quoted> std::size_t RunEnd(std::string_view text, std::size_t at)
             const __m128i blank = _mm_set1_epi8(' ');
             const __m128i folded = _mm_or_si128(chunk, _mm_set1_epi8(0x20));
             hits = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(chunk, blank), blank), _mm_cmpeq_epi8(chunk, quote)),
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(chunk, blank), blank), quote),
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(',')),
                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8(':'))),
                              _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
                                                        _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
                                           _mm_cmpeq_epi8(folded, _mm_set1_epi8('|')))));
         }
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    const std::size_t n = text.size();
+    while (at + 16 <= n) {
+        if (const unsigned mask = stops(text.data() + at)) return at + static_cast<std::size_t>(__builtin_ctz(mask));
         at += 16;
+    }
+    if (at < n && n >= 16) {
+        // The rest, under sixteen, as the end of the last sixteen characters.
+        const unsigned mask = stops(text.data() + n - 16) >> (at - (n - 16));
+        return mask ? at + static_cast<std::size_t>(__builtin_ctz(mask)) : n;
     }
 #else
     (void)text;
