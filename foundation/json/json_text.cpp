@@ -53,10 +53,18 @@ char* WriteRoundedShortest(char* out, double value) {
     const char* end = res.ptr;
     const bool negative = *p == '-';
     if (negative) ++p;
+    // "d.ddde+XX" or "de+XX": the exponent mark is among the last five characters.
+    const char* mark = end - 1;
+    while (*mark != 'e') --mark;
     char digits[20];
-    int count = 0;
-    for (; p != end && *p != 'e'; ++p)
-        if (*p != '.') digits[count++] = *p;
+    digits[0] = *p;
+    int count = 1;
+    if (mark - p > 1) {
+        const auto more = static_cast<int>(mark - p - 2);
+        std::memcpy(digits + 1, p + 2, static_cast<std::size_t>(more));
+        count += more;
+    }
+    p = mark;
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
     if (count > 15) {
@@ -116,13 +124,42 @@ char* WriteRoundedShortest(char* out, double value) {
     return out;
 }
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Eight digits, leading zeros included, as four pairs that do not wait on each other.
+char* WriteEightDigits(char* out, std::uint32_t value) {
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(out, kPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+    return out + 8;
+}
+
+// A whole number below 10^16: its last eight digits apart from the rest, which halves the chain of
+// divisions a long number (a timestamp, an id) takes digit pair by digit pair.
+char* WriteWhole(char* out, std::uint64_t value) {
+    if (value < 100000000) return std::to_chars(out, out + 8, static_cast<std::uint32_t>(value)).ptr;
+    out = std::to_chars(out, out + 8, static_cast<std::uint32_t>(value / 100000000)).ptr;
+    return WriteEightDigits(out, static_cast<std::uint32_t>(value % 100000000));
+}
+
 }  // namespace
 
 char* WriteNumber(char* out, double value) {
     // Integral values within 2^53 are exact in a double; writing them whole keeps ids and
     // timestamps intact. Negative zero is integral too and prints as "0", as the general format does.
     if (std::fabs(value) <= kExactIntegerLimit && std::trunc(value) == value) {
-        return std::to_chars(out, out + kNumberRoom, static_cast<std::int64_t>(value)).ptr;
+        auto whole = static_cast<std::int64_t>(value);
+        if (whole < 0) {
+            *out++ = '-';
+            whole = -whole;
+        }
+        return WriteWhole(out, static_cast<std::uint64_t>(whole));
     }
     if (!std::isfinite(value)) {
         const std::string text = rt::FormatDouble(value, 15, rt::Culture::Invariant());

@@ -198,6 +198,21 @@ TEST(JsonWriter, NumberText) {
     }
 }
 
+// Whole numbers of every length up to 2^53 are written digit for digit, zeros inside included.
+TEST(JsonWriter, WholeNumbersOfEveryLength) {
+    std::mt19937_64 rng(53);
+    std::vector<std::int64_t> values = {0, 9, 10, 99999999, 100000000, 100000001, 100000000000, 1000000000000000,
+                                        9007199254740991, 9007199254740992, 1700000000000, 120000000};
+    for (std::int64_t limit = 10; limit <= 9007199254740992; limit = limit * 10 + 7) {
+        for (int i = 0; i < 200; ++i) values.push_back(std::uniform_int_distribution<std::int64_t>(0, limit)(rng));
+    }
+    for (const std::int64_t value : values) {
+        for (const std::int64_t signed_ : {value, -value}) {
+            ASSERT_EQ(JSONNumber(static_cast<double>(signed_)).Value(), std::to_string(signed_)) << signed_;
+        }
+    }
+}
+
 TEST(JsonWriter, NumbersMatchTheInvariantGeneralFormat) {
     // Away from the exact-integer range the writer's text is the runtime's "G15" text.
     std::mt19937_64 rng(1103);
