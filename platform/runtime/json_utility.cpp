@@ -101,21 +101,38 @@ std::unique_ptr<FieldPlan> MakePlan(const TypeInfo& type, bool& settled) {
     return plan;
 }
 
+// The thread's own T, kept from one call to the next, or null once the thread's objects have been
+// destroyed: code run after that (the destructor of an object that saves) does without. The flag is
+// trivially destructible, so it can still be read then.
+template <class T> T* ThreadKept() {
+    thread_local bool gone = false;
+    struct Holder {
+        T value{};
+        bool* gone;
+        ~Holder() { *gone = true; }
+    };
+    if (gone) return nullptr;
+    thread_local Holder holder{T{}, &gone};
+    return &holder.value;
+}
+
 // The plan of a type, worked out once per thread when it is settled (types are never
 // unregistered), else anew for each use.
 class PlanOf {
 public:
     explicit PlanOf(const TypeInfo& type) {
-        thread_local std::unordered_map<const TypeInfo*, std::unique_ptr<FieldPlan>> plans;
-        if (auto found = plans.find(&type); found != plans.end()) {
-            plan_ = found->second.get();
-            return;
+        auto* plans = ThreadKept<std::unordered_map<const TypeInfo*, std::unique_ptr<FieldPlan>>>();
+        if (plans) {
+            if (auto found = plans->find(&type); found != plans->end()) {
+                plan_ = found->second.get();
+                return;
+            }
         }
         bool settled = false;
         std::unique_ptr<FieldPlan> made = MakePlan(type, settled);
         plan_ = made.get();
-        if (settled) {
-            plans.emplace(&type, std::move(made));
+        if (settled && plans) {
+            plans->emplace(&type, std::move(made));
         } else {
             own_ = std::move(made);
         }
@@ -262,19 +279,24 @@ template <class N> void AppendShortest(std::string& out, N value) {
 
 // The text being written: the thread's kept buffer, whose memory stays from one write to the
 // next (a large text then grows no buffer step by step), or a buffer of its own for a write made
-// while another is under way on the thread (from a serialization callback).
+// while another is under way on the thread (from a serialization callback) or once the thread's
+// buffer is gone.
 class OutputBuffer {
 public:
-    OutputBuffer() : out_(Kept().inUse ? own_ : Kept().text) {
-        if (&out_ == &Kept().text) Kept().inUse = true;
+    OutputBuffer() : slot_(ThreadKept<Slot>()), out_(slot_ && !slot_->inUse ? slot_->text : own_) {
+        if (&out_ == &own_) {
+            slot_ = nullptr;
+        } else {
+            slot_->inUse = true;
+        }
     }
     ~OutputBuffer() {
-        if (&out_ != &Kept().text) return;
+        if (!slot_) return;
         // What a very large text needed is not kept.
         constexpr std::size_t kKeep = std::size_t{1} << 22;
         if (out_.capacity() > kKeep) std::string().swap(out_);
         out_.clear();
-        Kept().inUse = false;
+        slot_->inUse = false;
     }
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -285,11 +307,8 @@ private:
         std::string text;
         bool inUse = false;
     };
-    static Slot& Kept() {
-        thread_local Slot slot;
-        return slot;
-    }
     std::string own_;
+    Slot* slot_;
     std::string& out_;
 };
 
@@ -878,21 +897,23 @@ void JsonUtility::FromJsonOverwrite(std::string_view text, const TypeInfo& type,
     if (IsBlank(text)) return;
     // Each thread keeps one tree, so that its memory is reused from one read to the next rather
     // than asked for (and faulted in) again; a read from inside a read (a callback) has its own.
-    thread_local Tree kept;
-    thread_local bool keptInUse = false;
+    struct KeptTree {
+        Tree tree;
+        bool inUse = false;
+    };
+    KeptTree* const kept = ThreadKept<KeptTree>();
     std::optional<Tree> own;
-    const bool reuse = !keptInUse;
-    Tree& tree = reuse ? kept : own.emplace();
+    const bool reuse = kept && !kept->inUse;
+    Tree& tree = reuse ? kept->tree : own.emplace();
     struct Hold {
-        bool on;
-        Tree& tree;
+        KeptTree* kept;
         ~Hold() {
-            if (!on) return;
-            tree.Trim();
-            keptInUse = false;
+            if (!kept) return;
+            kept->tree.Trim();
+            kept->inUse = false;
         }
-    } hold{reuse, tree};
-    if (reuse) keptInUse = true;
+    } hold{reuse ? kept : nullptr};
+    if (reuse) kept->inUse = true;
     if (tree.Parse(text)) {
         const TreeValue root(tree, 0);
         if (!root.is_object()) throw ArgumentException("JSON must represent an object type.");

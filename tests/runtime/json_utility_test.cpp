@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -470,6 +471,30 @@ TEST_F(JsonUtilityTest, WriteFromInsideAWriteLeavesTheOuterTextWhole) {
     }
     // And the thread's next write starts afresh.
     EXPECT_EQ(JsonUtility::ToJson(Inner{1, "a"}), R"({"x":1,"label":"a"})");
+}
+
+// An object that saves as its thread ends (as stores do from their destructors) writes and reads
+// after the thread's kept buffers are gone.
+TEST_F(JsonUtilityTest, WritesAndReadsWhileTheThreadEnds) {
+    std::string written;
+    int read = 0;
+    std::thread([&] {
+        struct SavesAtEnd {
+            std::string* written;
+            int* read;
+            ~SavesAtEnd() {
+                *written = JsonUtility::ToJson(Inner{3, std::string(40, 'l')});
+                *read = JsonUtility::FromJson<Inner>(R"({"x":4,"label":"late"})").x;
+            }
+        };
+        // Made before the kept buffers, so it is destroyed after them.
+        thread_local SavesAtEnd savesAtEnd{&written, &read};
+        (void)savesAtEnd;
+        EXPECT_EQ(JsonUtility::ToJson(Inner{1, std::string(40, 'a')}), R"({"x":1,"label":")" + std::string(40, 'a') + R"("})");
+        EXPECT_EQ(JsonUtility::FromJson<Inner>(R"({"x":2})").x, 2);
+    }).join();
+    EXPECT_EQ(written, R"({"x":3,"label":")" + std::string(40, 'l') + R"("})");
+    EXPECT_EQ(read, 4);
 }
 
 TEST_F(JsonUtilityTest, ReadFromInsideAReadLeavesTheOuterReadWhole) {
