@@ -148,11 +148,11 @@ private:
         Room(1);
         *m_At++ = c;
     }
-    void Room(std::size_t n) {
-        if (static_cast<std::size_t>(m_End - m_At) < n) Grow(n);
+    [[gnu::always_inline]] void Room(std::size_t n) {
+        if (static_cast<std::size_t>(m_End - m_At) < n) [[unlikely]] Grow(n);
     }
     // Doubling what is written so far; the part not yet written is zeroed once by resize.
-    void Grow(std::size_t n) {
+    [[gnu::noinline]] void Grow(std::size_t n) {
         const std::size_t used = Used();
         std::string& out = Builder();
         out.resize(std::max(2 * used, used + n + 256));
