@@ -186,7 +186,7 @@ class Parser {
 public:
     // The nodes come from one arena sized from the text (a node takes a few bytes per byte of text).
     Parser(std::string& token, std::size_t textSize)
-        : m_Token(token), m_Nodes(detail::NodeArena::Create(textSize * 4)) {
+        : m_Token(token), m_Arena{detail::NodeArena::Create(textSize * 4)}, m_Nodes(m_Arena.arena) {
         m_Nodes.Arena()->BeginBuilding();
     }
     // What is left after a refused text goes now rather than at the thread's next parse.
@@ -402,6 +402,11 @@ private:
     }
 
     std::string& m_Token;
+    // The parser's own hold of the arena, given back last, after every node it still holds.
+    struct ArenaHold {
+        detail::NodeArena* arena;
+        ~ArenaHold() { arena->Release(); }
+    } m_Arena;
     detail::ArenaAllocator<JSONNode> m_Nodes;
     std::string m_Name;
     // The open containers, and their members gathered so far, innermost last (m_Starts holds
