@@ -17,7 +17,8 @@ public:
     // When set, the array and everything inside it is written compactly even in indented text.
     bool Inline = false;
 
-    JSONArray() = default;
+    // Not defaulted: a node made with make_shared() would be zeroed whole before its members are set.
+    JSONArray() noexcept {}
 
     // Out of range gives a placeholder that remembers this array.
     JSONNodePtr Get(int index) override;

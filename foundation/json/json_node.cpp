@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <cstring>
+#include <optional>
 #include <typeinfo>
 
 #include "foundation/json/json_array.h"
@@ -55,41 +56,24 @@ std::vector<JSONNodePtr> JSONNode::Children() const { return {}; }
 
 namespace {
 
-// The compact text of a tree, written straight into a builder sized ahead (no append per piece).
-// The model's own node kinds are written here; any other node writes itself.
+// The compact text of a tree, written straight into a buffer sized ahead (no append per piece):
+// first one on the stack, which holds most documents (events, messages) whole, then a pooled
+// builder once the text outgrows it. The model's own node kinds are written here; any other node
+// writes itself.
 class CompactWriter {
 public:
-    explicit CompactWriter(std::string& out) : m_Out(out) { Room(256); }
+    CompactWriter() = default;
+    CompactWriter(const CompactWriter&) = delete;
+    CompactWriter& operator=(const CompactWriter&) = delete;
 
+    // Scalars are written in place (this is inlined into the containers' loops); containers and
+    // other kinds go through a call.
     void Write(const JSONNode& node) {
         // The kinds are told apart by the address of their type record, which is one per class
         // (each has its own out-of-line virtuals); a node it does not match writes itself,
         // which gives the same text.
         const std::type_info* const type = &typeid(node);
-        if (type == &typeid(JSONObject)) {
-            const auto& object = static_cast<const JSONObject&>(node);
-            Put('{');
-            bool first = true;
-            for (const auto& [name, value] : object) {
-                Room(2 * name.size() + 4);
-                if (!first) *m_At++ = ',';
-                first = false;
-                *m_At++ = '"';
-                m_At = JsonText::WriteEscaped(m_At, name);
-                *m_At++ = '"';
-                *m_At++ = ':';
-                Write(*value);
-            }
-            Put('}');
-        } else if (type == &typeid(JSONArray)) {
-            const auto& items = static_cast<const JSONArray&>(node).Items();
-            Put('[');
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (i > 0) Put(',');
-                Write(*items[i]);
-            }
-            Put(']');
-        } else if (type == &typeid(JSONString)) {
+        if (type == &typeid(JSONString)) {
             const std::string& text = static_cast<const JSONString&>(node).Text();
             Room(2 * text.size() + 2);
             *m_At++ = '"';
@@ -103,45 +87,105 @@ public:
             const bool flag = static_cast<const JSONBool&>(node).Flag();
             std::memcpy(m_At, flag ? "true" : "false", flag ? 4 : 5);
             m_At += flag ? 4 : 5;
+        } else if (type == &typeid(JSONObject)) {
+            WriteObject(static_cast<const JSONObject&>(node));
+        } else if (type == &typeid(JSONArray)) {
+            WriteArray(static_cast<const JSONArray&>(node));
         } else {
-            m_Out.resize(Used());
-            node.WriteToStringBuilder(m_Out, 0, 0, JSON_TEXTMODE::Compact);
-            m_At = nullptr;
-            m_End = nullptr;
-            Room(256);
+            WriteOther(node);
         }
     }
 
-    void Finish() { m_Out.resize(Used()); }
+    std::string Text() const { return std::string(m_Begin, m_At); }
 
 private:
-    std::size_t Used() const { return static_cast<std::size_t>(m_At - m_Out.data()); }
+    [[gnu::noinline]] void WriteObject(const JSONObject& object) {
+        Prefetch(object.Members());
+        Put('{');
+        bool first = true;
+        for (const auto& [name, value] : object) {
+            Room(2 * name.size() + 4);
+            if (!first) *m_At++ = ',';
+            first = false;
+            *m_At++ = '"';
+            m_At = JsonText::WriteEscaped(m_At, name);
+            *m_At++ = '"';
+            *m_At++ = ':';
+            Write(*value);
+        }
+        Put('}');
+    }
+
+    [[gnu::noinline]] void WriteArray(const JSONArray& array) {
+        const auto& items = array.Items();
+        Prefetch(items);
+        Put('[');
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0) Put(',');
+            Write(*items[i]);
+        }
+        Put(']');
+    }
+
+    // A container's nodes are apart from its list and from each other: asking for them all first
+    // lets their loads overlap instead of waiting on each in turn while writing.
+    static void Prefetch(const std::vector<JSONObject::Member>& members) {
+        for (const auto& member : members) __builtin_prefetch(member.second.get());
+    }
+    static void Prefetch(const std::vector<JSONNodePtr>& items) {
+        for (const auto& item : items) __builtin_prefetch(item.get());
+    }
+
+    [[gnu::noinline]] void WriteOther(const JSONNode& node) {
+        std::string& out = Builder();
+        out.resize(Used());
+        node.WriteToStringBuilder(out, 0, 0, JSON_TEXTMODE::Compact);
+        Point(out, out.size());
+    }
+
+    std::size_t Used() const { return static_cast<std::size_t>(m_At - m_Begin); }
     void Put(char c) {
         Room(1);
         *m_At++ = c;
     }
-    void Room(std::size_t n) {
-        if (static_cast<std::size_t>(m_End - m_At) >= n) return;
-        // Doubling what is written so far; the part not yet written is zeroed once by resize.
-        const std::size_t used = m_At ? Used() : m_Out.size();
-        m_Out.resize(std::max(2 * used, used + n + 256));
-        m_At = m_Out.data() + used;
-        m_End = m_Out.data() + m_Out.size();
+    [[gnu::always_inline]] void Room(std::size_t n) {
+        if (static_cast<std::size_t>(m_End - m_At) < n) [[unlikely]] Grow(n);
+    }
+    // Doubling what is written so far; the part not yet written is zeroed once by resize.
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        const std::size_t used = Used();
+        std::string& out = Builder();
+        out.resize(std::max(2 * used, used + n + 256));
+        Point(out, used);
+    }
+    // The builder, holding what is written so far.
+    std::string& Builder() {
+        if (!m_Builder) {
+            std::string& out = *m_Builder.emplace();
+            out.assign(m_Begin, m_At);
+            Point(out, out.size());
+        }
+        return **m_Builder;
+    }
+    void Point(std::string& out, std::size_t used) {
+        m_Begin = out.data();
+        m_At = m_Begin + used;
+        m_End = m_Begin + out.size();
     }
 
-    std::string& m_Out;
-    char* m_At = nullptr;
-    char* m_End = nullptr;
+    char m_Local[1024];
+    char* m_Begin = m_Local;
+    char* m_At = m_Local;
+    char* m_End = m_Local + sizeof m_Local;
+    std::optional<PooledStringBuilder> m_Builder;
 };
 
 }  // namespace
 
 std::string JSONNode::ToString() const {
-    PooledStringBuilder builder;
-    CompactWriter writer(*builder);
+    CompactWriter writer;
     writer.Write(*this);
-    writer.Finish();
-    return *builder;
+    return writer.Text();
 }
 
 std::string JSONNode::ToString(int indentStep) const {

@@ -22,7 +22,8 @@ public:
     // When set, the object and everything inside it is written compactly even in indented text.
     bool Inline = false;
 
-    JSONObject() = default;
+    // Not defaulted: a node made with make_shared() would be zeroed whole before its members are set.
+    JSONObject() noexcept {}
 
     JSONNodePtr Get(int index) override;
     void Set(int index, JSONNodePtr node) override;

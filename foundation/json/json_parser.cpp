@@ -116,8 +116,16 @@ std::size_t AppendUnicodeEscape(std::string_view text, std::size_t i, std::strin
     return last;
 }
 
+// An open container. It is held by its parent's members (or the parser's root) already; `keep`
+// holds one that nothing else does (a container under an empty name, which is not kept), so
+// that its own members still have somewhere to go.
+struct OpenContainer {
+    JSONNode* node;
+    JSONNodePtr keep;
+};
+
 struct Scratch {
-    std::vector<JSONNodePtr> stack;
+    std::vector<OpenContainer> stack;
     std::vector<JSONObject::Member> pending;
     std::vector<std::size_t> starts;
 
@@ -127,22 +135,46 @@ struct Scratch {
     }
 };
 
-// Where a run of quoted text from `at` may end: a position at or before the first '"', '\\', '\r'
-// or '\n', found sixteen characters at a time where the processor allows (texts are mostly long
-// runs without escapes); the caller's scan goes on from there.
-std::size_t QuotedRunEnd(std::string_view text, std::size_t at) {
+// Where a run of token text from `at` may end: a position at or before the first character that
+// stops it (the table decides; inside quotes '"', '\\', '\r', '\n'; outside those and the
+// structural characters and blanks), found sixteen characters at a time where the processor allows
+// (texts are mostly long runs without escapes, numbers runs of digits); the caller's scan goes on
+// from there. Outside quotes the check is a superset ('|' and the control characters stop it too),
+// which the caller's scan passes over.
+template <bool Quoted> std::size_t RunEnd(std::string_view text, std::size_t at) {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (at + 16 <= text.size()) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    const auto stops = [](const char* from) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i quote = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'));
+        __m128i hits;
+        if constexpr (Quoted) {
+            hits = _mm_or_si128(_mm_or_si128(quote, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+                                _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
+                                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+        } else {
+            // Blanks and line breaks are at or below ' '; '[' '{' and ']' '}' and '\\' '|' differ
+            // by the one bit 0x20.
+            const __m128i blank = _mm_set1_epi8(' ');
+            const __m128i folded = _mm_or_si128(chunk, _mm_set1_epi8(0x20));
+            hits = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(chunk, blank), blank), quote),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(',')),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8(':'))),
+                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                                       _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
+                                          _mm_cmpeq_epi8(folded, _mm_set1_epi8('|')))));
+        }
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    const std::size_t n = text.size();
+    while (at + 16 <= n) {
+        if (const unsigned mask = stops(text.data() + at)) return at + static_cast<std::size_t>(__builtin_ctz(mask));
         at += 16;
+    }
+    if (at < n && n >= 16) {
+        // The rest, under sixteen, as the end of the last sixteen characters.
+        const unsigned mask = stops(text.data() + n - 16) >> (at - (n - 16));
+        return mask ? at + static_cast<std::size_t>(__builtin_ctz(mask)) : n;
     }
 #else
     (void)text;
@@ -154,7 +186,7 @@ class Parser {
 public:
     // The nodes come from one arena sized from the text (a node takes a few bytes per byte of text).
     Parser(std::string& token, std::size_t textSize)
-        : m_Token(token), m_Nodes(detail::NodeArena::Create(textSize * 4)) {
+        : m_Token(token), m_Arena{detail::NodeArena::Create(textSize * 4)}, m_Nodes(m_Arena.arena) {
         m_Nodes.Arena()->BeginBuilding();
     }
     // What is left after a refused text goes now rather than at the thread's next parse.
@@ -173,7 +205,7 @@ public:
             const char c = text[i];
             const auto& stops = m_InQuotes ? kStopInside : kStopOutside;
             if (!stops[static_cast<unsigned char>(c)]) {
-                std::size_t end = m_InQuotes ? QuotedRunEnd(text, i + 1) : i + 1;
+                std::size_t end = m_InQuotes ? RunEnd<true>(text, i + 1) : RunEnd<false>(text, i + 1);
                 while (end < n && !stops[static_cast<unsigned char>(text[end])]) ++end;
                 m_Token.append(text.data() + i, end - i);
                 i = end - 1;
@@ -239,7 +271,9 @@ public:
             }
         }
         if (m_InQuotes) throw JSONParseException("JSON Parse: Quotation marks seems to be messed up.");
-        return m_Context;
+        // Nodes are handed around as plain pointers while parsing (their holds are counted
+        // atomically, and a parse would otherwise take and give back several per container).
+        return m_Context ? m_Context->shared_from_this() : nullptr;
     }
 
 private:
@@ -255,19 +289,24 @@ private:
         } else {
             node = Make<JSONArray>();
         }
-        if (m_Context) AddToContext(JSONNodePtr(node), false);
-        m_Stack.push_back(node);
+        JSONNode* const opened = node.get();
+        if (m_Context) {
+            AddToContext(std::move(node), false);  // leaves the node where it is not kept
+        } else {
+            m_Root = std::move(node);
+        }
+        m_Stack.push_back({opened, std::move(node)});
         m_Starts.push_back(m_Pending.size());
         m_Name.clear();
         m_Token.clear();
-        SetContext(std::move(node));
+        SetContext(opened);
     }
 
-    void SetContext(JSONNodePtr node) {
-        m_Context = std::move(node);
+    void SetContext(JSONNode* node) {
+        m_Context = node;
         const bool object = m_Context->Tag() == JSONNODE_TYPE::Object;
-        m_Object = object ? static_cast<JSONObject*>(m_Context.get()) : nullptr;
-        m_Array = object ? nullptr : static_cast<JSONArray*>(m_Context.get());
+        m_Object = object ? static_cast<JSONObject*>(m_Context) : nullptr;
+        m_Array = object ? nullptr : static_cast<JSONArray*>(m_Context);
     }
 
     // What JSONObject::Add and JSONArray::Add keep of a node that is not null-like: an object
@@ -284,7 +323,9 @@ private:
             }
         } else if (!m_Name.empty() && !emptyText) {
             if (open) {
-                m_Pending.emplace_back(std::move(m_Name), std::move(node));
+                // A copy: the name's buffer stays with the parser (moving it would hand a builder's
+                // capacity to a short name and leave the builder to grow again).
+                m_Pending.emplace_back(m_Name, std::move(node));
                 m_Name.clear();
             } else {
                 detail::ParsedTree::Put(*m_Object, m_Name, std::move(node));
@@ -303,11 +344,14 @@ private:
         }
         m_Pending.resize(from);
         m_Starts.pop_back();
+        // A container that was not kept and closes the text stays the context, and so what is
+        // given back: the parser holds it from here.
+        if (m_Stack.size() == 1 && m_Stack.back().keep) m_Root = std::move(m_Stack.back().keep);
         m_Stack.pop_back();
         m_Quoted = false;
         m_Name.clear();
         m_Token.clear();
-        if (!m_Stack.empty()) SetContext(m_Stack.back());
+        if (!m_Stack.empty()) SetContext(m_Stack.back().node);
     }
 
     // The escape whose letter is at text[i]; returns the index of the escape's last character.
@@ -358,16 +402,23 @@ private:
     }
 
     std::string& m_Token;
+    // The parser's own hold of the arena, given back last, after every node it still holds.
+    struct ArenaHold {
+        detail::NodeArena* arena;
+        ~ArenaHold() { arena->Release(); }
+    } m_Arena;
     detail::ArenaAllocator<JSONNode> m_Nodes;
     std::string m_Name;
     // The open containers, and their members gathered so far, innermost last (m_Starts holds
     // where each one's begin); kept from parse to parse on the thread, as the parse calls nothing
     // that could parse again.
     Scratch& m_Scratch = Scratch::Local();
-    std::vector<JSONNodePtr>& m_Stack = m_Scratch.stack;
+    std::vector<OpenContainer>& m_Stack = m_Scratch.stack;
     std::vector<JSONObject::Member>& m_Pending = m_Scratch.pending;
     std::vector<std::size_t>& m_Starts = m_Scratch.starts;
-    JSONNodePtr m_Context;
+    // The first container (or the last one not kept that closed the text), which holds the rest.
+    JSONNodePtr m_Root;
+    JSONNode* m_Context = nullptr;
     // The context's own kind (one of the two is set once a container is open).
     JSONObject* m_Object = nullptr;
     JSONArray* m_Array = nullptr;

@@ -53,10 +53,18 @@ char* WriteRoundedShortest(char* out, double value) {
     const char* end = res.ptr;
     const bool negative = *p == '-';
     if (negative) ++p;
+    // "d.ddde+XX" or "de+XX": the exponent mark is among the last five characters.
+    const char* mark = end - 1;
+    while (*mark != 'e') --mark;
     char digits[20];
-    int count = 0;
-    for (; p != end && *p != 'e'; ++p)
-        if (*p != '.') digits[count++] = *p;
+    digits[0] = *p;
+    int count = 1;
+    if (mark - p > 1) {
+        const auto more = static_cast<int>(mark - p - 2);
+        std::memcpy(digits + 1, p + 2, static_cast<std::size_t>(more));
+        count += more;
+    }
+    p = mark;
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
     if (count > 15) {
@@ -116,13 +124,42 @@ char* WriteRoundedShortest(char* out, double value) {
     return out;
 }
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Eight digits, leading zeros included, as four pairs that do not wait on each other.
+char* WriteEightDigits(char* out, std::uint32_t value) {
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(out, kPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+    return out + 8;
+}
+
+// A whole number below 10^16: its last eight digits apart from the rest, which halves the chain of
+// divisions a long number (a timestamp, an id) takes digit pair by digit pair.
+char* WriteWhole(char* out, std::uint64_t value) {
+    if (value < 100000000) return std::to_chars(out, out + 8, static_cast<std::uint32_t>(value)).ptr;
+    out = std::to_chars(out, out + 8, static_cast<std::uint32_t>(value / 100000000)).ptr;
+    return WriteEightDigits(out, static_cast<std::uint32_t>(value % 100000000));
+}
+
 }  // namespace
 
 char* WriteNumber(char* out, double value) {
     // Integral values within 2^53 are exact in a double; writing them whole keeps ids and
     // timestamps intact. Negative zero is integral too and prints as "0", as the general format does.
     if (std::fabs(value) <= kExactIntegerLimit && std::trunc(value) == value) {
-        return std::to_chars(out, out + kNumberRoom, static_cast<std::int64_t>(value)).ptr;
+        auto whole = static_cast<std::int64_t>(value);
+        if (whole < 0) {
+            *out++ = '-';
+            whole = -whole;
+        }
+        return WriteWhole(out, static_cast<std::uint64_t>(whole));
     }
     if (!std::isfinite(value)) {
         const std::string text = rt::FormatDouble(value, 15, rt::Culture::Invariant());
@@ -203,11 +240,42 @@ const char* PlainRunEnd(const char* p, const char* end) {
     return p;
 }
 
+// Whether any of the eight characters may need an escape: below 0x20, '"' or '\\' (the usual
+// tests for a byte below a bound, exact for whether there is one).
+bool MayNeedEscape(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto below = [](std::uint64_t x, std::uint64_t bound) { return (x - kOnes * bound) & ~x & kHighs; };
+    return (below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1)) != 0;
+}
+
 }  // namespace
 
 char* WriteEscaped(char* out, std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
+    // Most names and many values are short and need no escape: such a text is checked as two
+    // words that may overlap and copied as they are, with no loop and no call.
+    const std::size_t size = text.size();
+    if (size >= 8 && size <= 16) {
+        std::uint64_t first, last;
+        std::memcpy(&first, p, 8);
+        std::memcpy(&last, end - 8, 8);
+        if (!MayNeedEscape(first) && !MayNeedEscape(last)) {
+            std::memcpy(out, &first, 8);
+            std::memcpy(out + size - 8, &last, 8);
+            return out + size;
+        }
+    } else if (size >= 4 && size < 8) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, end - 4, 4);
+        if (!MayNeedEscape(first | static_cast<std::uint64_t>(last) << 32)) {
+            std::memcpy(out, &first, 4);
+            std::memcpy(out + size - 4, &last, 4);
+            return out + size;
+        }
+    }
     while (p != end) {
         const char* const run = PlainRunEnd(p, end);
         std::memcpy(out, p, static_cast<std::size_t>(run - p));
@@ -240,6 +308,19 @@ bool TryParseDouble(std::string_view text, double& out) {
     // Fast path for the plain forms the writer produces: digits with an optional minus sign,
     // fraction and exponent, read exactly as the general reader would.
     if (!text.empty() && (IsDigit(text.front()) || (text.size() > 1 && text.front() == '-' && IsDigit(text[1])))) {
+        // Integers of up to 15 digits (most numbers: ids, counts, timestamps) are exact in a
+        // double, so summing their digits gives what the general reader would.
+        const bool negative = text.front() == '-';
+        const std::size_t digits = text.size() - (negative ? 1 : 0);
+        if (digits <= 15) {
+            std::int64_t whole = 0;
+            std::size_t i = negative ? 1 : 0;
+            while (i < text.size() && IsDigit(text[i])) whole = whole * 10 + (text[i++] - '0');
+            if (i == text.size()) {
+                out = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+                return true;
+            }
+        }
         double value = 0;
         auto res = std::from_chars(text.data(), text.data() + text.size(), value);
         if (res.ec == std::errc() && res.ptr == text.data() + text.size()) {

@@ -2,7 +2,8 @@
 // The memory a parsed document's nodes live in: one arena per parse, handed out in growing blocks
 // and given back whole when the last node made from it is gone. Nodes stay ordinary shared nodes
 // (std::allocate_shared with ArenaAllocator); each keeps the arena alive, so a member kept after
-// its document is dropped stays valid.
+// its document is dropped stays valid. A hold is taken for each node's memory when it is handed
+// out and given back when it is returned (once per node), not for each copy of the allocator.
 //
 // Threading: one parse allocates from an arena, on one thread; once it has ended, its nodes may be
 // released on any thread (the count of holders is atomic then).
@@ -62,22 +63,25 @@ private:
     std::size_t m_NextBlock;
 };
 
-// A holder of the arena, as std::allocate_shared wants it; giving memory back is a no-op.
+// The arena as std::allocate_shared wants it. Copies hold nothing themselves: the memory handed
+// out holds the arena until it is given back (a copy lives only inside a node's block, or with the
+// caller, who keeps a hold of their own).
 template <class T> class ArenaAllocator {
 public:
     using value_type = T;
 
-    // Adopts the caller's hold.
     explicit ArenaAllocator(NodeArena* arena) noexcept : m_Arena(arena) {}
-    ArenaAllocator(const ArenaAllocator& other) noexcept : m_Arena(other.m_Arena) { m_Arena->Retain(); }
-    template <class U> ArenaAllocator(const ArenaAllocator<U>& other) noexcept : m_Arena(other.Arena()) {
-        m_Arena->Retain();
-    }
+    ArenaAllocator(const ArenaAllocator& other) noexcept = default;
+    template <class U> ArenaAllocator(const ArenaAllocator<U>& other) noexcept : m_Arena(other.Arena()) {}
     ArenaAllocator& operator=(const ArenaAllocator&) = delete;
-    ~ArenaAllocator() { m_Arena->Release(); }
 
-    T* allocate(std::size_t n) { return static_cast<T*>(m_Arena->Allocate(n * sizeof(T), alignof(T))); }
-    void deallocate(T*, std::size_t) noexcept {}
+    T* allocate(std::size_t n) {
+        T* const at = static_cast<T*>(m_Arena->Allocate(n * sizeof(T), alignof(T)));
+        m_Arena->Retain();
+        return at;
+    }
+    // The memory itself goes back with the arena.
+    void deallocate(T*, std::size_t) noexcept { m_Arena->Release(); }
     NodeArena* Arena() const noexcept { return m_Arena; }
 
     template <class U> bool operator==(const ArenaAllocator<U>& other) const noexcept {

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,13 +34,135 @@ bool Stored(const Storage& s) {
     return false;
 }
 
-// The fields of an instance's levels, base type first, each with a pointer to its own part.
+// How a stored scalar is written when its storage is one of the plain kinds, read in place
+// without a Value (Boxed: through its Value, as every other storage).
+enum class Plain : std::uint8_t { Boxed, Text, Bool, Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Single, Double };
+
+Plain PlainOf(const Storage& s) {
+    if (s.kind != StorageKind::Scalar) return Plain::Boxed;
+    const std::pair<const Storage*, Plain> kinds[] = {
+        {&StorageOf<std::string>(), Plain::Text},    {&StorageOf<bool>(), Plain::Bool},
+        {&StorageOf<std::int8_t>(), Plain::Int8},    {&StorageOf<std::uint8_t>(), Plain::UInt8},
+        {&StorageOf<std::int16_t>(), Plain::Int16},  {&StorageOf<std::uint16_t>(), Plain::UInt16},
+        {&StorageOf<std::int32_t>(), Plain::Int32},  {&StorageOf<std::uint32_t>(), Plain::UInt32},
+        {&StorageOf<std::int64_t>(), Plain::Int64},  {&StorageOf<std::uint64_t>(), Plain::UInt64},
+        {&StorageOf<float>(), Plain::Single},        {&StorageOf<double>(), Plain::Double},
+    };
+    for (const auto& [storage, plain] : kinds)
+        if (storage == &s) return plain;
+    return Plain::Boxed;
+}
+
+void AppendQuoted(std::string& out, std::string_view text);
+
+// One stored field of a type or of one of its base types.
+struct StoredField {
+    const FieldInfo* field;
+    const Storage* storage;
+    std::size_t level;   // 0: the type's own; 1: its base type's; ...
+    std::string quoted;  // the name as written, quotes included
+    Plain plain;
+};
+
+// A type's stored fields, base types' first, each type's in declaration order; and the chain of
+// levels (the type, its base, ...) that reaches each field's part of an instance.
+struct FieldPlan {
+    std::vector<const TypeInfo*> levels;
+    std::vector<StoredField> fields;
+};
+
+// Whether what decides a field's storing is settled: the types it depends on are registered, so
+// no later registration changes the plan.
+bool Settled(const Storage& s) {
+    switch (s.kind) {
+        case StorageKind::Sequence: return Settled(s.element());
+        case StorageKind::Opaque: return true;
+        default: return s.type().IsRegistered();
+    }
+}
+
+std::unique_ptr<FieldPlan> MakePlan(const TypeInfo& type, bool& settled) {
+    auto plan = std::make_unique<FieldPlan>();
+    settled = true;
+    for (const TypeInfo* level = &type; level; level = level->BaseType()) {
+        plan->levels.push_back(level);
+        settled = settled && level->IsRegistered();
+    }
+    for (std::size_t level = plan->levels.size(); level-- > 0;) {
+        for (const FieldInfo* field : plan->levels[level]->DeclaredFields()) {
+            const Storage& storage = field->GetStorage();
+            settled = settled && Settled(storage);
+            if (!field->IsSerialized() || field->IsStatic() || !Stored(storage)) continue;
+            StoredField entry{field, &storage, level, {}, PlainOf(storage)};
+            AppendQuoted(entry.quoted, field->Name());
+            plan->fields.push_back(std::move(entry));
+        }
+    }
+    return plan;
+}
+
+// The thread's own T, kept from one call to the next, or null once the thread's objects have been
+// destroyed: code run after that (the destructor of an object that saves) does without. The flag is
+// trivially destructible, so it can still be read then.
+template <class T> T* ThreadKept() {
+    thread_local bool gone = false;
+    struct Holder {
+        T value{};
+        bool* gone;
+        ~Holder() { *gone = true; }
+    };
+    if (gone) return nullptr;
+    thread_local Holder holder{T{}, &gone};
+    return &holder.value;
+}
+
+// The plan of a type, worked out once per thread when it is settled (types are never
+// unregistered), else anew for each use.
+class PlanOf {
+public:
+    explicit PlanOf(const TypeInfo& type) {
+        auto* plans = ThreadKept<std::unordered_map<const TypeInfo*, std::unique_ptr<FieldPlan>>>();
+        if (plans) {
+            if (auto found = plans->find(&type); found != plans->end()) {
+                plan_ = found->second.get();
+                return;
+            }
+        }
+        bool settled = false;
+        std::unique_ptr<FieldPlan> made = MakePlan(type, settled);
+        plan_ = made.get();
+        if (settled && plans) {
+            plans->emplace(&type, std::move(made));
+        } else {
+            own_ = std::move(made);
+        }
+    }
+    const FieldPlan& operator*() const { return *plan_; }
+    const FieldPlan* operator->() const { return plan_; }
+
+private:
+    const FieldPlan* plan_ = nullptr;
+    std::unique_ptr<FieldPlan> own_;
+};
+
+// The stored fields of an instance, base type's first, each with a pointer to it. A level whose
+// part of the instance is missing is passed over with the levels below it.
 template <class F> void ForEachStoredField(const TypeInfo& type, void* instance, F&& f) {
     if (!instance) return;
-    if (const TypeInfo* base = type.BaseType()) ForEachStoredField(*base, type.ToBase(instance), f);
-    for (const FieldInfo* field : type.DeclaredFields())
-        if (field->IsSerialized() && !field->IsStatic() && Stored(field->GetStorage()))
-            f(*field, field->Address(instance));
+    const PlanOf plan(type);
+    constexpr std::size_t kNear = 8;
+    void* nearParts[kNear];
+    std::vector<void*> farParts;
+    void** parts = nearParts;
+    if (plan->levels.size() > kNear) {
+        farParts.resize(plan->levels.size());
+        parts = farParts.data();
+    }
+    parts[0] = instance;
+    for (std::size_t k = 1; k < plan->levels.size(); ++k)
+        parts[k] = parts[k - 1] ? plan->levels[k - 1]->ToBase(parts[k - 1]) : nullptr;
+    for (const StoredField& entry : plan->fields)
+        if (void* part = parts[entry.level]) f(entry, entry.field->Address(part));
 }
 
 // How many bytes follow a UTF-8 lead byte (0: not a lead byte), as RFC 3629 allows: no overlong
@@ -52,6 +176,18 @@ std::size_t Utf8Lead(unsigned char c, unsigned char& low, unsigned char& high) {
     if (c == 0xF4) return high = 0x8F, 3;
     if (c >= 0xF1 && c <= 0xF3) return 3;
     return 0;
+}
+
+// Whether the eight characters at `p` are all ASCII to be copied as they are: none below 0x20 or
+// from 0x80 on, no quote, no backslash (the usual tests for a byte below a bound, exact for
+// whether there is one).
+bool PlainAscii(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const auto below = [](std::uint64_t x, std::uint64_t bound) { return (x - kOnes * bound) & ~x & kHighs; };
+    return ((word & kHighs) | below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1)) == 0;
 }
 
 // A text as a JSON string, quotes included: quote and backslash escaped, \b \f \n \r \t by their
@@ -72,6 +208,9 @@ void AppendQuoted(std::string& out, std::string_view text) {
     const std::size_t n = text.size();
     std::size_t run = 0, i = 0;
     while (i < n) {
+        // Runs of plain ASCII (most text) are passed eight characters at a time.
+        while (i + 8 <= n && PlainAscii(text.data() + i)) i += 8;
+        if (i == n) break;
         const auto c = static_cast<unsigned char>(text[i]);
         const std::uint8_t kind = kClass[c];
         if (kind == 0) {
@@ -138,10 +277,45 @@ template <class N> void AppendShortest(std::string& out, N value) {
     }
 }
 
+// The text being written: the thread's kept buffer, whose memory stays from one write to the
+// next (a large text then grows no buffer step by step), or a buffer of its own for a write made
+// while another is under way on the thread (from a serialization callback) or once the thread's
+// buffer is gone.
+class OutputBuffer {
+public:
+    OutputBuffer() : slot_(ThreadKept<Slot>()), out_(slot_ && !slot_->inUse ? slot_->text : own_) {
+        if (&out_ == &own_) {
+            slot_ = nullptr;
+        } else {
+            slot_->inUse = true;
+        }
+    }
+    ~OutputBuffer() {
+        if (!slot_) return;
+        // What a very large text needed is not kept.
+        constexpr std::size_t kKeep = std::size_t{1} << 22;
+        if (out_.capacity() > kKeep) std::string().swap(out_);
+        out_.clear();
+        slot_->inUse = false;
+    }
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+    std::string& operator*() { return out_; }
+
+private:
+    struct Slot {
+        std::string text;
+        bool inUse = false;
+    };
+    std::string own_;
+    Slot* slot_;
+    std::string& out_;
+};
+
 class Writer {
 public:
     explicit Writer(bool pretty) : pretty_(pretty) {}
-    std::string Take() { return std::move(out_); }
+    std::string Take() { return out_; }
 
     void Object(const TypeInfo& type, const void* instance) {
         void* self = const_cast<void*>(instance);
@@ -149,11 +323,15 @@ public:
         out_ += '{';
         bool first = true;
         ++depth_;
-        ForEachStoredField(type, self, [&](const FieldInfo& field, void* address) {
+        ForEachStoredField(type, self, [&](const StoredField& entry, void* address) {
             Separator(first);
-            AppendQuoted(out_, field.Name());
+            out_ += entry.quoted;
             out_ += pretty_ ? ": " : ":";
-            Stored(field.GetStorage(), address);
+            if (entry.plain == Plain::Boxed) {
+                Stored(*entry.storage, address);
+            } else {
+                WritePlain(entry.plain, address);
+            }
         });
         --depth_;
         if (!first) Newline();
@@ -182,11 +360,31 @@ private:
         }
     }
 
+    // A scalar of a plain kind, read in place; the same text as through its Value.
+    void WritePlain(Plain plain, const void* address) {
+        switch (plain) {
+            case Plain::Text: AppendQuoted(out_, At<std::string>(address)); break;
+            case Plain::Bool: out_ += At<bool>(address) ? "true" : "false"; break;
+            case Plain::Int8: AppendInteger(out_, std::int64_t{At<std::int8_t>(address)}); break;
+            case Plain::UInt8: AppendInteger(out_, std::int64_t{At<std::uint8_t>(address)}); break;
+            case Plain::Int16: AppendInteger(out_, std::int64_t{At<std::int16_t>(address)}); break;
+            case Plain::UInt16: AppendInteger(out_, std::int64_t{At<std::uint16_t>(address)}); break;
+            case Plain::Int32: AppendInteger(out_, std::int64_t{At<std::int32_t>(address)}); break;
+            case Plain::UInt32: AppendInteger(out_, std::int64_t{At<std::uint32_t>(address)}); break;
+            case Plain::Int64: AppendInteger(out_, At<std::int64_t>(address)); break;
+            case Plain::UInt64: AppendInteger(out_, At<std::uint64_t>(address)); break;
+            case Plain::Single: AppendShortest(out_, At<float>(address)); break;
+            case Plain::Double: AppendShortest(out_, At<double>(address)); break;
+            case Plain::Boxed: break;
+        }
+    }
+    template <class T> static const T& At(const void* address) { return *static_cast<const T*>(address); }
+
     void Scalar(const Storage& s, const void* address) {
         const TypeInfo& type = s.type();
         // A text held as itself is read in place, without a copy into a Value.
-        if (s.get == StorageOf<std::string>().get) {
-            AppendQuoted(out_, *static_cast<const std::string*>(address));
+        if (&s == &StorageOf<std::string>()) {
+            AppendQuoted(out_, At<std::string>(address));
             return;
         }
         Value v = s.get(address);
@@ -232,16 +430,22 @@ private:
         out_ += '[';
         bool first = true;
         ++depth_;
+        const Plain plain = PlainOf(element);
         for (std::size_t i = 0; i < n; ++i) {
             Separator(first);
-            Stored(element, s.at(address, i));
+            if (plain == Plain::Boxed) {
+                Stored(element, s.at(address, i));
+            } else {
+                WritePlain(plain, s.at(address, i));
+            }
         }
         --depth_;
         if (!first) Newline();
         out_ += ']';
     }
 
-    std::string out_;
+    OutputBuffer buffer_;
+    std::string& out_ = *buffer_;
     bool pretty_;
     int depth_ = 0;
 };
@@ -582,8 +786,13 @@ template <class T, class V> bool ReadFloating(const Storage& s, void* address, c
     T v{};
     if (j.is_number()) {
         double d = j.Double();
-        // Beyond the type's range reads as infinity, as a float conversion does.
-        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        // What rounds beyond the type's range reads as infinity, as a float conversion does: from
+        // half a unit past the largest value on (the largest float's own text is a little above
+        // it and still reads as that value).
+        using Limits = std::numeric_limits<T>;
+        const double overflow = std::ldexp(1.0, Limits::max_exponent) -
+                                std::ldexp(1.0, Limits::max_exponent - Limits::digits - 1);
+        if (std::fabs(d) >= overflow)
             v = std::copysign(std::numeric_limits<T>::infinity(), static_cast<T>(d > 0 ? 1 : -1));
         else
             v = static_cast<T>(d);
@@ -664,8 +873,8 @@ template <class V> void ReadStored(const Storage& s, void* address, const V& j) 
 
 template <class V> void ReadObject(const TypeInfo& type, void* instance, const V& j) {
     if (!instance) return;
-    ForEachStoredField(type, instance, [&](const FieldInfo& field, void* address) {
-        if (auto member = j.Member(field.Name())) ReadStored(field.GetStorage(), address, *member);
+    ForEachStoredField(type, instance, [&](const StoredField& entry, void* address) {
+        if (auto member = j.Member(entry.field->Name())) ReadStored(*entry.storage, address, *member);
     });
     type.OnAfterDeserialize(instance);
 }
@@ -688,21 +897,23 @@ void JsonUtility::FromJsonOverwrite(std::string_view text, const TypeInfo& type,
     if (IsBlank(text)) return;
     // Each thread keeps one tree, so that its memory is reused from one read to the next rather
     // than asked for (and faulted in) again; a read from inside a read (a callback) has its own.
-    thread_local Tree kept;
-    thread_local bool keptInUse = false;
+    struct KeptTree {
+        Tree tree;
+        bool inUse = false;
+    };
+    KeptTree* const kept = ThreadKept<KeptTree>();
     std::optional<Tree> own;
-    const bool reuse = !keptInUse;
-    Tree& tree = reuse ? kept : own.emplace();
+    const bool reuse = kept && !kept->inUse;
+    Tree& tree = reuse ? kept->tree : own.emplace();
     struct Hold {
-        bool on;
-        Tree& tree;
+        KeptTree* kept;
         ~Hold() {
-            if (!on) return;
-            tree.Trim();
-            keptInUse = false;
+            if (!kept) return;
+            kept->tree.Trim();
+            kept->inUse = false;
         }
-    } hold{reuse, tree};
-    if (reuse) keptInUse = true;
+    } hold{reuse ? kept : nullptr};
+    if (reuse) kept->inUse = true;
     if (tree.Parse(text)) {
         const TreeValue root(tree, 0);
         if (!root.is_object()) throw ArgumentException("JSON must represent an object type.");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -134,6 +135,30 @@ TEST(JsonWriter, OtherNodeKindsInsideATree) {
     EXPECT_EQ(object->ToString(), R"({"list":[{"k":[1,"x"]},2],"after":"y"})");
 }
 
+// The compact writer starts in a small buffer of its own and moves to a larger one as the text
+// grows: documents on either side of that step, with a node of another kind before, across and
+// after it, give the text each node writes of itself.
+TEST(JsonWriter, CompactTextOfEverySizeAcrossItsBuffers) {
+    for (const std::size_t before : {0, 900, 1000, 1010, 1020, 1030, 3000}) {
+        for (const bool other : {false, true}) {
+            auto object = std::make_shared<JSONObject>();
+            object->Add("pad", JSONNode::From(std::string(before, 'p')));
+            if (other) {
+                auto backed = std::make_shared<JSONObjectClass>();
+                backed->Init(JSONNode::Parse(R"({"k":[1,"x \"q\""]})"));
+                object->Add("backed", backed);
+            }
+            auto list = std::make_shared<JSONArray>();
+            for (int i = 0; i < 40; ++i) list->Add(JSONNode::From(i % 2 ? 0.1 * i : i * 1e15));
+            object->Add("list", list);
+            object->Add("tail", JSONNode::From("t\n"));
+            std::string expected;
+            object->WriteToStringBuilder(expected, 0, 0, JSON_TEXTMODE::Compact);
+            ASSERT_EQ(object->ToString(), expected) << before << " " << other;
+        }
+    }
+}
+
 TEST(JsonWriter, NumberText) {
     struct Case {
         double value;
@@ -170,6 +195,21 @@ TEST(JsonWriter, NumberText) {
     for (const auto& c : cases) {
         EXPECT_EQ(JSONNumber(c.value).ToString(), c.text) << c.text;
         EXPECT_EQ(JSONNumber(c.value).Value(), c.text) << c.text;
+    }
+}
+
+// Whole numbers of every length up to 2^53 are written digit for digit, zeros inside included.
+TEST(JsonWriter, WholeNumbersOfEveryLength) {
+    std::mt19937_64 rng(53);
+    std::vector<std::int64_t> values = {0, 9, 10, 99999999, 100000000, 100000001, 100000000000, 1000000000000000,
+                                        9007199254740991, 9007199254740992, 1700000000000, 120000000};
+    for (std::int64_t limit = 10; limit <= 9007199254740992; limit = limit * 10 + 7) {
+        for (int i = 0; i < 200; ++i) values.push_back(std::uniform_int_distribution<std::int64_t>(0, limit)(rng));
+    }
+    for (const std::int64_t value : values) {
+        for (const std::int64_t signed_ : {value, -value}) {
+            ASSERT_EQ(JSONNumber(static_cast<double>(signed_)).Value(), std::to_string(signed_)) << signed_;
+        }
     }
 }
 
@@ -302,6 +342,13 @@ TEST(JsonParser, TextAfterTheRootGoesIntoIt) {
         {R"({"a":1}"b":2,)", R"({"a":1,"b":2})"},
         {R"({"a":1}"a":2,)", R"({"a":2})"},
         {R"([1]2,{"c":[3]})", R"({"c":[3]})"},
+        // A container under an empty name is not kept, yet when it closes the text it is the one
+        // given back, whole.
+        {R"({"a":1}"":{"x":[1,{"y":2}]})", R"({"x":[1,{"y":2}]})"},
+        {R"({"a":1}"":{"x":1}"b":2,)", R"({"x":1,"b":2})"},
+        // Text that ends inside containers gives back the innermost one open.
+        {R"({"a":{"b":[1,2)", R"([])"},
+        {R"({"a":{"":{"c":)", R"({})"},
     };
     for (const auto& [text, written] : cases) {
         auto node = JSONNode::Parse(text);
@@ -324,6 +371,60 @@ TEST(JsonParser, EscapesAndBreaksAtEveryPlaceOfLongTexts) {
                 ASSERT_EQ(node->Get(0)->Value(), before + out + after) << size << " " << at << " " << in;
             }
         }
+    }
+}
+
+// Unquoted runs are scanned many characters at a time too: a blank or line break at any place of a
+// token around those widths is dropped, a backslash takes the next character with it, a comma
+// ends the token, and characters that only look like stops ('|', controls) stay in it.
+TEST(JsonParser, StopsAtEveryPlaceOfLongUnquotedTokens) {
+    for (std::size_t size = 2; size <= 40; ++size) {
+        for (std::size_t at = 1; at + 1 < size; ++at) {
+            const std::string before(at, '1');
+            const std::string after(size - at - 1, '2');
+            struct Case {
+                char stop;
+                std::vector<std::string> values;
+            };
+            const Case cases[] = {
+                {' ', {before + after}},    {'\t', {before + after}},        {'\n', {before + after}},
+                {'\r', {before + after}},   {'\\', {before + after.substr(1)}}, {',', {before, after}},
+                {'|', {before + '|' + after}}, {'\x01', {before + '\x01' + after}},
+            };
+            for (const auto& c : cases) {
+                auto node = JSONNode::Parse("[" + before + c.stop + after + "]");
+                ASSERT_TRUE(node);
+                std::vector<std::string> values;
+                for (const auto& item : node->Children()) {
+                    values.push_back((item->IsNumber() ? "#" : "") + item->Value());
+                }
+                std::vector<std::string> expected = c.values;
+                if (expected.back().empty()) expected.pop_back();  // a comma at the end adds nothing
+                for (auto& value : expected) {
+                    // Digits alone read as a number; compare them as the double they give.
+                    if (value.find_first_not_of("12") == std::string::npos && !value.empty())
+                        value = "#" + JSONNumber(std::strtod(value.c_str(), nullptr)).Value();
+                }
+                ASSERT_EQ(values, expected) << size << " " << at << " " << static_cast<int>(c.stop);
+            }
+        }
+    }
+}
+
+// Numbers read exactly as the general reader reads them, on either side of the digits a double
+// holds exactly, with signs and leading zeros.
+TEST(JsonParser, NumbersReadLikeTheGeneralReader) {
+    const char* texts[] = {"0",       "-0",       "007",       "-007",          "5",
+                           "999999999999999",     "-999999999999999",          "1000000000000000",
+                           "9007199254740993",    "-9007199254740993",         "12345678901234567890123",
+                           "123456789012345.5",   "0.1",       "-2.5e-3",       "1700000000000"};
+    for (const char* text : texts) {
+        auto node = JSONNode::Parse(std::string("[") + text + "]");
+        ASSERT_TRUE(node && node->Get(0)->IsNumber()) << text;
+        const double read = node->Get(0)->AsDouble();
+        const double expected = std::strtod(text, nullptr);
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,47 @@ struct Nesting {
     std::string tail;
 };
 
+// Its callback writes another object while the outer write is under way.
+struct WritesInCallback : rt::ISerializationCallbacks {
+    std::string snapshot;
+    int n = 3;
+    void OnBeforeSerialize() override { snapshot = rt::JsonUtility::ToJson(Inner{7, "in a callback"}); }
+};
+struct WritesAround {
+    std::string head = "h";
+    WritesInCallback mid;
+    std::string tail = "t";
+};
+
+// Every fixed-width kind the writer reads in place, alone and in lists.
+struct Widths {
+    std::int8_t i8 = 0;
+    std::uint8_t u8 = 0;
+    std::int16_t i16 = 0;
+    std::uint16_t u16 = 0;
+    std::int32_t i32 = 0;
+    std::uint32_t u32 = 0;
+    std::int64_t i64 = 0;
+    std::uint64_t u64 = 0;
+    float f = 0;
+    double d = 0;
+    bool b = false;
+    std::string s;
+    std::vector<std::int8_t> i8s;
+    std::vector<std::uint64_t> u64s;
+    std::vector<float> fs;
+    std::vector<std::string> ss;
+};
+
+// A record whose nested type is registered only after the record has been written once.
+struct RegisteredLater {
+    int v = 2;
+};
+struct WithLater {
+    RegisteredLater later;
+    int n = 1;
+};
+
 void RegisterJsonTestTypes() {
     rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Data");
     RT_ENUM(m, Tier, "Quorim.Data.Tier") RT_ENUM_VALUE(Bronze) RT_ENUM_VALUE(Silver) RT_ENUM_VALUE(Gold) RT_END();
@@ -100,6 +142,13 @@ void RegisterJsonTestTypes() {
     RT_RECORD(m, WithPlain, "Quorim.Data.WithPlain") RT_FIELD(plain) RT_FIELD(kept) RT_END();
     RT_RECORD(m, ReadsInCallback, "Quorim.Data.ReadsInCallback") RT_FIELD(seen) RT_FIELD(inner) RT_NONSERIALIZED() RT_END();
     RT_RECORD(m, Nesting, "Quorim.Data.Nesting") RT_FIELD(first) RT_FIELD(after) RT_FIELD(tail) RT_END();
+    RT_RECORD(m, Widths, "Quorim.Data.Widths")
+        RT_FIELD(i8) RT_FIELD(u8) RT_FIELD(i16) RT_FIELD(u16) RT_FIELD(i32) RT_FIELD(u32) RT_FIELD(i64) RT_FIELD(u64)
+        RT_FIELD(f) RT_FIELD(d) RT_FIELD(b) RT_FIELD(s) RT_FIELD(i8s) RT_FIELD(u64s) RT_FIELD(fs) RT_FIELD(ss)
+    RT_END();
+    RT_RECORD(m, WritesInCallback, "Quorim.Data.WritesInCallback") RT_FIELD(snapshot) RT_FIELD(n) RT_END();
+    RT_RECORD(m, WritesAround, "Quorim.Data.WritesAround") RT_FIELD(head) RT_FIELD(mid) RT_FIELD(tail) RT_END();
+    RT_RECORD(m, WithLater, "Quorim.Data.WithLater") RT_FIELD(later) RT_FIELD(n) RT_END();
 }
 
 }  // namespace Quorim::Data
@@ -413,6 +462,41 @@ TEST_F(JsonUtilityTest, TextsAreEscapedAsTheGeneralDocumentWritesThem) {
 
 // A read started from inside a read (a callback of a nested object) must not disturb the outer
 // one, whose later members are still to be read.
+TEST_F(JsonUtilityTest, WriteFromInsideAWriteLeavesTheOuterTextWhole) {
+    for (const bool pretty : {false, true}) {
+        const std::string text = JsonUtility::ToJson(WritesAround{}, pretty);
+        EXPECT_EQ(nlohmann::json::parse(text),
+                  nlohmann::json::parse(R"({"head":"h","mid":{"snapshot":"{\"x\":7,\"label\":\"in a callback\"}","n":3},"tail":"t"})"))
+            << text;
+    }
+    // And the thread's next write starts afresh.
+    EXPECT_EQ(JsonUtility::ToJson(Inner{1, "a"}), R"({"x":1,"label":"a"})");
+}
+
+// An object that saves as its thread ends (as stores do from their destructors) writes and reads
+// after the thread's kept buffers are gone.
+TEST_F(JsonUtilityTest, WritesAndReadsWhileTheThreadEnds) {
+    std::string written;
+    int read = 0;
+    std::thread([&] {
+        struct SavesAtEnd {
+            std::string* written;
+            int* read;
+            ~SavesAtEnd() {
+                *written = JsonUtility::ToJson(Inner{3, std::string(40, 'l')});
+                *read = JsonUtility::FromJson<Inner>(R"({"x":4,"label":"late"})").x;
+            }
+        };
+        // Made before the kept buffers, so it is destroyed after them.
+        thread_local SavesAtEnd savesAtEnd{&written, &read};
+        (void)savesAtEnd;
+        EXPECT_EQ(JsonUtility::ToJson(Inner{1, std::string(40, 'a')}), R"({"x":1,"label":")" + std::string(40, 'a') + R"("})");
+        EXPECT_EQ(JsonUtility::FromJson<Inner>(R"({"x":2})").x, 2);
+    }).join();
+    EXPECT_EQ(written, R"({"x":3,"label":")" + std::string(40, 'l') + R"("})");
+    EXPECT_EQ(read, 4);
+}
+
 TEST_F(JsonUtilityTest, ReadFromInsideAReadLeavesTheOuterReadWhole) {
     Nesting n = JsonUtility::FromJson<Nesting>(R"({"first":{"seen":"before"},"after":5,"tail":"end"})");
     EXPECT_EQ(n.first.seen, "before");
@@ -420,6 +504,67 @@ TEST_F(JsonUtilityTest, ReadFromInsideAReadLeavesTheOuterReadWhole) {
     EXPECT_EQ(n.first.inner.label, "from the callback");
     EXPECT_EQ(n.after, 5);
     EXPECT_EQ(n.tail, "end");
+}
+
+// Fixed-width numbers, bools and texts are read in place; their text is that of their values at
+// both ends of each range.
+TEST_F(JsonUtilityTest, EveryWidthWritesItsValueAtBothEnds) {
+    Widths low;
+    low.i8 = -128;
+    low.i16 = -32768;
+    low.i32 = std::numeric_limits<std::int32_t>::min();
+    low.i64 = std::numeric_limits<std::int64_t>::min();
+    low.f = -0.1f;
+    low.d = -5e-324;
+    low.i8s = {-128, 0};
+    low.fs = {1.5f, -2.25f};
+    Widths high;
+    high.i8 = 127;
+    high.u8 = 255;
+    high.i16 = 32767;
+    high.u16 = 65535;
+    high.i32 = std::numeric_limits<std::int32_t>::max();
+    high.u32 = std::numeric_limits<std::uint32_t>::max();
+    high.i64 = std::numeric_limits<std::int64_t>::max();
+    high.u64 = std::numeric_limits<std::uint64_t>::max();
+    high.f = std::numeric_limits<float>::max();
+    high.d = std::numeric_limits<double>::infinity();
+    high.b = true;
+    high.s = "q\"\n";
+    high.u64s = {std::numeric_limits<std::uint64_t>::max()};
+    high.ss = {"", "\x01"};
+    const std::pair<const Widths*, const char*> cases[] = {
+        {&low, R"({"i8":-128,"u8":0,"i16":-32768,"u16":0,"i32":-2147483648,"u32":0,"i64":-9223372036854775808,)"
+               R"("u64":0,"f":-0.1,"d":-5e-324,"b":false,"s":"","i8s":[-128,0],"u64s":[],"fs":[1.5,-2.25],"ss":[]})"},
+        {&high, R"({"i8":127,"u8":255,"i16":32767,"u16":65535,"i32":2147483647,"u32":4294967295,)"
+                R"("i64":9223372036854775807,"u64":18446744073709551615,"f":3.4028235e+38,"d":"Infinity","b":true,)"
+                R"("s":"q\"\n","i8s":[],"u64s":[18446744073709551615],"fs":[],"ss":["","\u0001"]})"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(JsonUtility::ToJson(*value), text);
+        EXPECT_EQ(JsonUtility::ToJson(JsonUtility::FromJson<Widths>(text)), text);
+    }
+    // A float reads as infinity only from half a unit past its largest value on.
+    const std::pair<const char*, float> floats[] = {
+        {"3.4028235e+38", std::numeric_limits<float>::max()},
+        {"-3.40282355e38", -std::numeric_limits<float>::max()},
+        {"3.4028236e38", std::numeric_limits<float>::infinity()},
+        {"-1e39", -std::numeric_limits<float>::infinity()},
+    };
+    for (const auto& [text, value] : floats)
+        EXPECT_EQ(JsonUtility::FromJson<Widths>(std::string(R"({"f":)") + text + "}").f, value) << text;
+}
+
+// What a type writes is worked out once and kept; a field whose type was not yet registered then
+// is written once it is.
+TEST_F(JsonUtilityTest, FieldsOfATypeRegisteredLaterAreWrittenOnceItIs) {
+    if (!rt::TypeOf<RegisteredLater>().IsRegistered()) {
+        EXPECT_EQ(JsonUtility::ToJson(WithLater{}), R"({"n":1})");
+        rt::Module& m = rt::TypeRegistry::Instance().DefineModule("Quorim.Data");
+        RT_RECORD(m, RegisteredLater, "Quorim.Data.RegisteredLater") RT_FIELD(v) RT_END();
+    }
+    EXPECT_EQ(JsonUtility::ToJson(WithLater{}), R"({"later":{"v":2},"n":1})");
+    EXPECT_EQ(JsonUtility::FromJson<WithLater>(R"({"later":{"v":5}})").later.v, 5);
 }
 
 }  // namespace
