@@ -50,6 +50,7 @@
 #include "backend/ip_address/ip_address_service.h"
 #include "backend/login/drav_login.h"
 #include "backend/login/drav_login_settings.h"
+#include "data/local/data_cache_local.h"
 #include "data/online/cloud/data_cache.h"
 #include "game/clock/clock.h"
 #include "game/race/controller/game_controller.h"
@@ -515,8 +516,10 @@ int main(int argc, char** argv) {
     auto runFrame = [&](const std::function<void()>& input, const std::function<void()>& after) {
         if (options.fast) {
             // Requests and the frame clock agree: an answer lands in the frame after its request
-            // however long the network took, so a run replays the same with or without a server.
+            // however long the network took, so a run replays the same with or without a server;
+            // so does the end of a grouped save that something waits for, whatever the disk took.
             engine::WebTransport::WaitUntilIdle(kLongestRequestSeconds);
+            Quorim::DataCacheLocalNS::DataCacheLocal::WaitForAwaitedGroups(kLongestRequestSeconds);
             frameClock.Advance(frame);
             clockFile.Write(frameClock.UtcNowTicks());
         } else {

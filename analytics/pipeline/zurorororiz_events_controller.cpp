@@ -114,7 +114,7 @@ void ZurorororizEventsController::SendEvent(const Analytics::UserEvent& userEven
     if (!_eventBatchManager) return;
     _eventBatchManager->AddToBatch(AnalyticsEvent(userEvent));
     // Kept once its group (this frame's changes) is on disk; the main thread does not wait for it.
-    _dataCache->SaveInGroup();
+    _dataCache->RequestSaveInGroup();
 }
 
 rt::Task<void> ZurorororizEventsController::SendPendingEvents() {

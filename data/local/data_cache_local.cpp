@@ -5,6 +5,7 @@
 #include "foundation/secret_masking.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <thread>
@@ -46,6 +47,24 @@ std::optional<float> StoredFloat(const std::string& key) {
 namespace {
 // Writers of the process with a group handed to their thread and not yet on disk.
 std::atomic<int> writersBusy{0};
+
+// Awaited requests of the process handed to a writer whose continuation is not posted yet (see
+// WaitForAwaitedGroups).
+struct AwaitedGroups {
+    std::mutex mutex;
+    std::condition_variable none;
+    int open = 0;
+    void Add(int n) {
+        if (n == 0) return;
+        std::lock_guard lock(mutex);
+        open += n;
+        if (open == 0) none.notify_all();
+    }
+};
+AwaitedGroups& Awaited() {
+    static AwaitedGroups* awaited = new AwaitedGroups;  // used by writer threads until the process ends
+    return *awaited;
+}
 }  // namespace
 
 struct DataCacheLocal::GroupWriter {
@@ -62,14 +81,22 @@ struct DataCacheLocal::GroupWriter {
     bool busy = false;  // counted in writersBusy
     bool stop = false;
     std::thread thread;
-    // Requests waiting for their group, by request number, in order.
-    std::vector<std::pair<std::uint64_t, rt::TaskCompletionSource<void>>> waiters;
+    // Awaited requests waiting for their group, by request number, in order; `counted` once handed
+    // over (in Awaited()).
+    struct Waiter {
+        std::uint64_t request;
+        rt::TaskCompletionSource<void> kept;
+        bool counted = false;
+    };
+    std::vector<Waiter> waiters;
+    std::size_t uncounted = 0;  // waiters[uncounted..] are not counted yet
 
-    rt::Task<void> Request(const std::shared_ptr<GroupWriter>& self) {
+    // A request joining this pass's group; with `awaited`, the task completes once it is on disk.
+    rt::Task<void> Request(const std::shared_ptr<GroupWriter>& self, bool awaited) {
         std::lock_guard lock(mutex);
         ++requested;
         rt::TaskCompletionSource<void> kept;
-        waiters.emplace_back(requested, kept);
+        if (awaited) waiters.push_back(Waiter{requested, kept});
         if (!thread.joinable()) thread = std::thread([this] { Run(); });
         if (!handOffPosted) {
             handOffPosted = true;
@@ -78,19 +105,38 @@ struct DataCacheLocal::GroupWriter {
                 if (auto w = weak.lock()) w->HandOver();
             });
         }
+        if (!awaited) kept.TrySetResult();
         return kept.GetTask();
     }
+    // With the lock held, as requests are handed to the thread: the awaited ones among them are
+    // counted until their continuations are posted.
+    void CountHandedLocked() {
+        int n = 0;
+        for (; uncounted < waiters.size() && waiters[uncounted].request <= handed; ++uncounted, ++n)
+            waiters[uncounted].counted = true;
+        Awaited().Add(n);
+    }
+    struct Kept {
+        std::vector<rt::TaskCompletionSource<void>> sources;
+        int counted = 0;
+    };
     // Called with the lock held, once `done` moved: the waiters it covers, to complete outside.
-    std::vector<rt::TaskCompletionSource<void>> TakeKeptLocked() {
-        std::vector<rt::TaskCompletionSource<void>> kept;
+    Kept TakeKeptLocked() {
+        Kept kept;
         auto it = waiters.begin();
-        for (; it != waiters.end() && it->first <= done; ++it) kept.push_back(it->second);
+        for (; it != waiters.end() && it->request <= done; ++it) {
+            kept.sources.push_back(it->kept);
+            kept.counted += it->counted ? 1 : 0;
+        }
+        const auto taken = static_cast<std::size_t>(it - waiters.begin());
         waiters.erase(waiters.begin(), it);
+        uncounted = taken > uncounted ? 0 : uncounted - taken;
         written.notify_all();
         return kept;
     }
-    static void Complete(const std::vector<rt::TaskCompletionSource<void>>& kept) {
-        for (const auto& k : kept) k.TrySetResult();  // continuations go to their own executors
+    static void Complete(const Kept& kept) {
+        for (const auto& k : kept.sources) k.TrySetResult();  // continuations go to their own executors
+        Awaited().Add(-kept.counted);
     }
     void MarkBusyLocked() {
         if (busy || handed <= done) return;
@@ -101,6 +147,7 @@ struct DataCacheLocal::GroupWriter {
         std::lock_guard lock(mutex);
         handOffPosted = false;
         handed = requested;
+        CountHandedLocked();
         MarkBusyLocked();
         wake.notify_one();
     }
@@ -109,6 +156,7 @@ struct DataCacheLocal::GroupWriter {
         std::unique_lock lock(mutex);
         if (!thread.joinable()) return;
         handed = requested;
+        CountHandedLocked();
         MarkBusyLocked();
         wake.notify_one();
         const std::uint64_t target = requested;
@@ -116,7 +164,7 @@ struct DataCacheLocal::GroupWriter {
     }
     // Everything asked for before a save that runs on the caller's thread is written by it.
     void SavedUpTo(std::uint64_t count) {
-        std::vector<rt::TaskCompletionSource<void>> kept;
+        Kept kept;
         {
             std::lock_guard lock(mutex);
             if (count <= done) return;
@@ -152,7 +200,7 @@ struct DataCacheLocal::GroupWriter {
             }
             lock.lock();
             if (target > done) done = target;
-            std::vector<rt::TaskCompletionSource<void>> kept = TakeKeptLocked();
+            Kept kept = TakeKeptLocked();
             const bool idle = busy && handed <= done;
             lock.unlock();
             Complete(kept);
@@ -171,7 +219,16 @@ DataCacheLocal::DataCacheLocal() : writer_(std::make_shared<GroupWriter>(*this))
 
 DataCacheLocal::~DataCacheLocal() { writer_->Stop(); }
 
-rt::Task<void> DataCacheLocal::SaveInGroup() { return writer_->Request(writer_); }
+rt::Task<void> DataCacheLocal::SaveInGroup() { return writer_->Request(writer_, true); }
+
+void DataCacheLocal::RequestSaveInGroup() { writer_->Request(writer_, false); }
+
+bool DataCacheLocal::WaitForAwaitedGroups(double maxSeconds) {
+    AwaitedGroups& awaited = Awaited();
+    std::unique_lock lock(awaited.mutex);
+    return awaited.none.wait_for(lock, std::chrono::duration<double>(std::clamp(maxSeconds, 0.0, 86400.0)),
+                                 [&] { return awaited.open == 0; });
+}
 
 void DataCacheLocal::WaitForGroups() { writer_->Drain(); }
 

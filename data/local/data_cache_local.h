@@ -224,6 +224,13 @@ public:
     // requests of this frame (see Grouped saves above). Returns at once; the task completes, on
     // the awaiting executor, once the group is on disk.
     rt::Task<void> SaveInGroup();
+    // The same save for a caller that does not wait for it.
+    void RequestSaveInGroup();
+    // Blocks until the continuation of every SaveInGroup handed to a writer thread is posted, or
+    // `maxSeconds` of real time have passed; whether none is left. A host stepping a frame clock
+    // calls it before each frame, as it waits for requests on their way, so that what waits for a
+    // group goes on in the frame after the group is handed over whatever the disk's real delay.
+    static bool WaitForAwaitedGroups(double maxSeconds);
     // Returns once every group asked for so far is on disk. Not from the writer thread.
     void WaitForGroups();
     // Whether any store of the process has a group on its writer thread not yet on disk (a test
