@@ -314,8 +314,10 @@ const char* StatusName(Quorim::ServicesLocatorStatus s) {
 }  // namespace
 
 // The messages of a topic the development backend has received; nothing when it does not answer.
+// Only their count is asked for: the messages of a long session would be held whole otherwise.
 static std::optional<int> PipelineMessages(const std::string& backend, const std::string& topic) {
-    auto request = engine::WebRequest::Get(backend + "/v1/projects/quorim-api/topics/" + topic + "/messages");
+    auto request =
+        engine::WebRequest::Get(backend + "/v1/projects/quorim-api/topics/" + topic + "/messages?view=count");
     request->SetTimeout(5);
     request->SendWebRequest();
     while (!request->isDone()) {
@@ -324,8 +326,8 @@ static std::optional<int> PipelineMessages(const std::string& backend, const std
     }
     if (request->result() != engine::WebRequestResult::Success) return std::nullopt;
     const auto answer = nlohmann::json::parse(request->downloadText(), nullptr, false);
-    if (!answer.is_object() || !answer.contains("messages") || !answer["messages"].is_array()) return std::nullopt;
-    return static_cast<int>(answer["messages"].size());
+    if (!answer.is_object() || !answer.contains("count") || !answer["count"].is_number_integer()) return std::nullopt;
+    return answer["count"].get<int>();
 }
 
 namespace {

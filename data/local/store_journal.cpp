@@ -39,10 +39,13 @@ struct StoreJournal::Impl {
 
     // The newest record of each name, in name order; nothing for a name whose newest is a deletion.
     std::map<std::string, std::string> Latest(size_t* recordCount) {
-        const std::vector<std::string> records = log.ReadAll();
-        if (recordCount) *recordCount = records.size();
+        // Record by record: a journal near its rewrite size is far larger than what it keeps.
         std::map<std::string, std::string> latest;
-        for (const std::string& payload : records) {
+        size_t records = 0;
+        bool readable = true;
+        log.Visit([&](std::string_view payload) {
+            ++records;
+            if (!readable) return;
             try {
                 engine::ByteReader r{payload};
                 const char op = static_cast<char>(r.Int(1));
@@ -50,9 +53,10 @@ struct StoreJournal::Impl {
                 if (op == kSet) latest[name] = r.Bytes();
                 else if (op == kDelete) latest.erase(name);
             } catch (const std::exception&) {
-                break;  // cannot happen for a record whose checksum held; stop rather than guess
+                readable = false;  // cannot happen for a record whose checksum held; stop rather than guess
             }
-        }
+        });
+        if (recordCount) *recordCount = records;
         return latest;
     }
 

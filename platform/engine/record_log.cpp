@@ -66,25 +66,59 @@ void RecordLog::Close() {
 
 std::vector<std::string> RecordLog::ReadAll() {
     std::vector<std::string> out;
-    const std::optional<std::string> bytes = AtomicFile::Read(path_);
+    Visit([&out](std::string_view payload) { out.emplace_back(payload); });
+    return out;
+}
+
+void RecordLog::Visit(const std::function<void(std::string_view payload)>& visit) {
+    constexpr size_t kReadBytes = 64 * 1024;
     known_ = true;
     size_ = 0;
-    if (!bytes || bytes->compare(0, magic_.size(), magic_) != 0 || bytes->size() < magic_.size()) return out;
-    size_ = magic_.size();
-    ByteReader r{*bytes, magic_.size()};
-    while (!r.AtEnd()) {
-        try {
-            const size_t start = r.pos;
-            std::string payload = r.Bytes();
-            const uint64_t sum = r.Int(8);
-            if (sum != Fnv1a(std::string_view(*bytes).substr(start, 4 + payload.size()))) break;
-            out.push_back(std::move(payload));
-            size_ = r.pos;
-        } catch (const std::runtime_error&) {
-            break;  // a torn tail
-        }
+    AtomicFile::CheckFault(AtomicFile::Operation::Read, path_);
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return;
+        Fail("Cannot open", path_);
     }
-    return out;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    std::string buffer;    // the bytes read and not yet handed over start at `pos`
+    size_t pos = 0;
+    uint64_t offset = 0;   // where buffer[0] is in the file
+    bool atEnd = false;
+    // Whether `n` bytes from `pos` on are there, reading more (and dropping what was handed over).
+    const auto have = [&](size_t n) {
+        if (buffer.size() - pos >= n) return true;
+        buffer.erase(0, pos);
+        offset += pos;
+        pos = 0;
+        while (buffer.size() < n && !atEnd) {
+            const size_t old = buffer.size();
+            buffer.resize(old + kReadBytes);
+            ssize_t got;
+            do {
+                got = ::pread(fd, buffer.data() + old, kReadBytes, static_cast<off_t>(offset + old));
+            } while (got < 0 && errno == EINTR);
+            if (got < 0) Fail("Cannot read", path_);
+            buffer.resize(old + static_cast<size_t>(got));
+            atEnd = got == 0;
+        }
+        return buffer.size() >= n;
+    };
+    if (!have(magic_.size()) || buffer.compare(0, magic_.size(), magic_) != 0) return;
+    pos = magic_.size();
+    size_ = magic_.size();
+    while (have(4)) {
+        const size_t length = static_cast<size_t>(ByteReader{std::string_view(buffer).substr(pos, 4)}.Int(4));
+        if (!have(4 + length + 8)) break;  // a torn tail
+        const std::string_view framed = std::string_view(buffer).substr(pos, 4 + length);
+        if (ByteReader{std::string_view(buffer).substr(pos + framed.size(), 8)}.Int(8) != Fnv1a(framed)) break;
+        visit(framed.substr(4));
+        pos += framed.size() + 8;
+        size_ = offset + pos;
+    }
 }
 
 std::string RecordLog::Frame(const std::vector<std::string>& records) const {

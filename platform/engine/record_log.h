@@ -9,6 +9,7 @@
 //
 // Threading: a RecordLog is used by one thread at a time (its owner's lock).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // Every whole record, oldest first; none when the file is missing or its header is wrong.
     // Throws std::system_error when the file exists but cannot be read.
     std::vector<std::string> ReadAll();
+    // The same records handed over one at a time as the file is read, so that reading a long log
+    // holds about one record (or one read's worth) at a time, never the whole file.
+    void Visit(const std::function<void(std::string_view payload)>& visit);
     // Appends the records in one write; with `sync` they are on disk when it returns. Creates the
     // file (and its folder) when missing. Throws std::system_error naming the file.
     void Append(const std::vector<std::string>& records, bool sync);

@@ -35,6 +35,15 @@ protected:
         if (!res || res->status != 200) return nlohmann::json::array();
         return nlohmann::json::parse(res->body)["messages"];
     }
+    // The count the backend answers alone; -1 when it answers none.
+    static long long Count(dev_backend::DevBackend& backend, const std::string& topic) {
+        httplib::Client client("127.0.0.1", backend.port());
+        const auto res = client.Get("/v1/projects/quorim-api/topics/" + topic + "/messages?view=count");
+        if (!res || res->status != 200) return -1;
+        const auto answer = nlohmann::json::parse(res->body, nullptr, false);
+        return answer.is_object() && answer.contains("count") && !answer.contains("messages") ? answer["count"].get<long long>()
+                                                                                             : -1;
+    }
 };
 
 TEST_F(PipelineDevBackendTest, EventsAndPropertiesAreStoredPerTopicAndReadBack) {
@@ -67,6 +76,8 @@ TEST_F(PipelineDevBackendTest, EventsAndPropertiesAreStoredPerTopicAndReadBack) 
     }
     EXPECT_EQ(std::count(names.begin(), names.end(), "level_end"), 3);
     EXPECT_TRUE(Received(*backend, "user_events_quorimers").empty());
+    for (const char* topic : {"user_events", "user_events_quorimers", "user_properties"})
+        EXPECT_EQ(Count(*backend, topic), static_cast<long long>(Received(*backend, topic).size())) << topic;
     StopProvider();
     ExpectNoSecretInLog();
 }

@@ -1,6 +1,10 @@
+#include <malloc.h>
+
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <mutex>
 #include <set>
 #include <string>
@@ -11,6 +15,46 @@
 #include "data/local/store_journal.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/runtime/clock.h"
+
+// The bytes that operator new hands out, counted while a test asks: how much one operation holds at
+// once at the most.
+namespace {
+std::atomic<bool> countingBytes{false};
+std::atomic<long long> liveBytes{0}, mostLiveBytes{0};
+
+void* CountedNew(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    if (countingBytes.load(std::memory_order_relaxed)) {
+        const long long now = liveBytes += static_cast<long long>(malloc_usable_size(p));
+        long long most = mostLiveBytes.load();
+        while (now > most && !mostLiveBytes.compare_exchange_weak(most, now)) {}
+    }
+    return p;
+}
+void CountedDelete(void* p) noexcept {
+    if (p && countingBytes.load(std::memory_order_relaxed)) liveBytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+// The most bytes `operation` held at once beyond what was live before it.
+template <typename Operation>
+long long MostBytesHeldBy(Operation&& operation) {
+    liveBytes = 0;
+    mostLiveBytes = 0;
+    countingBytes = true;
+    operation();
+    countingBytes = false;
+    return mostLiveBytes.load();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return CountedNew(n); }
+void* operator new[](std::size_t n) { return CountedNew(n); }
+void operator delete(void* p) noexcept { CountedDelete(p); }
+void operator delete[](void* p) noexcept { CountedDelete(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedDelete(p); }
 
 namespace Quorim::StoreTests {
 namespace {
@@ -268,13 +312,16 @@ TEST_F(FileStorageTest, TheJournalIsRewrittenWithTheLatestTextsOnceItHasGrown) {
     const std::string text(256 * 1024, 'x');
     const auto journalSize = [&] { return std::filesystem::file_size(folder_.File("DataCacheLocal.journal")); };
     unsigned long long largest = 0;
+    long long mostHeld = 0;
     for (int round = 0; round < 48; ++round) {  // about 25 MB through the journal
         files.SetString("a", text + std::to_string(round));
         files.SetString("b", text);
-        files.Flush();
+        mostHeld = std::max(mostHeld, MostBytesHeldBy([&] { files.Flush(); }));
         largest = std::max<unsigned long long>(largest, journalSize());
     }
     EXPECT_LT(largest, DataCacheLocalNS::StoreJournal::kCompactBytes + 2 * (text.size() + 64));
+    // A rewrite holds what it keeps, not the whole journal it reads.
+    EXPECT_LT(mostHeld, static_cast<long long>(DataCacheLocalNS::StoreJournal::kCompactBytes)) << mostHeld;
     EXPECT_EQ(FileText("a"), text + "47");
     DataCacheLocalNS::StoreJournal::ForgetForTests();
     Files restarted;

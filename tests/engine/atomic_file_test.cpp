@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/record_log.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -71,3 +74,44 @@ TEST_F(AtomicFileManyTest, AFolderThatCannotBeWrittenIsNamedWithItsReason) {
 }
 
 }  // namespace
+
+// A log read back record by record: records shorter and longer than one read of the file, and a
+// file cut anywhere gives the whole records before the cut and the length they end at.
+TEST(RecordLogTest, RecordsOfAnyLengthAndCutFilesReadBackWhole) {
+    test_support::TempDataFolder folder;
+    const std::string path = folder.File("log");
+    std::vector<std::string> written;
+    for (size_t length : {0u, 1u, 65535u, 65536u, 65537u, 200000u, 3u})
+        written.push_back(std::string(length, static_cast<char>('a' + written.size())));
+    std::vector<uint64_t> ends;  // where each record ends in the file
+    {
+        engine::RecordLog log(path, "MAGIC001");
+        for (const std::string& record : written) {
+            log.Append({record}, false);
+            ends.push_back(log.Size());
+        }
+    }
+    const std::string whole = *engine::AtomicFile::Read(path);
+    ASSERT_EQ(whole.size(), ends.back());
+    const std::vector<size_t> cuts = {whole.size(), whole.size() - 1, static_cast<size_t>(ends[3]) + 5,
+                                      static_cast<size_t>(ends[2]), static_cast<size_t>(ends[2]) - 9, 8, 3};
+    for (size_t cut : cuts) {
+        engine::AtomicFile::Write(path, whole.substr(0, cut));
+        engine::RecordLog log(path, "MAGIC001");
+        std::vector<std::string> read;
+        log.Visit([&](std::string_view payload) { read.emplace_back(payload); });
+        size_t wholeRecords = 0;
+        while (wholeRecords < ends.size() && ends[wholeRecords] <= cut) ++wholeRecords;
+        EXPECT_EQ(read, std::vector<std::string>(written.begin(), written.begin() + static_cast<long>(wholeRecords)))
+            << "cut at " << cut;
+        EXPECT_EQ(log.Size(), cut < 8 ? 0u : wholeRecords ? ends[wholeRecords - 1] : 8u) << "cut at " << cut;
+        EXPECT_EQ(log.ReadAll(), read) << "cut at " << cut;
+    }
+    // A damaged byte ends the reading at the record before it.
+    std::string damaged = whole;
+    damaged[static_cast<size_t>(ends[3]) + 100] ^= 1;
+    engine::AtomicFile::Write(path, damaged);
+    engine::RecordLog log(path, "MAGIC001");
+    EXPECT_EQ(log.ReadAll(), std::vector<std::string>(written.begin(), written.begin() + 4));
+    EXPECT_EQ(log.Size(), ends[3]);
+}

@@ -6,7 +6,8 @@
 //                           with its lifetime
 //   POST /v1/projects/{project}/topics/{topic}:publish   bearer token; {"messages": [{"attributes":
 //                           {texts}, "data": "<Base64>"}, ...]} in, {"messageIds": [...]} out
-//   GET  /v1/projects/{project}/topics/{topic}/messages  what was received, in order
+//   GET  /v1/projects/{project}/topics/{topic}/messages  what was received, in order; with
+//                           "?view=count" only {"count": N}, so a count costs nothing per message
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -127,6 +128,12 @@ void RegisterPubSubRoutes(BackendContext& context) {
 
     context.server.Get(std::string(kTopicPattern) + "/messages", [&context](const httplib::Request& req,
                                                                             httplib::Response& res) {
+        if (req.get_param_value("view") == "count") {
+            const auto count = context.db.QueryText(
+                "SELECT COUNT(*) FROM pubsub_messages WHERE project = ? AND topic = ?",
+                {std::string(req.matches[1]), std::string(req.matches[2])});
+            return SendJson(res, 200, {{"count", std::stoll(count.value_or("0"))}});
+        }
         nlohmann::json messages = nlohmann::json::array();
         for (const auto& row : context.db.Query(
                  "SELECT id, attributes, data FROM pubsub_messages WHERE project = ? AND topic = ? ORDER BY id",
