@@ -410,6 +410,7 @@ void World::DestroyGameObjectNow(GameObject* g) {
         kids.erase(std::find(kids.begin(), kids.end(), t));
         t->parent_ = nullptr;
         t->DropWorld();
+        t->DropLayout();
     } else {
         RemoveRoot(g);
     }
