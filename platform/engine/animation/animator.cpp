@@ -111,6 +111,15 @@ void Animator::Compile() {
         }
         transitions_.push_back(std::move(tr));
     }
+    for (size_t si = 0; si < states_.size(); ++si) {
+        const int state = static_cast<int>(si);
+        for (size_t ti = 0; ti < transitions_.size(); ++ti) {
+            const Transition& t = transitions_[ti];
+            if (t.from != state && !(t.from == -1 && t.to != state)) continue;
+            states_[si].leaving.push_back(static_cast<int>(ti));
+            if (t.hasExitTime) states_[si].leavingAtExitTime.push_back(static_cast<int>(ti));
+        }
+    }
     defaultState_ = states_.empty() ? -1 : 0;
     if (!controller_->defaultState.empty()) {
         int d = FindState(StringToHash(controller_->defaultState));
@@ -264,8 +273,9 @@ bool Animator::FireEvents(float a, float b, bool fromEntry) {
     auto passed = [&](float t) { return (t > a || (fromEntry && t >= a)) && t <= b; };
     if (!s.data.loop) {
         for (size_t i = 0; i < s.data.events.size(); ++i) {
-            AnimationEvent e = states_[state_].data.events[i];  // a copy: a handler may change the animator
-            if (passed(e.normalizedTime) && !Fire(e)) return false;
+            if (!passed(s.data.events[i].normalizedTime)) continue;
+            AnimationEvent e = s.data.events[i];  // a copy: a handler may change the animator
+            if (!Fire(e)) return false;
         }
         return true;
     }
@@ -273,8 +283,9 @@ bool Animator::FireEvents(float a, float b, bool fromEntry) {
     long long cycle = std::max(static_cast<long long>(std::floor(a)), last - kMaxLoopsPerFrame + 1);
     for (; cycle <= last; ++cycle)
         for (size_t i = 0; i < s.data.events.size(); ++i) {
-            AnimationEvent e = states_[state_].data.events[i];
-            if (passed(static_cast<float>(cycle) + e.normalizedTime) && !Fire(e)) return false;
+            if (!passed(static_cast<float>(cycle) + s.data.events[i].normalizedTime)) continue;
+            AnimationEvent e = s.data.events[i];
+            if (!Fire(e)) return false;
         }
     return true;
 }
@@ -302,8 +313,8 @@ bool Animator::ConditionsHold(const Transition& t) const {
 }
 
 bool Animator::TryTransition() {
-    for (const Transition& t : transitions_) {
-        if (t.from != state_ && !(t.from == -1 && t.to != state_)) continue;
+    for (int index : states_[static_cast<size_t>(state_)].leaving) {
+        const Transition& t = transitions_[static_cast<size_t>(index)];
         if (t.hasExitTime && normalized_ < t.exitTime) continue;
         if (!ConditionsHold(t)) continue;
         for (const Condition& c : t.conditions)
@@ -332,10 +343,10 @@ void Animator::Advance() {
         if (!(remaining > 0) || !(rate > 0)) break;
         const float target = normalized_ + remaining * rate;
         float stop = target;
-        for (const Transition& t : transitions_)
-            if ((t.from == state_ || (t.from == -1 && t.to != state_)) && t.hasExitTime && t.exitTime > normalized_ &&
-                t.exitTime < stop && ConditionsHold(t))
-                stop = t.exitTime;
+        for (int index : s.leavingAtExitTime) {
+            const Transition& t = transitions_[static_cast<size_t>(index)];
+            if (t.exitTime > normalized_ && t.exitTime < stop && ConditionsHold(t)) stop = t.exitTime;
+        }
         const float from = normalized_;
         const bool fromEntry = entered_;
         normalized_ = stop;

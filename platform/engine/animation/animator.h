@@ -108,6 +108,10 @@ private:
     struct State {
         int shortHash, fullHash;
         AnimatorState data;  // events sorted by time
+        // The transitions that may leave this state, in list order, and those of them with an
+        // exit time: made once per compile, so a frame walks only what can apply.
+        std::vector<int> leaving;
+        std::vector<int> leavingAtExitTime;
     };
     struct Param {
         int hash;
