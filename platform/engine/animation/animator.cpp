@@ -95,6 +95,15 @@ void Animator::Compile() {
     for (const AnimatorControllerParameter& p : controller_->parameters)
         params_.push_back(Param{StringToHash(p.name), p.name, p, 0, 0, false});
     auto stateIndex = [&](const std::string& name) { return name.empty() ? -1 : FindState(StringToHash(name)); };
+    auto reads = [&](AnimatorConditionMode mode, int index) {
+        if (index < 0) return Condition::Reads::Never;
+        const AnimatorControllerParameterType type = params_[static_cast<size_t>(index)].data.type;
+        const bool number = type == AnimatorControllerParameterType::Float || type == AnimatorControllerParameterType::Int;
+        const bool flagMode = mode == AnimatorConditionMode::If || mode == AnimatorConditionMode::IfNot;
+        if (flagMode == number) return Condition::Reads::Never;
+        if (flagMode) return Condition::Reads::Flag;
+        return type == AnimatorControllerParameterType::Float ? Condition::Reads::Float : Condition::Reads::Int;
+    };
     for (const AnimatorStateTransition& t : controller_->transitions) {
         int from = stateIndex(t.from), to = stateIndex(t.to);
         if ((!t.from.empty() && from < 0) || to < 0) {
@@ -107,7 +116,7 @@ void Animator::Compile() {
             int hash = StringToHash(c.parameter), index = -1;
             for (size_t i = 0; i < params_.size(); ++i)
                 if (params_[i].hash == hash) index = static_cast<int>(i);
-            tr.conditions.push_back({c.mode, index, c.threshold});
+            tr.conditions.push_back({c.mode, index, c.threshold, reads(c.mode, index)});
         }
         transitions_.push_back(std::move(tr));
     }
@@ -294,18 +303,20 @@ bool Animator::FireEvents(float a, float b, bool fromEntry) {
 
 bool Animator::ConditionsHold(const Transition& t) const {
     for (const Condition& c : t.conditions) {
-        if (c.param < 0) return false;
-        const Param& p = params_[c.param];
-        const bool number = p.data.type == AnimatorControllerParameterType::Float || p.data.type == AnimatorControllerParameterType::Int;
-        const float v = p.data.type == AnimatorControllerParameterType::Float ? p.f : static_cast<float>(p.i);
+        if (c.reads == Condition::Reads::Never) return false;
+        const Param& p = params_[static_cast<size_t>(c.param)];
+        if (c.reads == Condition::Reads::Flag) {
+            if (p.b != (c.mode == AnimatorConditionMode::If)) return false;
+            continue;
+        }
+        const float v = c.reads == Condition::Reads::Float ? p.f : static_cast<float>(p.i);
         bool ok = false;
         switch (c.mode) {
-        case AnimatorConditionMode::If: ok = !number && p.b; break;
-        case AnimatorConditionMode::IfNot: ok = !number && !p.b; break;
-        case AnimatorConditionMode::Greater: ok = number && v > c.threshold; break;
-        case AnimatorConditionMode::Less: ok = number && v < c.threshold; break;
-        case AnimatorConditionMode::Equals: ok = number && v == c.threshold; break;
-        case AnimatorConditionMode::NotEqual: ok = number && v != c.threshold; break;
+        case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
+        case AnimatorConditionMode::Less: ok = v < c.threshold; break;
+        case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
+        case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+        default: break;
         }
         if (!ok) return false;
     }

@@ -125,6 +125,9 @@ private:
         AnimatorConditionMode mode;
         int param;  // -1: unknown, never holds
         float threshold;
+        // What the test reads, settled when compiled: a condition whose mode does not fit its
+        // parameter's type (or whose parameter is unknown) never holds.
+        enum class Reads : unsigned char { Never, Flag, Float, Int } reads = Reads::Never;
     };
     struct Transition {
         int from;  // -1: any state
