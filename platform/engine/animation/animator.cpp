@@ -87,7 +87,7 @@ void Animator::Compile() {
     compiled_ = true;
     if (!controller_) return;
     for (const AnimatorState& s : controller_->states) {
-        State st{StringToHash(s.name), StringToHash(std::string(kLayerPrefix) + s.name), s};
+        State st{StringToHash(s.name), StringToHash(std::string(kLayerPrefix) + s.name), s, {}, {}};
         std::stable_sort(st.data.events.begin(), st.data.events.end(),
                          [](const AnimationEvent& x, const AnimationEvent& y) { return x.normalizedTime < y.normalizedTime; });
         states_.push_back(std::move(st));
