@@ -13,6 +13,7 @@
 //    frame run, so a raw pointer taken during a frame stays readable (as "not alive") until the
 //    frame ends.
 // Main thread only.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +67,12 @@ public:
 protected:
     friend class World;
     friend class GameObject;
-    void MarkDestroyed() { destroyed_ = true; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        destroyedCount_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // How many objects were destroyed so far: lists of objects need a sweep only when it moved.
+    static unsigned long long DestroyedCount() { return destroyedCount_.load(std::memory_order_relaxed); }
     bool pendingDestroy_ = false;  // Destroy was asked; acts at the end of the frame
     bool dying_ = false;           // its destruction is running
 
@@ -75,6 +81,7 @@ private:
     HideFlags hideFlags_ = HideFlags::None;
     long long id_;
     bool destroyed_ = false;
+    inline static std::atomic<unsigned long long> destroyedCount_{0};
 };
 
 // Weak handle to an engine object: Get() gives the object while it is alive, null afterwards.

@@ -10,6 +10,14 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 Rect RectTransform::rect() const {
+    if (!layoutKnown_) {
+        rect_ = ComputeRect();
+        layoutKnown_ = true;
+    }
+    return rect_;
+}
+
+Rect RectTransform::ComputeRect() const {
     Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, ParentSize()) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
@@ -29,21 +37,21 @@ void RectTransform::set_offsetMin(Vector2 v) {
     Vector2 max = offsetMax();
     sizeDelta_ = max - v;
     anchoredPosition_ = v + Vector2::Scale(sizeDelta_, pivot_);
-    Apply();
+    Resized();
 }
 
 void RectTransform::set_offsetMax(Vector2 v) {
     Vector2 min = offsetMin();
     sizeDelta_ = v - min;
     anchoredPosition_ = min + Vector2::Scale(sizeDelta_, pivot_);
-    Apply();
+    Resized();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vector2 parent = ParentSize();
     if (axis == Axis::Horizontal) sizeDelta_.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
     else sizeDelta_.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
-    Apply();
+    Resized();
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -53,10 +61,13 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    auto corners = GetLocalCorners();
-    Matrix4x4 m = localToWorldMatrix();
-    for (auto& c : corners) c = m.MultiplyPoint3x4(c);
-    return corners;
+    if (!cornersKnown_) {
+        corners_ = GetLocalCorners();
+        const Matrix4x4 m = localToWorldMatrix();
+        for (auto& c : corners_) c = m.MultiplyPoint3x4(c);
+        cornersKnown_ = true;
+    }
+    return corners_;
 }
 
 }  // namespace engine

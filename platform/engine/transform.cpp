@@ -27,7 +27,7 @@ const Matrix4x4& Transform::WorldInverse() const {
 }
 
 void Transform::DropKnownWorld() const {
-    worldKnown_ = inverseKnown_ = rotationKnown_ = false;
+    worldKnown_ = inverseKnown_ = rotationKnown_ = cornersKnown_ = false;
     for (const Transform* c : children_) c->DropWorld();
 }
 
@@ -136,6 +136,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     }
     parent_ = p;
     DropWorld();
+    DropLayout();
     if (p) {
         p->children_.push_back(this);
         if (shapes > 0) p->CountStaticShapes(shapes);
@@ -177,6 +178,7 @@ void Transform::TakeOver(Transform& old) {
     for (Transform* c : children_) {
         c->parent_ = this;
         c->DropWorld();  // kept under the replaced transform
+        c->DropLayout();
     }
     if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &old, this);
 }

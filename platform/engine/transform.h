@@ -1,7 +1,8 @@
 #pragma once
 // engine::Transform: position, rotation and scale of a scene object, local to its parent, and
 // the ordered children. World values are derived through the parent chain; the world matrix, its
-// inverse and the world rotation are kept until this transform or one above it changes. A change to a transform
+// inverse and the world rotation are kept until this transform or one above it changes (a rect
+// transform's rectangle and world corners likewise, see RectTransform). A change to a transform
 // whose subtree holds static colliders tells the world's physics scene, which keeps its static
 // shapes until then.
 // Main thread only.
@@ -83,6 +84,17 @@ protected:
     friend class detail::PhysicsScene;
     // Moves hierarchy and local values from the transform this one replaces.
     void TakeOver(Transform& old);
+    // Forgets the kept rectangle of this transform and of the rect transforms below it that
+    // were laid out against it. One that keeps none has none kept below it that depends on it
+    // (a child's rectangle is made from its parent's), so the walk stops there.
+    void DropLayout() const {
+        layoutKnown_ = cornersKnown_ = false;
+        for (const Transform* c : children_)
+            if (c->layoutKnown_) c->DropLayout();
+    }
+
+    mutable bool layoutKnown_ = false;   // a rect transform's rectangle is kept
+    mutable bool cornersKnown_ = false;  // ... and its world corners (only while the world matrix is)
 
 private:
     const Matrix4x4& WorldMatrix() const;

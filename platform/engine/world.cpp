@@ -256,9 +256,13 @@ void World::MergeAdded() {
     add.swap(added_);
     std::erase_if(add, [](Behaviour* b) { return !b->IsAlive(); });
     std::stable_sort(add.begin(), add.end(), Before);
-    size_t mid = behaviours_.size();
-    behaviours_.insert(behaviours_.end(), add.begin(), add.end());
-    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid), behaviours_.end(), Before);
+    auto merge = [&](std::vector<Behaviour*>& into) {
+        size_t mid = into.size();
+        into.insert(into.end(), add.begin(), add.end());
+        std::inplace_merge(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(mid), into.end(), Before);
+    };
+    merge(behaviours_);
+    for (auto& list : callers_) merge(list);
 }
 
 void World::Call(Behaviour* b, void (Behaviour::*fn)()) {
@@ -269,13 +273,32 @@ void World::Call(Behaviour* b, void (Behaviour::*fn)()) {
     }
 }
 
-template <class F> void World::EachBehaviour(F&& f, unsigned char skipEmpty) {
+template <class F> void World::EachBehaviour(F&& f) {
     ++iterating_;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!(b->emptyCallbacks_ & skipEmpty) && Runs(b)) f(b);
+        if (Runs(b)) f(b);
     }
     --iterating_;
+}
+
+template <class F> void World::EachCaller(Caller which, F&& f) {
+    std::vector<Behaviour*>& list = callers_[which];
+    static constexpr unsigned char kEmptyBit[] = {Behaviour::kEmptyFixedUpdate, Behaviour::kEmptyUpdate,
+                                                  Behaviour::kEmptyLateUpdate};
+    const unsigned char empty = kEmptyBit[which];
+    ++iterating_;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (b->emptyCallbacks_ & empty) callerEmptyFound_[which] = true;
+        else if (Runs(b)) f(b);
+    }
+    --iterating_;
+    // Once a behaviour's callback showed itself empty it stays so: the list forgets it.
+    if (callerEmptyFound_[which] && iterating_ == 0) {
+        std::erase_if(list, [empty](const Behaviour* b) { return (b->emptyCallbacks_ & empty) != 0; });
+        callerEmptyFound_[which] = false;
+    }
 }
 
 void World::BeginActivationBatch() { ++batchDepth_; }
@@ -410,6 +433,7 @@ void World::DestroyGameObjectNow(GameObject* g) {
         kids.erase(std::find(kids.begin(), kids.end(), t));
         t->parent_ = nullptr;
         t->DropWorld();
+        t->DropLayout();
     } else {
         RemoveRoot(g);
     }
@@ -476,9 +500,15 @@ void World::DestroySceneObjects() {
 }
 
 void World::Compact() {
-    std::erase_if(behaviours_, [](Behaviour* b) { return !b->IsAlive(); });
-    std::erase_if(added_, [](Behaviour* b) { return !b->IsAlive(); });
-    std::erase_if(heldActivation_, [](Behaviour* b) { return !b->IsAlive(); });
+    // Only a destroy makes a behaviour dead; without one since the last sweep there is none to drop.
+    if (const unsigned long long destroyed = Object::DestroyedCount(); destroyed != sweptAtDestroyed_) {
+        sweptAtDestroyed_ = destroyed;
+        auto dead = [](Behaviour* b) { return !b->IsAlive(); };
+        std::erase_if(behaviours_, dead);
+        for (auto& list : callers_) std::erase_if(list, dead);
+        std::erase_if(added_, dead);
+        std::erase_if(heldActivation_, dead);
+    }
     std::erase_if(routines_, [](const std::unique_ptr<detail::RoutineRunner>& r) { return r->done || r->stopped; });
 }
 
@@ -568,21 +598,29 @@ void World::StepRoutines(bool endOfFrame) {
 
 int World::AddPhaseCallback(FramePhase phase, std::function<void()> fn) {
     int id = nextCallbackId_++;
-    phaseCallbacks_.push_back({id, phase, std::move(fn)});
+    phaseCallbacks_[static_cast<size_t>(phase)].push_back({id, std::move(fn)});
     return id;
 }
 
 void World::RemovePhaseCallback(int id) {
-    for (auto& p : phaseCallbacks_)
-        if (p.id == id) p.fn = nullptr;  // compacted when the phase runs next
+    for (size_t phase = 0; phase < kPhaseCount; ++phase)
+        for (auto& p : phaseCallbacks_[phase])
+            if (p.id == id) {
+                p.fn = nullptr;  // compacted when the phase runs next
+                phaseCallbackRemoved_[phase] = true;
+            }
 }
 
 void World::RunPhaseCallbacks(FramePhase phase) {
-    std::erase_if(phaseCallbacks_, [](const PhaseCallback& p) { return !p.fn; });
-    const size_t n = phaseCallbacks_.size();
+    auto& list = phaseCallbacks_[static_cast<size_t>(phase)];
+    if (phaseCallbackRemoved_[static_cast<size_t>(phase)]) {
+        std::erase_if(list, [](const PhaseCallback& p) { return !p.fn; });
+        phaseCallbackRemoved_[static_cast<size_t>(phase)] = false;
+    }
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        if (phaseCallbacks_[i].phase != phase || !phaseCallbacks_[i].fn) continue;
-        auto fn = phaseCallbacks_[i].fn;  // the list may grow while it runs
+        if (!list[i].fn) continue;
+        auto fn = list[i].fn;  // the list may grow while it runs
         try {
             fn();
         } catch (...) {
@@ -605,11 +643,9 @@ void World::RunFixedSteps() {
         time_.fixedTime += step;
         time_.fixedUnscaledTime += time_.timeScale > 0 ? step / time_.timeScale : step;
         time_.inFixedTimeStep = true;
-        EachBehaviour(
-            [&](Behaviour* b) {
-                if (b->started_) Call(b, &Behaviour::FixedUpdate);
-            },
-            Behaviour::kEmptyFixedUpdate);
+        EachCaller(kFixedUpdateCaller, [&](Behaviour* b) {
+            if (b->started_) Call(b, &Behaviour::FixedUpdate);
+        });
         RunPhaseCallbacks(FramePhase::PhysicsStep);
         time_.inFixedTimeStep = false;
         ++steps;
@@ -643,19 +679,15 @@ void World::Step() {
                 Call(b, &Behaviour::Start);
             }
         });
-    EachBehaviour(
-        [&](Behaviour* b) {
-            if (b->started_) Call(b, &Behaviour::Update);
-        },
-        Behaviour::kEmptyUpdate);
+    EachCaller(kUpdateCaller, [&](Behaviour* b) {
+        if (b->started_) Call(b, &Behaviour::Update);
+    });
     StepRoutines(false);
     rt::MainQueue().RunPending();
     RunPhaseCallbacks(FramePhase::BeforeLateUpdate);
-    EachBehaviour(
-        [&](Behaviour* b) {
-            if (b->started_) Call(b, &Behaviour::LateUpdate);
-        },
-        Behaviour::kEmptyLateUpdate);
+    EachCaller(kLateUpdateCaller, [&](Behaviour* b) {
+        if (b->started_) Call(b, &Behaviour::LateUpdate);
+    });
 
     inEndOfFrame_ = true;
     StepRoutines(true);

@@ -178,8 +178,13 @@ private:
     // Behaviours that take part in the frame: enabled, active, not dying.
     static bool Runs(const Behaviour* b);
     static bool Before(const Behaviour* a, const Behaviour* b);
-    // Each behaviour that takes part, less those whose callback in `skipEmpty` is the empty one.
-    template <class F> void EachBehaviour(F&& f, unsigned char skipEmpty = 0);
+    // Each behaviour that takes part.
+    template <class F> void EachBehaviour(F&& f);
+    // The frame callbacks that behaviours may leave empty, each with the behaviours not yet found
+    // to leave it empty (same order as behaviours_).
+    enum Caller { kFixedUpdateCaller, kUpdateCaller, kLateUpdateCaller, kCallerCount };
+    // Each behaviour that takes part and whose callback `which` is not the empty one.
+    template <class F> void EachCaller(Caller which, F&& f);
     void Call(Behaviour* b, void (Behaviour::*fn)());
     void Dispatch(void (Behaviour::*fn)(bool), bool value);
     void Disable(Behaviour* b);
@@ -201,16 +206,20 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;  // sorted by (order, seq); may hold nulls until compaction
+    std::vector<Behaviour*> callers_[kCallerCount];
+    bool callerEmptyFound_[kCallerCount] = {};
+    unsigned long long sweptAtDestroyed_ = 0;  // Object::DestroyedCount() at the last sweep
     std::vector<Behaviour*> added_;       // registered since the last merge
     std::vector<Object*> destroyQueue_;
     std::vector<std::shared_ptr<Object>> released_;  // destroyed, freed at the end of the frame
     std::vector<std::unique_ptr<detail::RoutineRunner>> routines_;
     struct PhaseCallback {
         int id;
-        FramePhase phase;
         std::function<void()> fn;
     };
-    std::vector<PhaseCallback> phaseCallbacks_;
+    static constexpr size_t kPhaseCount = static_cast<size_t>(FramePhase::EndOfFrame) + 1;
+    std::vector<PhaseCallback> phaseCallbacks_[kPhaseCount];  // by phase, in the order added
+    bool phaseCallbackRemoved_[kPhaseCount] = {};
     std::unique_ptr<SceneState> scenes_;
     std::vector<Behaviour*> heldActivation_;
     int batchDepth_ = 0;

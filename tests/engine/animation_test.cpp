@@ -214,4 +214,66 @@ TEST_F(AnimationTest, ControllerLoadsFromResources) {
     EXPECT_TRUE(copied->GetCurrentAnimatorStateInfo().IsName("Open"));
 }
 
+// Walk (0.5 s) leads to Run while "speed" > 2, Run back to Walk when it drops under 1; the trigger
+// "Jump" leads from any state to Jump, which returns to Walk at its exit time.
+std::shared_ptr<AnimatorController> RunnerController() {
+    auto c = ScriptableObject::CreateInstance<AnimatorController>();
+    c->states = {{"Walk", 0.5f, true, 1, {}}, {"Run", 0.25f, true, 1, {}}, {"Jump", 0.5f, false, 1, {}}};
+    c->parameters = {{"speed", AnimatorControllerParameterType::Float}, {"Jump", AnimatorControllerParameterType::Trigger}};
+    c->transitions = {
+        {"Walk", "Run", {{AnimatorConditionMode::Greater, "speed", 2}}},
+        {"Run", "Walk", {{AnimatorConditionMode::Less, "speed", 1}}},
+        {"", "Jump", {{AnimatorConditionMode::If, "Jump"}}},
+        {"Jump", "Walk", {}, true, 1},
+    };
+    return c;
+}
+
+// The transitions an animator prepares for its states follow a swapped controller and every
+// parameter change: it goes through the same states as an animator given that controller afresh.
+TEST_F(AnimationTest, SwappedControllersAndSetParametersDriveTheStatesAsAFreshAnimator) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<float, bool>> frames;  // before a frame: the speed, and whether to jump
+        std::vector<std::string> states;              // the state after each frame
+    };
+    const std::vector<Row> rows = {
+        {"speeds up and slows down",
+         {{0, false}, {3, false}, {3, false}, {0.5f, false}, {1.5f, false}},
+         {"Walk", "Run", "Run", "Walk", "Walk"}},
+        {"jumps from any state and lands",
+         {{3, false}, {3, true}, {0, false}, {0, false}, {0, false}, {0, false}},
+         {"Run", "Jump", "Jump", "Jump", "Walk", "Walk"}},
+        {"lands straight into a run", {{0, true}, {3, false}, {3, false}, {3, false}}, {"Jump", "Jump", "Jump", "Run"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::EngineWorld env;
+        auto menu = MenuController();
+        auto runner = RunnerController();
+        auto* swapped = GameObject::Create("Swapped")->AddComponent<Animator>();
+        swapped->set_runtimeAnimatorController(menu.get());
+        env.Frames(3, kFrame);
+        swapped->SetTrigger("Close");  // the menu's own transitions were in use
+        env.Frame(kFrame);
+        ASSERT_TRUE(swapped->GetCurrentAnimatorStateInfo().IsName("Close"));
+        swapped->set_runtimeAnimatorController(runner.get());
+        auto* fresh = GameObject::Create("Fresh")->AddComponent<Animator>();
+        fresh->set_runtimeAnimatorController(runner.get());
+        std::vector<std::string> seenSwapped, seenFresh;
+        for (const auto& [speed, jump] : row.frames) {
+            for (Animator* a : {swapped, fresh}) {
+                a->SetFloat("speed", speed);
+                if (jump) a->SetTrigger("Jump");
+            }
+            env.Frame(kFrame);
+            for (auto [a, seen] : {std::pair{swapped, &seenSwapped}, std::pair{fresh, &seenFresh}})
+                for (const char* state : {"Walk", "Run", "Jump", "Open", "Idle", "Close"})
+                    if (a->GetCurrentAnimatorStateInfo().IsName(state)) seen->push_back(state);
+        }
+        EXPECT_EQ(seenSwapped, row.states);
+        EXPECT_EQ(seenFresh, row.states);
+    }
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ void Animator::Compile() {
     compiled_ = true;
     if (!controller_) return;
     for (const AnimatorState& s : controller_->states) {
-        State st{StringToHash(s.name), StringToHash(std::string(kLayerPrefix) + s.name), s};
+        State st{StringToHash(s.name), StringToHash(std::string(kLayerPrefix) + s.name), s, {}, {}};
         std::stable_sort(st.data.events.begin(), st.data.events.end(),
                          [](const AnimationEvent& x, const AnimationEvent& y) { return x.normalizedTime < y.normalizedTime; });
         states_.push_back(std::move(st));
@@ -95,6 +95,15 @@ void Animator::Compile() {
     for (const AnimatorControllerParameter& p : controller_->parameters)
         params_.push_back(Param{StringToHash(p.name), p.name, p, 0, 0, false});
     auto stateIndex = [&](const std::string& name) { return name.empty() ? -1 : FindState(StringToHash(name)); };
+    auto reads = [&](AnimatorConditionMode mode, int index) {
+        if (index < 0) return Condition::Reads::Never;
+        const AnimatorControllerParameterType type = params_[static_cast<size_t>(index)].data.type;
+        const bool number = type == AnimatorControllerParameterType::Float || type == AnimatorControllerParameterType::Int;
+        const bool flagMode = mode == AnimatorConditionMode::If || mode == AnimatorConditionMode::IfNot;
+        if (flagMode == number) return Condition::Reads::Never;
+        if (flagMode) return Condition::Reads::Flag;
+        return type == AnimatorControllerParameterType::Float ? Condition::Reads::Float : Condition::Reads::Int;
+    };
     for (const AnimatorStateTransition& t : controller_->transitions) {
         int from = stateIndex(t.from), to = stateIndex(t.to);
         if ((!t.from.empty() && from < 0) || to < 0) {
@@ -107,9 +116,18 @@ void Animator::Compile() {
             int hash = StringToHash(c.parameter), index = -1;
             for (size_t i = 0; i < params_.size(); ++i)
                 if (params_[i].hash == hash) index = static_cast<int>(i);
-            tr.conditions.push_back({c.mode, index, c.threshold});
+            tr.conditions.push_back({c.mode, index, c.threshold, reads(c.mode, index)});
         }
         transitions_.push_back(std::move(tr));
+    }
+    for (size_t si = 0; si < states_.size(); ++si) {
+        const int state = static_cast<int>(si);
+        for (size_t ti = 0; ti < transitions_.size(); ++ti) {
+            const Transition& t = transitions_[ti];
+            if (t.from != state && !(t.from == -1 && t.to != state)) continue;
+            states_[si].leaving.push_back(static_cast<int>(ti));
+            if (t.hasExitTime) states_[si].leavingAtExitTime.push_back(static_cast<int>(ti));
+        }
     }
     defaultState_ = states_.empty() ? -1 : 0;
     if (!controller_->defaultState.empty()) {
@@ -264,8 +282,9 @@ bool Animator::FireEvents(float a, float b, bool fromEntry) {
     auto passed = [&](float t) { return (t > a || (fromEntry && t >= a)) && t <= b; };
     if (!s.data.loop) {
         for (size_t i = 0; i < s.data.events.size(); ++i) {
-            AnimationEvent e = states_[state_].data.events[i];  // a copy: a handler may change the animator
-            if (passed(e.normalizedTime) && !Fire(e)) return false;
+            if (!passed(s.data.events[i].normalizedTime)) continue;
+            AnimationEvent e = s.data.events[i];  // a copy: a handler may change the animator
+            if (!Fire(e)) return false;
         }
         return true;
     }
@@ -273,8 +292,9 @@ bool Animator::FireEvents(float a, float b, bool fromEntry) {
     long long cycle = std::max(static_cast<long long>(std::floor(a)), last - kMaxLoopsPerFrame + 1);
     for (; cycle <= last; ++cycle)
         for (size_t i = 0; i < s.data.events.size(); ++i) {
-            AnimationEvent e = states_[state_].data.events[i];
-            if (passed(static_cast<float>(cycle) + e.normalizedTime) && !Fire(e)) return false;
+            if (!passed(static_cast<float>(cycle) + s.data.events[i].normalizedTime)) continue;
+            AnimationEvent e = s.data.events[i];
+            if (!Fire(e)) return false;
         }
     return true;
 }
@@ -283,18 +303,20 @@ bool Animator::FireEvents(float a, float b, bool fromEntry) {
 
 bool Animator::ConditionsHold(const Transition& t) const {
     for (const Condition& c : t.conditions) {
-        if (c.param < 0) return false;
-        const Param& p = params_[c.param];
-        const bool number = p.data.type == AnimatorControllerParameterType::Float || p.data.type == AnimatorControllerParameterType::Int;
-        const float v = p.data.type == AnimatorControllerParameterType::Float ? p.f : static_cast<float>(p.i);
+        if (c.reads == Condition::Reads::Never) return false;
+        const Param& p = params_[static_cast<size_t>(c.param)];
+        if (c.reads == Condition::Reads::Flag) {
+            if (p.b != (c.mode == AnimatorConditionMode::If)) return false;
+            continue;
+        }
+        const float v = c.reads == Condition::Reads::Float ? p.f : static_cast<float>(p.i);
         bool ok = false;
         switch (c.mode) {
-        case AnimatorConditionMode::If: ok = !number && p.b; break;
-        case AnimatorConditionMode::IfNot: ok = !number && !p.b; break;
-        case AnimatorConditionMode::Greater: ok = number && v > c.threshold; break;
-        case AnimatorConditionMode::Less: ok = number && v < c.threshold; break;
-        case AnimatorConditionMode::Equals: ok = number && v == c.threshold; break;
-        case AnimatorConditionMode::NotEqual: ok = number && v != c.threshold; break;
+        case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
+        case AnimatorConditionMode::Less: ok = v < c.threshold; break;
+        case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
+        case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+        default: break;
         }
         if (!ok) return false;
     }
@@ -302,8 +324,8 @@ bool Animator::ConditionsHold(const Transition& t) const {
 }
 
 bool Animator::TryTransition() {
-    for (const Transition& t : transitions_) {
-        if (t.from != state_ && !(t.from == -1 && t.to != state_)) continue;
+    for (int index : states_[static_cast<size_t>(state_)].leaving) {
+        const Transition& t = transitions_[static_cast<size_t>(index)];
         if (t.hasExitTime && normalized_ < t.exitTime) continue;
         if (!ConditionsHold(t)) continue;
         for (const Condition& c : t.conditions)
@@ -332,10 +354,10 @@ void Animator::Advance() {
         if (!(remaining > 0) || !(rate > 0)) break;
         const float target = normalized_ + remaining * rate;
         float stop = target;
-        for (const Transition& t : transitions_)
-            if ((t.from == state_ || (t.from == -1 && t.to != state_)) && t.hasExitTime && t.exitTime > normalized_ &&
-                t.exitTime < stop && ConditionsHold(t))
-                stop = t.exitTime;
+        for (int index : s.leavingAtExitTime) {
+            const Transition& t = transitions_[static_cast<size_t>(index)];
+            if (t.exitTime > normalized_ && t.exitTime < stop && ConditionsHold(t)) stop = t.exitTime;
+        }
         const float from = normalized_;
         const bool fromEntry = entered_;
         normalized_ = stop;

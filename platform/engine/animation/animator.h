@@ -108,6 +108,10 @@ private:
     struct State {
         int shortHash, fullHash;
         AnimatorState data;  // events sorted by time
+        // The transitions that may leave this state, in list order, and those of them with an
+        // exit time: made once per compile, so a frame walks only what can apply.
+        std::vector<int> leaving;
+        std::vector<int> leavingAtExitTime;
     };
     struct Param {
         int hash;
@@ -121,6 +125,9 @@ private:
         AnimatorConditionMode mode;
         int param;  // -1: unknown, never holds
         float threshold;
+        // What the test reads, settled when compiled: a condition whose mode does not fit its
+        // parameter's type (or whose parameter is unknown) never holds.
+        enum class Reads : unsigned char { Never, Flag, Float, Int } reads = Reads::Never;
     };
     struct Transition {
         int from;  // -1: any state
