@@ -267,7 +267,10 @@ private:
     bool StoreTextLocked(const std::string& key, const std::string& text, const std::function<std::any()>& memoryCopy);
     static void LogParseError(const std::string& text, const std::string& reason);
     void OnFocusChanged(bool hasFocus);
-    void SaveNow();  // Save's work, without the group bookkeeping
+    void SaveOnQuit();
+    // Save's work, without the group bookkeeping; filesNow: the per-key files are written before it
+    // returns, not only the journal.
+    void SaveNow(bool filesNow = false);
 
     template <class T> std::optional<T> MemoryCopy(const std::string& key) {
         std::lock_guard lock(mutex_);
