@@ -49,6 +49,7 @@
 #include "data/local/cache_wrappers.h"
 #include "data/local/duration.h"
 #include "data/local/file_storage.h"
+#include "platform/engine/preferences.h"
 #include "platform/runtime/json_utility.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/time_span.h"
@@ -304,7 +305,7 @@ private:
     std::shared_ptr<FileStorage> _fileStorage;
     std::unordered_map<std::string, std::any> _cache;
     std::vector<std::string> _dataCacheKeysList;
-    std::unordered_set<std::string> registered_;  // the registry's keys, for lookups
+    std::unordered_set<std::string, engine::KeyHash> registered_;  // the registry's keys, for lookups
     bool updatedKeysList = false;
     std::unique_ptr<ApplicationEventsHook> hook_;
     struct GroupWriter;
