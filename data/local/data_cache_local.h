@@ -217,9 +217,11 @@ public:
     }
 
     // ---- Housekeeping ----
-    // Records the count hint, writes the registry when it changed, flushes the file storage and
-    // saves the preferences store, on the calling thread (so every group asked for before is
-    // written too).
+    // Records the count hint, writes the registry when it changed, makes the file storage's texts
+    // durable in its journal and saves the preferences store, on the calling thread (so every
+    // group asked for before is written too). The per-key files follow on a pool thread (on quit,
+    // before the handler returns); readers see the texts meanwhile and a start after a kill writes
+    // them from the journal.
     void Save();
     // A Save of everything written so far, made by the writer thread together with the other
     // requests of this frame (see Grouped saves above). Returns at once; the task completes, on
