@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <regex>
@@ -220,12 +221,20 @@ std::optional<std::string> Journal(const std::string& folder, const std::vector<
     return std::nullopt;
 }
 
+// A process that ends normally leaves no file behind its journal, whoever saved last.
+void WriteEveryFolderAtExit() {
+    std::lock_guard folderLock(FolderLock());
+    for (const auto& entry : AllBehind()) WriteBehindNow(entry.first);
+}
+
 // Journals the texts (one sync) and leaves their files to the folder's pool task. Called under the
 // folder lock; on a failure every result carries it.
 std::vector<WriteResult> JournalKeyValuePairs(const std::string& folder,
                                               const std::vector<std::pair<std::string, std::string>>& work,
                                               const std::shared_ptr<WriteOwner>& owner) {
     if (auto error = Journal(folder, work)) return std::vector<WriteResult>(work.size(), WriteResult{*error, false});
+    static const bool atExit = std::atexit(WriteEveryFolderAtExit) == 0;
+    (void)atExit;
     const std::shared_ptr<WritesBehind>& behind = BehindFor(folder);
     {
         std::lock_guard lock(behind->mutex);

@@ -411,6 +411,20 @@ TEST_F(FileStorageTest, TextsWaitingForTheirFilesAreWrittenOnceAndKeepDeletions)
     EXPECT_EQ(restarted.GetString("k"), "round 4");
 }
 
+// A process that ends normally writes the files still behind its journal, whoever saved last.
+TEST_F(FileStorageTest, TheEndOfTheProcessWritesTheFilesBehindTheJournal) {
+    EXPECT_EXIT(
+        {
+            Files files(false);
+            Files::HoldWritesBehindForTests(true);  // and the forked process has no pool threads
+            files.SetString("k", "saved last");
+            files.FlushToJournal();
+            std::exit(FileExists("k") ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(FileText("k"), "saved last");
+}
+
 TEST_F(FileStorageTest, MigrationCopiesOldStringsOnceThenSetsItsFlag) {
     Preferences::SetString("DataCache_Keys", R"({"value":["copied","has-file","empty","number","absent"]})");
     Preferences::SetString("copied", "old text");
