@@ -262,7 +262,7 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCacheLocal::AsyncInit() {
                 if (registered_.insert(key).second) _dataCacheKeysList.push_back(std::move(key));
         }
         hook_ = std::make_unique<ApplicationEventsHook>(
-            "DataCacheLocal", [this](bool hasFocus) { OnFocusChanged(hasFocus); }, [this] { Save(); });
+            "DataCacheLocal", [this](bool hasFocus) { OnFocusChanged(hasFocus); }, [this] { SaveOnQuit(); });
     } catch (...) {
         return Result::FromException(std::current_exception());
     }
@@ -464,7 +464,14 @@ void DataCacheLocal::Save() {
     writer_->SavedUpTo(requested);
 }
 
-void DataCacheLocal::SaveNow() {
+void DataCacheLocal::SaveOnQuit() {
+    // The process ends next: the per-key files are written now, not left to the pool.
+    const std::uint64_t requested = writer_->Requested();
+    SaveNow(true);
+    writer_->SavedUpTo(requested);
+}
+
+void DataCacheLocal::SaveNow(bool filesNow) {
     std::shared_ptr<FileStorage> files;
     int count = 0;
     {
@@ -482,7 +489,10 @@ void DataCacheLocal::SaveNow() {
             updatedKeysList = false;
         }
     }
-    if (files) files->Flush();
+    if (files) {
+        if (filesNow) files->Flush();
+        else files->FlushToJournal();
+    }
     Preferences::Save();
 }
 

@@ -49,6 +49,7 @@
 #include "data/local/cache_wrappers.h"
 #include "data/local/duration.h"
 #include "data/local/file_storage.h"
+#include "platform/engine/preferences.h"
 #include "platform/runtime/json_utility.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/time_span.h"
@@ -216,9 +217,11 @@ public:
     }
 
     // ---- Housekeeping ----
-    // Records the count hint, writes the registry when it changed, flushes the file storage and
-    // saves the preferences store, on the calling thread (so every group asked for before is
-    // written too).
+    // Records the count hint, writes the registry when it changed, makes the file storage's texts
+    // durable in its journal and saves the preferences store, on the calling thread (so every
+    // group asked for before is written too). The per-key files follow on a pool thread (on quit,
+    // before the handler returns); readers see the texts meanwhile and a start after a kill writes
+    // them from the journal.
     void Save();
     // A Save of everything written so far, made by the writer thread together with the other
     // requests of this frame (see Grouped saves above). Returns at once; the task completes, on
@@ -274,7 +277,10 @@ private:
     bool StoreTextLocked(const std::string& key, const std::string& text, const std::function<std::any()>& memoryCopy);
     static void LogParseError(const std::string& text, const std::string& reason);
     void OnFocusChanged(bool hasFocus);
-    void SaveNow();  // Save's work, without the group bookkeeping
+    void SaveOnQuit();
+    // Save's work, without the group bookkeeping; filesNow: the per-key files are written before it
+    // returns, not only the journal.
+    void SaveNow(bool filesNow = false);
 
     template <class T> std::optional<T> MemoryCopy(const std::string& key) {
         std::lock_guard lock(mutex_);
@@ -308,7 +314,7 @@ private:
     std::shared_ptr<FileStorage> _fileStorage;
     std::unordered_map<std::string, std::any> _cache;
     std::vector<std::string> _dataCacheKeysList;
-    std::unordered_set<std::string> registered_;  // the registry's keys, for lookups
+    std::unordered_set<std::string, engine::KeyHash> registered_;  // the registry's keys, for lookups
     bool updatedKeysList = false;
     std::unique_ptr<ApplicationEventsHook> hook_;
     struct GroupWriter;

@@ -1,7 +1,9 @@
 #include "data/local/file_storage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <regex>
@@ -15,6 +17,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/record_log.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/main_thread_queue.h"
 #include "platform/runtime/thread_pool.h"
 #include "platform/runtime/timer.h"
@@ -66,31 +69,194 @@ struct WriteResult {
     bool permanent = false;
 };
 
-// Journals the texts (one sync), then writes each key's file over in place: the journal holds every
-// text, so a file a crash leaves torn is repaired from it at the next start, and no temporary is
-// renamed over each file (which the file system answers by writing each one back at once). Called
-// under the folder lock.
-std::vector<WriteResult> SaveKeyValuePairs(const std::string& folder,
-                                           const std::vector<std::pair<std::string, std::string>>& work) {
-    std::vector<WriteResult> results(work.size());
+// A storage whose texts wait in WritesBehind: told how their files' writes went, to retry failures.
+struct WriteOwner {
+    virtual ~WriteOwner() = default;
+    virtual void Settle(const std::vector<std::pair<std::string, std::string>>& work,
+                        const std::vector<WriteResult>& results) = 0;
+};
+
+// Writes one key's file over in place: the journal holds its text, so a file a crash leaves torn is
+// repaired from it at the next start, and no temporary is renamed over it (which the file system
+// answers by writing the file back at once).
+WriteResult WriteKeyFile(const std::string& folder, const std::string& name, const std::string& text) {
+    try {
+        engine::AtomicFile::Overwrite(Join(folder, name), text);
+        return {};
+    } catch (const std::system_error& e) {
+        return {e.what(), IsPermanent(e.code())};
+    } catch (const std::exception& e) {
+        return {e.what(), false};
+    }
+}
+
+// The texts of a folder that are durable in its journal and not yet in their files. A flush that
+// only needs durability leaves its per-key files here; one pool task at a time writes them, the
+// latest text of each key only (a key written again meanwhile is written once). The task never
+// takes the folder lock, so a flush's journal sync never waits for it; whoever writes or removes a
+// key's file holds `files` for it. Readers of the folder look here before the file.
+// Locks in this order: the folder lock, `files`, `mutex`.
+struct WritesBehind {
+    struct Entry {
+        std::string text;
+        std::uint64_t generation = 0;
+        std::weak_ptr<WriteOwner> owner;  // told of a failed write, to retry it
+    };
+    std::mutex files;  // held while one of the folder's files is written or removed
+    std::mutex mutex;  // guards the members below
+    std::map<std::string, Entry> texts;
+    std::uint64_t generation = 0;
+    bool taskPosted = false;
+
+    std::optional<std::string> Text(const std::string& name) {
+        std::lock_guard lock(mutex);
+        if (auto it = texts.find(name); it != texts.end()) return it->second.text;
+        return std::nullopt;
+    }
+    // The file now holds another text (a direct write) or is gone: nothing is left to write.
+    // The caller holds `files`.
+    void Drop(const std::string& name) {
+        std::lock_guard lock(mutex);
+        texts.erase(name);
+    }
+    void DropAll() {
+        std::lock_guard fileLock(files);
+        std::lock_guard lock(mutex);
+        texts.clear();
+    }
+};
+
+std::atomic<bool>& WritesHeldForTests() {
+    static std::atomic<bool> held{false};
+    return held;
+}
+
+// Under the folder lock.
+std::map<std::string, std::shared_ptr<WritesBehind>>& AllBehind() {
+    static auto* all = new std::map<std::string, std::shared_ptr<WritesBehind>>();  // lives for the process
+    return *all;
+}
+const std::shared_ptr<WritesBehind>& BehindFor(const std::string& folder) {
+    auto& slot = AllBehind()[folder];
+    if (!slot) slot = std::make_shared<WritesBehind>();
+    return slot;
+}
+
+// Failed writes by the storage that asked for them.
+using Outcomes = std::vector<std::pair<std::shared_ptr<WriteOwner>,
+                                       std::pair<std::vector<std::pair<std::string, std::string>>, std::vector<WriteResult>>>>;
+
+void SettleAll(const Outcomes& outcomes) {
+    for (const auto& [owner, outcome] : outcomes) owner->Settle(outcome.first, outcome.second);
+}
+
+// Writes the file of one waiting text; false when none waits (for the pool task, which then ends).
+bool WriteOneBehind(const std::string& folder, WritesBehind& behind, Outcomes& outcomes, bool isTask) {
+    std::lock_guard fileLock(behind.files);
+    std::string name;
+    WritesBehind::Entry entry;
+    {
+        std::lock_guard lock(behind.mutex);
+        if (behind.texts.empty() || (isTask && WritesHeldForTests())) {
+            if (isTask) behind.taskPosted = false;
+            return false;
+        }
+        name = behind.texts.begin()->first;
+        entry = behind.texts.begin()->second;
+    }
+    WriteResult result = WriteKeyFile(folder, name, entry.text);
+    {
+        // Until the file holds the text, readers take it from here.
+        std::lock_guard lock(behind.mutex);
+        if (auto it = behind.texts.find(name); it != behind.texts.end() && it->second.generation == entry.generation)
+            behind.texts.erase(it);
+    }
+    if (auto owner = entry.owner.lock()) {
+        auto it = std::find_if(outcomes.begin(), outcomes.end(), [&](const auto& o) { return o.first == owner; });
+        if (it == outcomes.end()) it = outcomes.insert(outcomes.end(), {owner, {}});
+        it->second.first.emplace_back(std::move(name), std::move(entry.text));
+        it->second.second.push_back(std::move(result));
+    } else if (!result.error.empty()) {
+        // Nobody is left to retry it; the journal still holds the text for the next start.
+        LogSaveFailure(name, result.error);
+    }
+    return true;
+}
+
+// Writes every waiting text of the folder now, on the calling thread, which holds the folder lock.
+Outcomes WriteBehindNow(const std::string& folder) {
+    Outcomes outcomes;
+    WritesBehind& behind = *BehindFor(folder);
+    while (WriteOneBehind(folder, behind, outcomes, false)) {
+    }
+    return outcomes;
+}
+
+void WriteBehindTask(const std::string& folder, const std::shared_ptr<WritesBehind>& behind) {
+    Outcomes outcomes;
+    while (WriteOneBehind(folder, *behind, outcomes, true)) {
+    }
+    SettleAll(outcomes);
+}
+
+void PostWritesBehind(const std::string& folder, const std::shared_ptr<WritesBehind>& behind) {
+    {
+        std::lock_guard lock(behind->mutex);
+        if (behind->taskPosted || WritesHeldForTests() || behind->texts.empty()) return;
+        behind->taskPosted = true;
+    }
+    rt::Pool().Post([folder, behind] { WriteBehindTask(folder, behind); });
+}
+
+// Makes the texts durable in the folder's journal (one sync); the failure's text, else nothing.
+std::optional<std::string> Journal(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& work) {
     std::vector<StoreJournal::Change> changes;
     changes.reserve(work.size());
     for (const auto& [name, text] : work) changes.push_back({name, text});
-    StoreJournal& journal = StoreJournal::For(folder);
     try {
-        journal.Record(changes);
+        StoreJournal::For(folder).Record(changes);
     } catch (const std::exception& e) {
-        for (auto& r : results) r = {e.what(), false};
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+// A process that ends normally leaves no file behind its journal, whoever saved last.
+void WriteEveryFolderAtExit() {
+    std::lock_guard folderLock(FolderLock());
+    for (const auto& entry : AllBehind()) WriteBehindNow(entry.first);
+}
+
+// Journals the texts (one sync) and leaves their files to the folder's pool task. Called under the
+// folder lock; on a failure every result carries it.
+std::vector<WriteResult> JournalKeyValuePairs(const std::string& folder,
+                                              const std::vector<std::pair<std::string, std::string>>& work,
+                                              const std::shared_ptr<WriteOwner>& owner) {
+    if (auto error = Journal(folder, work)) return std::vector<WriteResult>(work.size(), WriteResult{*error, false});
+    static const bool atExit = std::atexit(WriteEveryFolderAtExit) == 0;
+    (void)atExit;
+    const std::shared_ptr<WritesBehind>& behind = BehindFor(folder);
+    {
+        std::lock_guard lock(behind->mutex);
+        for (const auto& [name, text] : work) behind->texts[name] = {text, ++behind->generation, owner};
+    }
+    PostWritesBehind(folder, behind);
+    return {};
+}
+
+// Journals the texts, then writes each key's file. Called under the folder lock.
+std::vector<WriteResult> SaveKeyValuePairs(const std::string& folder,
+                                           const std::vector<std::pair<std::string, std::string>>& work) {
+    std::vector<WriteResult> results(work.size());
+    if (auto error = Journal(folder, work)) {
+        for (auto& r : results) r = {*error, false};
         return results;
     }
+    WritesBehind& behind = *BehindFor(folder);
     for (size_t i = 0; i < work.size(); ++i) {
-        try {
-            engine::AtomicFile::Overwrite(Join(folder, work[i].first), work[i].second);
-        } catch (const std::system_error& e) {
-            results[i] = {e.what(), IsPermanent(e.code())};
-        } catch (const std::exception& e) {
-            results[i] = {e.what(), false};
-        }
+        std::lock_guard fileLock(behind.files);
+        behind.Drop(work[i].first);  // an older text waiting for this file must not follow this one
+        results[i] = WriteKeyFile(folder, work[i].first, work[i].second);
     }
     return results;
 }
@@ -104,6 +270,9 @@ bool SaveKeyValuePair(const std::string& folder, const std::string& name, const 
 
 void DeleteFile(const std::string& folder, const std::string& name) {
     StoreJournal::For(folder).Deleted(name);
+    WritesBehind& behind = *BehindFor(folder);
+    std::lock_guard fileLock(behind.files);
+    behind.Drop(name);
     std::error_code ec;
     const fs::path path = fs::path(folder) / name;
     if (!fs::is_regular_file(path, ec)) return;
@@ -117,10 +286,28 @@ bool IsLeftoverTemporary(const std::string& name) {
     return engine::AtomicFile::IsTemporaryName(name) && std::regex_match(name, pattern);
 }
 
-// Replays what a crash left in the folder's journal before anything reads the folder.
-void EnsureReplayed(const std::string& folder) {
-    std::lock_guard folderLock(FolderLock());
-    StoreJournal::For(folder);
+// Replays what a crash left in the folder's journal and writes the texts still waiting for their
+// files, before anything reads the folder's files by name or lists them.
+void EnsureWritten(const std::string& folder) {
+    Outcomes outcomes;
+    {
+        std::lock_guard folderLock(FolderLock());
+        StoreJournal::For(folder);
+        outcomes = WriteBehindNow(folder);
+    }
+    SettleAll(outcomes);
+}
+
+// A key's text: the one waiting for its file, else the file's.
+std::optional<std::string> ReadText(const std::string& folder, const std::string& name) {
+    std::shared_ptr<WritesBehind> behind;
+    {
+        std::lock_guard folderLock(FolderLock());
+        StoreJournal::For(folder);
+        behind = BehindFor(folder);
+    }
+    if (auto text = behind->Text(name)) return text;
+    return ReadFile(folder, name);
 }
 
 std::vector<std::string> ListFiles(const std::string& folder, bool includeTemporaries) {
@@ -139,20 +326,25 @@ std::vector<std::string> ListFiles(const std::string& folder, bool includeTempor
 void DeleteAllFiles(const std::string& folder) {
     std::lock_guard folderLock(FolderLock());
     StoreJournal::For(folder).Clear();
+    BehindFor(folder)->DropAll();
     for (const std::string& name : ListFiles(folder, true)) DeleteFile(folder, name);
 }
 
 }  // namespace
 
-struct FileStorage::State : std::enable_shared_from_this<State> {
+struct FileStorage::State : WriteOwner, std::enable_shared_from_this<State> {
     explicit State(std::string folder) : path(std::move(folder)) {}
 
     const std::string path;
+    std::shared_ptr<WritesBehind> behind;  // set under the folder lock at construction
     mutable std::mutex mutex;  // guards everything below
     std::unordered_map<std::string, std::string> memoryCache;
     std::vector<std::string> dirtyKeys;  // order of first write
     std::unordered_set<std::string> dirtySet;
     std::shared_ptr<rt::Timer> timer;  // the armed delayed flush
+    std::uint64_t timerId = 0;         // the armed timer's number: a firing of an older one is ignored
+    double timerFires = 0;             // when the armed timer fires (clock seconds)
+    double flushDue = 0;               // when the delayed flush is to run
     // Keys whose last write failed: the tries so far. Each key's failure is logged once; timed
     // retries wait longer after every failing flush and end after MAX_TIMED_TRIES, with the
     // storage, or at an error no retry mends.
@@ -168,26 +360,57 @@ struct FileStorage::State : std::enable_shared_from_this<State> {
         if (dirtySet.erase(key)) dirtyKeys.erase(std::find(dirtyKeys.begin(), dirtyKeys.end(), key));
     }
 
-    // Restarts the wait: the flush runs on a pool thread 500 ms after the last call. The timer
-    // holds this state, so a disposed storage still writes what it was given.
+    // Restarts the wait: the flush runs on a pool thread 500 ms after the last call. A timer armed
+    // to fire no later is kept and only told the new time (it arms itself again when it fires
+    // early), so a burst of writes does not restart a timer at each. The timer holds this state, so
+    // a disposed storage still writes what it was given.
     void DebouncedFlushLocked(double seconds = FLUSH_DELAY_MS / 1000.0) {
+        const double wanted = rt::Clock::Current().RealtimeSinceStartup() + seconds;
+        flushDue = wanted;
+        if (timer && timerFires <= wanted) return;
         if (timer) timer->Cancel();
+        ArmLocked(seconds);
+    }
+    void ArmLocked(double seconds) {
+        timerFires = flushDue;
+        const std::uint64_t id = ++timerId;
         auto self = shared_from_this();
-        timer = rt::Timer::Start(seconds, [self] { rt::Pool().Post([self] { self->Flush(); }); });
+        timer = rt::Timer::Start(seconds, [self, id] { rt::Pool().Post([self, id] { self->OnTimer(id); }); });
+    }
+    void OnTimer(std::uint64_t id) {
+        {
+            std::lock_guard lock(mutex);
+            if (id != timerId || !timer) return;  // cancelled or replaced after it fired
+            constexpr double kTolerance = 1e-6;   // the clock's own rounding
+            const double left = flushDue - rt::Clock::Current().RealtimeSinceStartup();
+            if (left > kTolerance) {
+                ArmLocked(left);
+                return;
+            }
+        }
+        Flush();
     }
 
-    void Flush() {
+    // filesNow: the files of every text of the folder are written before it returns; else only the
+    // journal is, and the files follow on a pool thread.
+    void Flush(bool filesNow = true) {
         {
             std::lock_guard lock(mutex);
             if (timer) timer->Cancel();
             timer = nullptr;
+            ++timerId;
         }
-        std::lock_guard folderLock(FolderLock());
-        PerformFlush();
+        Outcomes outcomes;
+        {
+            std::lock_guard folderLock(FolderLock());
+            PerformFlush(filesNow);
+            if (filesNow) outcomes = WriteBehindNow(path);
+        }
+        SettleAll(outcomes);
     }
 
     // Texts are taken under the lock and written outside it, so callers never wait for the disk.
-    void PerformFlush() {
+    void PerformFlush(bool filesNow) {
         std::vector<std::pair<std::string, std::string>> work;
         {
             std::lock_guard lock(mutex);
@@ -199,7 +422,13 @@ struct FileStorage::State : std::enable_shared_from_this<State> {
             dirtySet.clear();
         }
         // Written together: one sync of the journal for the whole set.
-        const std::vector<WriteResult> results = SaveKeyValuePairs(path, work);
+        std::vector<WriteResult> results =
+            filesNow ? SaveKeyValuePairs(path, work) : JournalKeyValuePairs(path, work, shared_from_this());
+        if (!results.empty()) Settle(work, results);
+    }
+
+    void Settle(const std::vector<std::pair<std::string, std::string>>& work,
+                const std::vector<WriteResult>& results) override {
         std::vector<std::string> retry;
         bool timedRetry = false;
         std::lock_guard lock(mutex);
@@ -236,7 +465,8 @@ struct FileStorage::State : std::enable_shared_from_this<State> {
             std::lock_guard lock(mutex);
             if (auto it = memoryCache.find(name); it != memoryCache.end()) return it->second;
         }
-        std::optional<std::string> text = ReadFile(path, name);
+        std::optional<std::string> text = behind->Text(name);
+        if (!text) text = ReadFile(path, name);
         if (!text || text->empty()) return defaultValue;
         std::lock_guard lock(mutex);
         // A write that landed while the file was read wins over the file's older text.
@@ -252,6 +482,7 @@ FileStorage::FileStorage(bool attachHandlers) : state_(std::make_shared<State>(S
         // Temporaries of writes a crash interrupted hold nothing the files and the journal do not.
         std::lock_guard folderLock(FolderLock());
         StoreJournal::For(state_->path);
+        state_->behind = BehindFor(state_->path);
         for (const std::string& name : ListFiles(state_->path, true))
             if (IsLeftoverTemporary(name)) DeleteFile(state_->path, name);
     }
@@ -294,6 +525,7 @@ bool FileStorage::HasKey(const std::string& key) {
         std::lock_guard lock(state_->mutex);
         if (state_->memoryCache.count(name)) return true;
     }
+    if (state_->behind->Text(name)) return true;
     std::error_code ec;
     return fs::is_regular_file(fs::path(state_->path) / name, ec);
 }
@@ -319,6 +551,7 @@ void FileStorage::DeleteAll() {
 }
 
 std::map<std::string, std::string> FileStorage::GetAllData(std::map<std::string, std::string> dict) {
+    EnsureWritten(state_->path);
     for (const std::string& name : ListFiles(state_->path, false)) dict[name] = state_->Get(name, "");
     // Texts still waiting for their file are data too.
     std::lock_guard lock(state_->mutex);
@@ -328,6 +561,20 @@ std::map<std::string, std::string> FileStorage::GetAllData(std::map<std::string,
 
 void FileStorage::Flush() { state_->Flush(); }
 
+void FileStorage::FlushToJournal() { state_->Flush(false); }
+
+void FileStorage::HoldWritesBehindForTests(bool hold) {
+    std::lock_guard folderLock(FolderLock());
+    WritesHeldForTests() = hold;
+    if (!hold)
+        for (const auto& [folder, behind] : AllBehind()) PostWritesBehind(folder, behind);
+}
+
+void FileStorage::DiscardWritesBehindForTests() {
+    std::lock_guard folderLock(FolderLock());
+    for (const auto& entry : AllBehind()) entry.second->DropAll();
+}
+
 std::vector<std::string> FileStorage::PendingKeysForTests() const {
     std::lock_guard lock(state_->mutex);
     return state_->dirtyKeys;
@@ -336,8 +583,7 @@ std::vector<std::string> FileStorage::PendingKeysForTests() const {
 std::string FileStorage::StoragePath() { return Join(engine::Application::persistentDataPath(), FOLDER_NAME); }
 
 std::string FileStorage::GetStringStatic(const std::string& key, const std::string& defaultValue) {
-    EnsureReplayed(StoragePath());
-    std::optional<std::string> text = ReadFile(StoragePath(), SanitizeKey(key));
+    std::optional<std::string> text = ReadText(StoragePath(), SanitizeKey(key));
     return text && !text->empty() ? *text : defaultValue;
 }
 
@@ -355,12 +601,12 @@ void FileStorage::DeleteKeyStatic(const std::string& key) {
 void FileStorage::DeleteAllStatic() { DeleteAllFiles(StoragePath()); }
 
 std::vector<std::string> FileStorage::GetKeys() {
-    EnsureReplayed(StoragePath());
+    EnsureWritten(StoragePath());
     return ListFiles(StoragePath(), false);
 }
 
 std::optional<std::string> FileStorage::GetPathForKey(const std::string& key) {
-    EnsureReplayed(StoragePath());
+    EnsureWritten(StoragePath());
     const std::string path = Join(StoragePath(), SanitizeKey(key));
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) return path;

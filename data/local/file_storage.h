@@ -6,7 +6,11 @@
 // key pending; pending keys are written 500 ms after the last write on a pool thread, and at once on
 // every focus change, on quit and on Flush. A flush appends the pending texts to the store's journal
 // (store_journal.h) and syncs it once, then writes each file over in place, so a crash mid-flush
-// leaves every text recoverable: a file it tore is written again from the journal at the next start. A write that fails is logged once per key and tried
+// leaves every text recoverable: a file it tore is written again from the journal at the next start.
+// FlushToJournal stops at the sync: the files follow on a pool thread, one at a time and only the
+// latest text of a key written again meanwhile; until its file holds it, every reader of the folder
+// (any instance, the statics, listings) gets the text from memory, and a start after a kill writes
+// it from the journal. A write that fails is logged once per key and tried
 // again after a wait that doubles with each failing flush (500 ms up to a minute), at most
 // MAX_TIMED_TRIES times, then only by later flushes (a write, focus, quit, Save); an error no retry
 // mends (an invalid name) is logged and not retried, and the timer stops once the storage is
@@ -63,8 +67,12 @@ public:
     // File name -> text (memory copy, else the file) for every file of the folder and every text
     // still waiting for its file, added to `dict`.
     std::map<std::string, std::string> GetAllData(std::map<std::string, std::string> dict = {});
-    // Writes every pending key now, on the calling thread.
+    // Writes every pending key now, on the calling thread, and every text of the folder still
+    // waiting for its file.
     void Flush();
+    // Makes every pending key durable now (one sync of the journal) and leaves the files to a pool
+    // thread. A file write that fails there is retried as a failing Flush's.
+    void FlushToJournal();
 
     // The folder for the current persistent data folder.
     static std::string StoragePath();
@@ -81,6 +89,11 @@ public:
 
     // Pending keys, for tests.
     std::vector<std::string> PendingKeysForTests() const;
+    // While held, texts journaled by FlushToJournal wait for their files (a kill between the
+    // journal's sync and the files); releasing lets them be written.
+    static void HoldWritesBehindForTests(bool hold);
+    // Forgets the texts waiting for their files, as the end of the process would.
+    static void DiscardWritesBehindForTests();
 
 private:
     struct State;

@@ -1,7 +1,9 @@
 #pragma once
 // The local store's journal: the file "<store folder>.journal" beside the folder (so it is never
 // listed as a key). A flush appends every pending text to it and syncs it once; only then are the
-// per-key files replaced, without syncs of their own. The journal therefore always holds the latest
+// per-key files replaced, at once or later on a pool thread, without syncs of their own (and a
+// rewrite keeps the latest text of every key, so it never drops one whose file is still behind).
+// The journal therefore always holds the latest
 // text of every key written through it (until the key is deleted): the first use of a folder in a
 // process brings the per-key files up to date from it (writing only those that differ), and once
 // the journal has grown to twice what it held after its last rewrite (and past kCompactBytes), it

@@ -26,7 +26,7 @@ constexpr std::string_view kMagic = "QRPREFS1";
 
 using Value = std::variant<int, float, std::string>;
 // Looked up by hash (many keys share long prefixes); the file lists them in key order.
-using Values = std::unordered_map<std::string, Value>;
+using Values = std::unordered_map<std::string, Value, KeyHash>;
 
 struct PrefsState {
     std::mutex mutex;

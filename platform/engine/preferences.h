@@ -14,10 +14,47 @@
 // Thread-safe: every member may be called from any thread. The file is read on first use and again
 // whenever the persistent data folder has changed since (tests switch folders between cases).
 // The world calls Save() when the application quits; nothing is written before that unless asked.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// The hash the preferences store looks its keys up with, for other sets of the same keys too: eight
+// bytes a step (the last step overlapping the one before), since keys are short and often share a
+// long prefix; the library's byte-wise hash was a fair share of a set and get. Not noexcept on
+// purpose: the standard containers then keep each entry's hash, so a look-up compares hashes before
+// keys and never hashes the entries it walks past.
+struct KeyHash {
+    std::size_t operator()(const std::string& key) const {
+        constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+        const char* p = key.data();
+        const std::size_t n = key.size();
+        std::uint64_t h = n * kMul;
+        const auto mix = [&h](std::uint64_t word) {
+            h = (h ^ word) * kMul;
+            h ^= h >> 32;
+        };
+        const auto load = [](const char* at) {
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            return word;
+        };
+        if (n >= 8) {
+            const char* last = p + n - 8;
+            for (; p < last; p += 8) mix(load(p));
+            mix(load(last));
+        } else {
+            std::uint64_t word = 0;
+            for (std::size_t i = 0; i < n; ++i) word |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+            mix(word);
+        }
+        h *= kMul;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
 
 class Preferences {
 public:

@@ -72,6 +72,7 @@ protected:
         });
     }
     ~FileStorageTest() override {
+        Files::HoldWritesBehindForTests(false);
         rt::Pool().WaitIdle();
         AtomicFile::SetBeforeRenameHookForTests(nullptr);
         AtomicFile::SetFaultHookForTests(nullptr);
@@ -371,6 +372,104 @@ TEST_F(FileStorageTest, EmptyTextsReadAsMissingAfterARestart) {
     Files restarted;
     EXPECT_EQ(restarted.GetString("e", "default"), "default");
     EXPECT_EQ(Files::GetStringStatic("e", "default"), "default");
+}
+
+// A save waits for the journal's sync only; the per-key files follow on the pool. A kill between the
+// two loses nothing: the next start writes the files from the journal.
+TEST_F(FileStorageTest, AKillBetweenTheJournalSyncAndTheFilesIsRepairedAtTheNextStart) {
+    Files::SetStringStatic("k", "version 1");
+    Files::HoldWritesBehindForTests(true);
+    Store& s = Start();
+    s.SetStringInFile("k", "version 2");
+    s.SetStringInFile("new", "added");
+    std::atomic<int> keyFiles{0};
+    AtomicFile::SetBeforeRenameHookForTests([&](const std::string& path) {
+        keyFiles += path.find("/DataCacheLocal/") != std::string::npos;
+        return true;
+    });
+    s.Save();
+    EXPECT_EQ(keyFiles, 0);
+    EXPECT_EQ(FileText("k"), "version 1");
+    EXPECT_FALSE(FileExists("new"));
+    {
+        // Every reader of the folder has the saved texts meanwhile.
+        Files other(false);
+        EXPECT_EQ(other.GetString("new"), "added");
+        EXPECT_TRUE(other.HasKey("new"));
+        EXPECT_EQ(Files::GetStringStatic("k"), "version 2");
+    }
+
+    // The kill: the waiting texts and every memory are gone.
+    store_.reset();
+    Files::DiscardWritesBehindForTests();
+    Files::HoldWritesBehindForTests(false);
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
+    Preferences::Reload();
+    EXPECT_EQ(FileText("k"), "version 1");
+
+    Files restarted(false);
+    EXPECT_EQ(keyFiles, 3);  // both keys and the key registry
+    AtomicFile::SetBeforeRenameHookForTests(nullptr);
+    EXPECT_EQ(FileText("k"), "version 2");
+    EXPECT_EQ(FileText("new"), "added");
+    EXPECT_EQ(restarted.GetString("new"), "added");
+    EXPECT_FALSE(Logged("Failed"));
+}
+
+// Texts waiting for their files: a key saved again is written once with its latest text, a deletion
+// keeps it deleted, a listing writes them first, and a write that fails there is retried as a
+// failing flush's is.
+TEST_F(FileStorageTest, TextsWaitingForTheirFilesAreWrittenOnceAndKeepDeletions) {
+    Files files;
+    Files::HoldWritesBehindForTests(true);
+    for (int round = 0; round < 5; ++round) {
+        files.SetString("k", "round " + std::to_string(round));
+        files.SetString("gone", "deleted before its file");
+        files.FlushToJournal();
+    }
+    files.DeleteKey("gone");
+    EXPECT_EQ(writes_, 0);
+    Files::HoldWritesBehindForTests(false);
+    EXPECT_EQ(FileText("k"), "round 4");
+    EXPECT_EQ(writes_, 1);
+    EXPECT_FALSE(FileExists("gone"));
+
+    Files::HoldWritesBehindForTests(true);
+    files.SetString("listed", "text");
+    files.FlushToJournal();
+    EXPECT_EQ(Files::GetKeys(), (std::vector<std::string>{"k", "listed"}));
+    EXPECT_EQ(*Files::GetPathForKey("listed"), FilePath("listed"));
+    EXPECT_EQ(FileText("listed"), "text");
+
+    FailWrites("full", ENOSPC);
+    files.SetString("full", "x");
+    files.FlushToJournal();
+    Files::HoldWritesBehindForTests(false);
+    EXPECT_TRUE(Logged("Failed to save key : full. Will retry later."));
+    EXPECT_EQ(files.PendingKeysForTests(), (std::vector<std::string>{"full"}));
+    AtomicFile::SetFaultHookForTests(nullptr);
+    AdvanceMs(500);
+    EXPECT_EQ(FileText("full"), "x");
+    EXPECT_TRUE(files.PendingKeysForTests().empty());
+
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
+    Files restarted;
+    EXPECT_FALSE(FileExists("gone"));
+    EXPECT_EQ(restarted.GetString("k"), "round 4");
+}
+
+// A process that ends normally writes the files still behind its journal, whoever saved last.
+TEST_F(FileStorageTest, TheEndOfTheProcessWritesTheFilesBehindTheJournal) {
+    EXPECT_EXIT(
+        {
+            Files files(false);
+            Files::HoldWritesBehindForTests(true);  // and the forked process has no pool threads
+            files.SetString("k", "saved last");
+            files.FlushToJournal();
+            std::exit(FileExists("k") ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(FileText("k"), "saved last");
 }
 
 TEST_F(FileStorageTest, MigrationCopiesOldStringsOnceThenSetsItsFlag) {

@@ -93,8 +93,13 @@ protected:
     }
 
     std::string FilePath(const std::string& name) const { return folder_.File(std::string("DataCacheLocal/") + name); }
-    bool FileExists(const std::string& name) const { return std::filesystem::exists(FilePath(name)); }
+    // The files and the log as they stand once the per-key writes a save left to the pool are done.
+    bool FileExists(const std::string& name) const {
+        rt::Pool().WaitIdle();
+        return std::filesystem::exists(FilePath(name));
+    }
     std::string FileText(const std::string& name) const {
+        rt::Pool().WaitIdle();
         std::ifstream in(FilePath(name), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -104,7 +109,10 @@ protected:
         std::filesystem::create_directories(folder_.File("DataCacheLocal"));
         std::ofstream(FilePath(name), std::ios::binary) << text;
     }
-    bool Logged(const std::string& fragment) const { return log_.Contains(fragment); }
+    bool Logged(const std::string& fragment) const {
+        rt::Pool().WaitIdle();
+        return log_.Contains(fragment);
+    }
 
     test_support::TempDataFolder folder_;
     testsupport::VirtualTime time_;

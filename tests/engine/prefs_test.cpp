@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/debug_log.h"
@@ -224,6 +225,28 @@ TEST_F(PrefsTest, ConcurrentWritersAndSavesLoseNothing) {
         for (int k = 0; k < kKeys; ++k) ASSERT_EQ(Preferences::GetInt("t" + std::to_string(t) + "k" + std::to_string(k), -1), k);
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{Preferences::kFileName,
                                                          std::string(Preferences::kFileName) + Preferences::kPreviousSuffix}));
+}
+
+// The key hash reads every byte of a key (whole words, then a last word overlapping the one before,
+// or the bytes of a short key): changing any one byte of a key of any length changes its hash, and
+// keys that differ only past a long shared prefix spread over a table's buckets.
+TEST(PrefsKeyHash, EveryByteOfAKeyCounts) {
+    const engine::KeyHash hash;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string key(length, 'k');
+        const std::size_t base = hash(key);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = key;
+            changed[at] = 'x';
+            EXPECT_NE(hash(changed), base) << "length " << length << ", byte " << at;
+        }
+        EXPECT_NE(hash(key + '\0'), base) << "length " << length;  // a longer key with a zero byte
+    }
+    std::unordered_map<std::string, int, engine::KeyHash> table;
+    for (int i = 0; i < 1000; ++i) table["progression.key." + std::to_string(i)] = i;
+    std::size_t fullest = 0;
+    for (std::size_t b = 0; b < table.bucket_count(); ++b) fullest = std::max(fullest, table.bucket_size(b));
+    EXPECT_LE(fullest, 8u);
 }
 
 // Two saved generations: the previous one holds the progress of "stage 3", the current one "stage 4".
