@@ -375,8 +375,10 @@ struct FileStorage::State : WriteOwner, std::enable_shared_from_this<State> {
         timerFires = flushDue;
         const std::uint64_t id = ++timerId;
         auto self = shared_from_this();
-        timer = rt::Timer::Start(seconds, [self, id] { rt::Pool().Post([self, id] { self->OnTimer(id); }); });
+        timer = rt::Timer::Start(seconds, [self, id] { self->OnTimer(id); });
     }
+    // Runs where the clock fires it, so an early firing is measured at the time it fired (on a
+    // virtual clock the caller may be stepping time on meanwhile); the flush goes to the pool.
     void OnTimer(std::uint64_t id) {
         {
             std::lock_guard lock(mutex);
@@ -388,7 +390,13 @@ struct FileStorage::State : WriteOwner, std::enable_shared_from_this<State> {
                 return;
             }
         }
-        Flush();
+        rt::Pool().Post([self = shared_from_this(), id] {
+            {
+                std::lock_guard lock(self->mutex);
+                if (id != self->timerId) return;  // flushed or replaced meanwhile
+            }
+            self->Flush();
+        });
     }
 
     // filesNow: the files of every text of the folder are written before it returns; else only the

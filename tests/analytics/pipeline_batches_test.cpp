@@ -12,6 +12,7 @@
 #include "pipeline_fixture.h"
 #include "platform/engine/atomic_file.h"
 #include "support/guarded.h"
+#include "support/writer_gate.h"
 
 namespace Quorim::Analytics::Tests {
 namespace {
@@ -21,36 +22,7 @@ constexpr const char* kUserEvents = "user_events";
 constexpr const char* kStaff = "user_events_quorimers";
 constexpr const char* kProperties = "user_properties";
 
-// Holds every file write made off the main thread (the store's writer among them) until opened;
-// the main thread's writes go through. Opened at the latest when it goes away.
-class WriterGate {
-public:
-    WriterGate() : mainThread_(std::this_thread::get_id()) {
-        engine::AtomicFile::SetFaultHookForTests([this](engine::AtomicFile::Operation op, const std::string&) {
-            if (op != engine::AtomicFile::Operation::Write || std::this_thread::get_id() == mainThread_) return 0;
-            std::unique_lock lock(mutex_);
-            opened_.wait(lock, [&] { return open_; });
-            return 0;
-        });
-    }
-    ~WriterGate() {
-        Open();
-        engine::AtomicFile::SetFaultHookForTests(nullptr);
-    }
-    void Open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-
-private:
-    const std::thread::id mainThread_;
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
+using test_support::WriterGate;
 
 class PipelineBatchesTest : public PipelineTest {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/engine/atomic_file.h"
 #include "platform/runtime/main_thread_queue.h"
 #include "local_store_fixture.h"
+#include "support/writer_gate.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 #include "platform/engine/transform.h"
@@ -385,6 +386,31 @@ TEST_F(LocalStoreTest, GroupedSavesWriteTheChangesOfAFrameWithOneSave) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(again.GetStringFromFile("event." + std::to_string(i)), "recorded " + std::to_string(i));
     EXPECT_EQ(FileText("event.4"), "recorded 4");
+}
+
+// A frame clock waits for a group only once it is handed over and only when something awaits it;
+// then until the awaiting continuation is posted, however long the disk holds the writer.
+TEST_F(LocalStoreTest, AFrameClockWaitsOnlyForAwaitedGroupsHandedOver) {
+    Store& s = Start();
+    test_support::WriterGate gate;
+    s.SetInt("count", 1);
+    s.RequestSaveInGroup();
+    rt::MainQueue().RunPending();  // handed over, and held at its first write
+    EXPECT_TRUE(Store::WaitForAwaitedGroups(0));
+
+    s.SetInt("count", 2);
+    rt::Task<void> kept = s.SaveInGroup();
+    EXPECT_TRUE(Store::WaitForAwaitedGroups(0));  // still in this frame's group
+    rt::MainQueue().RunPending();
+    EXPECT_FALSE(Store::WaitForAwaitedGroups(0));
+    EXPECT_FALSE(kept.IsCompleted());
+
+    gate.Open();
+    EXPECT_TRUE(Store::WaitForAwaitedGroups(60));
+    EXPECT_TRUE(kept.IsCompletedSuccessfully());
+    s.WaitForGroups();
+    engine::Preferences::Reload();
+    EXPECT_EQ(engine::Preferences::GetInt("count"), 2);
 }
 
 // A kill before the writer ran loses that group only: the groups written before stay whole, and
