@@ -651,11 +651,11 @@ int main(int argc, char** argv) {
         tellNotifications();
         world.SetPause(true);
         // The backend is at the morning already while the timers due overnight fire: the device
-        // runs them as the game resumes.
+        // runs them as the game resumes, each once, at the time it wakes.
         const double seconds = static_cast<double>(until - frameClock.UtcNowTicks()) / rt::kTicksPerSecond;
         if (seconds > 0) {
             clockFile.Write(until);
-            frameClock.Advance(seconds);
+            frameClock.Resume(seconds);
         }
         clockFile.Write(frameClock.UtcNowTicks());
         if (newDay > 0) beginDay(newDay);

@@ -143,6 +143,17 @@ void VirtualClock::Advance(double seconds) {
     MoveTo(target);
 }
 
+void VirtualClock::Resume(double seconds) {
+    const int64_t target = NowTicks() + ToTicks(std::max(0.0, seconds));
+    MoveTo(target);
+    double due = 0;
+    std::function<void()> fire;
+    while (timers_.PopDue(ToSeconds(target), due, fire)) {
+        fire();
+        fire = nullptr;
+    }
+}
+
 void VirtualClock::SetUtcNowTicks(int64_t ticks) {
     std::lock_guard lock(mutex_);
     utcAtZero_ = ticks - now_;

@@ -84,6 +84,10 @@ public:
     // each due point before its timer fires, so timers started by a callback inside the window fire
     // too. Both the real time and the UTC clock move. Advance(0) fires timers already due.
     void Advance(double seconds);
+    // Moves time forward at once, as a device waking from sleep, then fires every timer that fell
+    // due meanwhile, in due order, at the new time: a timer such a callback starts counts from the
+    // wake, so a loop waiting between tries makes one try at the wake, not one per wait slept through.
+    void Resume(double seconds);
     void SetUtcNowTicks(int64_t ticks);
     void SetLocalOffsetTicks(int64_t ticks);
     size_t PendingTimers() const { return timers_.Count(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -36,6 +37,29 @@ TEST(ClockTest, VirtualClockFiresDueTimersInOrderAtTheirDueTime) {
     }
     EXPECT_DOUBLE_EQ(clock.RealtimeSinceStartup(), 0.5);
     EXPECT_EQ(clock.PendingTimers(), 0u);
+}
+
+// A wake from sleep: what fell due fires once, in due order, at the wake; a loop that waits 3 s
+// between tries makes one try across an hour asleep, and its next wait counts from the wake.
+TEST(ClockTest, ResumeFiresWhatFellDueOnceAtTheWake) {
+    rt::VirtualClock clock;
+    std::vector<std::pair<int, double>> fired;
+    std::function<void()> retry = [&] {
+        fired.emplace_back(0, clock.RealtimeSinceStartup());
+        clock.StartTimer(3, retry);
+    };
+    clock.StartTimer(3, retry);
+    clock.StartTimer(1000, [&] { fired.emplace_back(1, clock.RealtimeSinceStartup()); });
+    clock.StartTimer(7200, [&] { fired.emplace_back(2, clock.RealtimeSinceStartup()); });  // after the wake
+
+    clock.Resume(3600);
+    const std::vector<std::pair<int, double>> atWake = {{0, 3600}, {1, 3600}};
+    EXPECT_EQ(fired, atWake);
+    EXPECT_DOUBLE_EQ(clock.RealtimeSinceStartup(), 3600);
+    clock.Advance(3);
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired.back(), std::make_pair(0, 3603.0));
+    EXPECT_EQ(clock.PendingTimers(), 2u);
 }
 
 TEST(ClockTest, VirtualWallClockMovesWithAdvance) {
