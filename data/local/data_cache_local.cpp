@@ -73,10 +73,11 @@ struct DataCacheLocal::GroupWriter {
     DataCacheLocal& store;  // outlives the thread: the destructor joins it first
     std::mutex mutex;       // guards everything below
     std::condition_variable wake;     // a group was handed over, or stop
-    std::condition_variable written;  // `done` moved
+    std::condition_variable written;  // `settled` moved
     std::uint64_t requested = 0;  // requests made
     std::uint64_t handed = 0;     // requests handed to the thread
     std::uint64_t done = 0;       // requests whose group is on disk
+    std::uint64_t settled = 0;    // requests whose group is on disk and whose waiters are completed
     bool handOffPosted = false;
     bool busy = false;  // counted in writersBusy
     bool stop = false;
@@ -131,7 +132,6 @@ struct DataCacheLocal::GroupWriter {
         const auto taken = static_cast<std::size_t>(it - waiters.begin());
         waiters.erase(waiters.begin(), it);
         uncounted = taken > uncounted ? 0 : uncounted - taken;
-        written.notify_all();
         return kept;
     }
     static void Complete(const Kept& kept) {
@@ -160,7 +160,7 @@ struct DataCacheLocal::GroupWriter {
         MarkBusyLocked();
         wake.notify_one();
         const std::uint64_t target = requested;
-        written.wait(lock, [&] { return done >= target; });
+        written.wait(lock, [&] { return settled >= target; });
     }
     // Everything asked for before a save that runs on the caller's thread is written by it.
     void SavedUpTo(std::uint64_t count) {
@@ -172,6 +172,13 @@ struct DataCacheLocal::GroupWriter {
             kept = TakeKeptLocked();
         }
         Complete(kept);
+        std::lock_guard lock(mutex);
+        SettledLocked(count);
+    }
+    // With the lock held, once the waiters up to `count` are completed: a Drain may return.
+    void SettledLocked(std::uint64_t count) {
+        if (count > settled) settled = count;
+        written.notify_all();
     }
     std::uint64_t Requested() {
         std::lock_guard lock(mutex);
@@ -205,6 +212,7 @@ struct DataCacheLocal::GroupWriter {
             lock.unlock();
             Complete(kept);
             lock.lock();
+            SettledLocked(target);
             if (idle && busy && handed <= done) {
                 busy = false;
                 --writersBusy;
