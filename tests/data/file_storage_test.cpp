@@ -49,8 +49,20 @@ long long MostBytesHeldBy(Operation&& operation) {
 }
 }  // namespace
 
+// Every form that allocates with malloc is replaced, the non-throwing ones too (the standard library
+// takes its temporary buffers with them and gives them back through the sized delete).
 void* operator new(std::size_t n) { return CountedNew(n); }
 void* operator new[](std::size_t n) { return CountedNew(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return CountedNew(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return operator new(n, tag); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { CountedDelete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedDelete(p); }
 void operator delete(void* p) noexcept { CountedDelete(p); }
 void operator delete[](void* p) noexcept { CountedDelete(p); }
 void operator delete(void* p, std::size_t) noexcept { CountedDelete(p); }
