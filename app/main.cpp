@@ -408,7 +408,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         clockFile.Write(frameClock.UtcNowTicks());
+        engine::WebTransport::SetBeforeStartHook([&clockFile] { clockFile.Flush(); });
     }
+    // Taken off before the clock file closes (after the world, declared below, is gone).
+    struct ClockHookRemoval {
+        ~ClockHookRemoval() { engine::WebTransport::SetBeforeStartHook(nullptr); }
+    } clockHookRemoval;
 
     app::RegisterAllTypes();
     app::RegisterEditorTypes();

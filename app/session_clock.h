@@ -3,6 +3,7 @@
 // development backend keeps the game's date (its --clock-file), so that both move together over
 // the days a run plays, nights included.
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,11 @@ inline constexpr const char* kSeededStartDate = "2027-01-04T08:00:00Z";
 // not UTC.
 std::optional<std::int64_t> ParseStartDate(const std::string& text);
 
-// Writes the game's date (milliseconds since 1970, UTC, as decimal text) over the same bytes at
-// each call; the reader takes the whole file's text.
+// Keeps the game's date (milliseconds since 1970, UTC, as decimal text) in a file, written over the
+// same bytes; the reader takes the whole file's text. Write records the date, and Flush puts the
+// latest one in the file: the server reads it only while it answers a request, so the host flushes
+// before each request goes out (and the file is up to date when the clock is closed), not on every
+// frame. Thread-safe.
 class ClockFile {
 public:
     ClockFile() = default;
@@ -29,10 +33,13 @@ public:
     std::optional<std::string> Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     void Write(std::int64_t utcTicks);
+    void Flush();
 
 private:
+    std::mutex mutex_;
     int fd_ = -1;
-    std::int64_t last_ = -1;
+    std::int64_t pending_ = -1;  // ms
+    std::int64_t written_ = -1;  // ms
 };
 
 }  // namespace app

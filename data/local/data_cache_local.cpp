@@ -121,11 +121,12 @@ struct DataCacheLocal::GroupWriter {
         std::vector<rt::TaskCompletionSource<void>> sources;
         int counted = 0;
     };
-    // Called with the lock held, once `done` moved: the waiters it covers, to complete outside.
-    Kept TakeKeptLocked() {
+    // Called with the lock held: the waiters of the requests up to `upTo` (their texts are on
+    // disk), to complete outside.
+    Kept TakeKeptLocked(std::uint64_t upTo) {
         Kept kept;
         auto it = waiters.begin();
-        for (; it != waiters.end() && it->request <= done; ++it) {
+        for (; it != waiters.end() && it->request <= upTo; ++it) {
             kept.sources.push_back(it->kept);
             kept.counted += it->counted ? 1 : 0;
         }
@@ -169,7 +170,7 @@ struct DataCacheLocal::GroupWriter {
             std::lock_guard lock(mutex);
             if (count <= done) return;
             done = count;
-            kept = TakeKeptLocked();
+            kept = TakeKeptLocked(done);
         }
         Complete(kept);
         std::lock_guard lock(mutex);
@@ -201,13 +202,22 @@ struct DataCacheLocal::GroupWriter {
             const std::uint64_t target = handed;
             lock.unlock();
             try {
-                store.SaveNow();
+                // What waits for the group goes on once the texts are synced, while the
+                // preferences are rewritten.
+                store.SaveNow(false, [&] {
+                    Kept journaled;
+                    {
+                        std::lock_guard held(mutex);
+                        journaled = TakeKeptLocked(target);
+                    }
+                    Complete(journaled);
+                });
             } catch (const std::exception& e) {
                 LogError(std::string("Failed to save a group of changes. ") + e.what());
             }
             lock.lock();
             if (target > done) done = target;
-            Kept kept = TakeKeptLocked();
+            Kept kept = TakeKeptLocked(done);
             const bool idle = busy && handed <= done;
             lock.unlock();
             Complete(kept);
@@ -479,7 +489,7 @@ void DataCacheLocal::SaveOnQuit() {
     writer_->SavedUpTo(requested);
 }
 
-void DataCacheLocal::SaveNow(bool filesNow) {
+void DataCacheLocal::SaveNow(bool filesNow, const std::function<void()>& journaled) {
     std::shared_ptr<FileStorage> files;
     int count = 0;
     {
@@ -501,6 +511,7 @@ void DataCacheLocal::SaveNow(bool filesNow) {
         if (filesNow) files->Flush();
         else files->FlushToJournal();
     }
+    if (journaled) journaled();
     Preferences::Save();
 }
 

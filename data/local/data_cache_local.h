@@ -30,7 +30,9 @@
 // per store, started by the first request) saves as Save does: one sync of the journal, one
 // rewrite of the preferences file. Reads see every write at once (memory copies); a value counts
 // as kept once its group is on disk, so a kill loses at most the groups not yet written, and never
-// corrupts the files. Save, WaitForGroups, ResetService and the destructor write every group asked
+// corrupts the files. A SaveInGroup goes on once its group's texts (objects, dictionaries, file
+// strings: what a batch is kept in) are in the synced journal; the group's preferences rewrite
+// follows on the writer thread, so the awaiting caller waits for one sync, not three. Save, WaitForGroups, ResetService and the destructor write every group asked
 // for so far before they return. Only the request and written counters are shared with the writer
 // (guarded by its own mutex); what it saves is guarded as for any other caller of Save.
 #include <any>
@@ -225,7 +227,7 @@ public:
     void Save();
     // A Save of everything written so far, made by the writer thread together with the other
     // requests of this frame (see Grouped saves above). Returns at once; the task completes, on
-    // the awaiting executor, once the group is on disk.
+    // the awaiting executor, once the group's texts are on disk (its preferences follow).
     rt::Task<void> SaveInGroup();
     // The same save for a caller that does not wait for it.
     void RequestSaveInGroup();
@@ -279,8 +281,9 @@ private:
     void OnFocusChanged(bool hasFocus);
     void SaveOnQuit();
     // Save's work, without the group bookkeeping; filesNow: the per-key files are written before it
-    // returns, not only the journal.
-    void SaveNow(bool filesNow = false);
+    // returns, not only the journal. `journaled` runs once the texts are durable, before the
+    // preferences are rewritten.
+    void SaveNow(bool filesNow = false, const std::function<void()>& journaled = {});
 
     template <class T> std::optional<T> MemoryCopy(const std::string& key) {
         std::lock_guard lock(mutex_);

@@ -163,6 +163,15 @@ InFlightCount& Counted() {
     return c;
 }
 
+struct StartHook {
+    std::mutex mutex;
+    std::function<void()> hook;
+};
+StartHook& BeforeStart() {
+    static StartHook h;
+    return h;
+}
+
 class Worker {
 public:
     Worker() {
@@ -274,7 +283,18 @@ Worker& TheWorker() {
 
 }  // namespace
 
+void WebTransport::SetBeforeStartHook(std::function<void()> hook) {
+    StartHook& s = BeforeStart();
+    std::lock_guard lock(s.mutex);
+    s.hook = std::move(hook);
+}
+
 std::shared_ptr<WebTransport::Handle> WebTransport::Start(TransferRequest request, Completion done) {
+    {
+        StartHook& s = BeforeStart();
+        std::lock_guard lock(s.mutex);  // held while it runs: a removal waits for a running hook
+        if (s.hook) s.hook();
+    }
     auto h = std::make_shared<Handle>();
     h->request = std::move(request);
     h->done = std::move(done);

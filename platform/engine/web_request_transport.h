@@ -61,6 +61,11 @@ public:
     // the frame after its request whatever the network's real delay (time-outs of the transfers
     // themselves count real time).
     static bool WaitUntilIdle(double maxSeconds);
+
+    // Runs on the starting thread before each transfer is handed on: a host that keeps something a
+    // server reads (the game's date in a file) brings it up to date there, not on every frame.
+    // Process-wide; an empty function removes it.
+    static void SetBeforeStartHook(std::function<void()> hook);
 };
 
 }  // namespace engine

@@ -123,11 +123,20 @@ protected:
         zr::GoogleJsonWebToken::SetRequestTimeout(1);
     }
 
-    // The disk of this moment, as a kill would leave it.
+    // The disk of this moment, as a kill would leave it. The store's writer may be replacing a file
+    // meanwhile: one renamed away during the copy is left out, as a kill between the renames would.
     std::string SnapshotDisk() {
-        const std::string to = snapshots_.path() + "/" + std::to_string(++snapshotCount_);
-        std::filesystem::copy(folder_.path(), to, std::filesystem::copy_options::recursive);
-        return to;
+        namespace fs = std::filesystem;
+        const fs::path from = folder_.path(), to = fs::path(snapshots_.path()) / std::to_string(++snapshotCount_);
+        fs::create_directories(to);
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path target = to / fs::relative(it->path(), from);
+            std::error_code one;
+            if (it->is_directory(one)) fs::create_directories(target, one);
+            else fs::copy_file(it->path(), target, one);
+        }
+        return to.string();
     }
     // Puts a snapshot back as the data folder (with nothing of the program running).
     void RestoreDisk(const std::string& snapshot) {

@@ -413,6 +413,30 @@ TEST_F(LocalStoreTest, AFrameClockWaitsOnlyForAwaitedGroupsHandedOver) {
     EXPECT_EQ(engine::Preferences::GetInt("count"), 2);
 }
 
+// What awaits a group (a batch about to go out) goes on once the group's texts are in the synced
+// journal; the group's preferences rewrite follows without holding it.
+TEST_F(LocalStoreTest, AnAwaitedGroupGoesOnOnceItsTextsAreSynced) {
+    Store& s = Start();
+    const std::string preferences = engine::Preferences::FilePath();
+    test_support::WriterGate gate([&](const std::string& path) { return path == preferences; });
+    s.SetInt("count", 1);
+    s.SetStringInFile("batch", "kept");
+    rt::Task<void> kept = s.SaveInGroup();
+    rt::MainQueue().RunPending();
+    ASSERT_TRUE(Store::WaitForAwaitedGroups(60));
+    EXPECT_TRUE(kept.IsCompletedSuccessfully());
+    engine::Preferences::Reload();
+    EXPECT_EQ(engine::Preferences::GetInt("count", -1), -1);  // the rewrite is still held
+
+    gate.Open();
+    s.WaitForGroups();
+    engine::Preferences::Reload();
+    EXPECT_EQ(engine::Preferences::GetInt("count"), 1);
+    store_.reset();
+    DataCacheLocalNS::StoreJournal::ForgetForTests();
+    EXPECT_EQ(Start().GetStringFromFile("batch"), "kept");
+}
+
 // A kill before the writer ran loses that group only: the groups written before stay whole, and
 // neither the preferences file nor the journal is damaged. A reset or a quit writes the group.
 TEST_F(LocalStoreTest, AKillBeforeTheWriterLosesAtMostTheLastGroup) {

@@ -1,11 +1,14 @@
-// Holds every file write made off the main thread (the local store's writer among them) until
-// opened; the main thread's writes go through. Opened at the latest when it goes away.
+// Holds every file write made off the main thread (the local store's writer among them), or only
+// those of the paths `holds` picks, until opened; the main thread's writes go through. Opened at
+// the latest when it goes away.
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/atomic_file.h"
 
@@ -13,9 +16,12 @@ namespace test_support {
 
 class WriterGate {
 public:
-    WriterGate() : mainThread_(std::this_thread::get_id()) {
-        engine::AtomicFile::SetFaultHookForTests([this](engine::AtomicFile::Operation op, const std::string&) {
+    explicit WriterGate(std::function<bool(const std::string& path)> holds = {})
+        : mainThread_(std::this_thread::get_id()) {
+        engine::AtomicFile::SetFaultHookForTests([this, holds = std::move(holds)](engine::AtomicFile::Operation op,
+                                                                                  const std::string& path) {
             if (op != engine::AtomicFile::Operation::Write || std::this_thread::get_id() == mainThread_) return 0;
+            if (holds && !holds(path)) return 0;
             std::unique_lock lock(mutex_);
             opened_.wait(lock, [&] { return open_; });
             return 0;
