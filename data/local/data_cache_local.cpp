@@ -431,9 +431,11 @@ bool DataCacheLocal::DeleteKey(const std::string& key) {
         _dataCacheKeysList.erase(std::find(_dataCacheKeysList.begin(), _dataCacheKeysList.end(), key));
         updatedKeysList = true;
     }
+    // Only a key the preferences held needs their rewrite now; a text's deletion is journaled.
+    const bool inPreferences = Preferences::HasKey(key);
     Preferences::DeleteKey(key);
     files.DeleteKey(key);
-    Preferences::Save();
+    if (inPreferences) Preferences::Save();
     return true;
 }
 

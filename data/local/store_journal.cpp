@@ -125,13 +125,13 @@ void StoreJournal::Replay() {
     impl_->log.Close();
 }
 
-void StoreJournal::Record(const std::vector<Change>& changes) {
+void StoreJournal::Record(const std::vector<Change>& changes, bool sync) {
     if (changes.empty()) return;
     std::vector<std::string> records;
     records.reserve(changes.size());
     for (const Change& c : changes) records.push_back(Encode(c));
     try {
-        impl_->log.Append(records, true);
+        impl_->log.Append(records, sync);
     } catch (...) {
         impl_->log.Close();
         throw;
@@ -148,7 +148,7 @@ void StoreJournal::Record(const std::vector<Change>& changes) {
 void StoreJournal::Deleted(const std::string& name) {
     if (!impl_->inJournal.count(name)) return;
     try {
-        Record({{name, std::nullopt}});
+        Record({{name, std::nullopt}}, false);
     } catch (const std::exception& e) {
         Logging::DravLog::Error(kEmitter, "Failed to delete key : " + name + ". " + e.what());
     }

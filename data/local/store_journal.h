@@ -28,10 +28,13 @@ public:
     // The journal of a store folder, replayed on its first use in this process.
     static StoreJournal& For(const std::string& folder);
 
-    // Makes the changes durable: one append, one sync. Throws std::system_error.
-    void Record(const std::vector<Change>& changes);
+    // Makes the changes durable: one append, one sync (without `sync`, the append only: it outlives
+    // a kill of the process, and the next sync makes it durable). Throws std::system_error.
+    void Record(const std::vector<Change>& changes, bool sync = true);
     // A deletion of the key's file: recorded when the journal holds a text of it, which would
-    // otherwise bring it back at the next replay.
+    // otherwise bring it back at the next replay. Appended without a sync of its own: a deletion
+    // lost to a power cut before the next flush brings back a key that was meant to go (a batch
+    // already answered goes out again), never loses one, so the caller does not wait for the disk.
     void Deleted(const std::string& name);
     // Every file of the folder is about to go: the journal is cut back (durably) first.
     void Clear();

@@ -437,6 +437,25 @@ TEST_F(LocalStoreTest, AnAwaitedGroupGoesOnOnceItsTextsAreSynced) {
     EXPECT_EQ(Start().GetStringFromFile("batch"), "kept");
 }
 
+// Deleting a kept text (a batch the server answered) does not wait for the disk: no sync on the
+// deleting thread, and a kill right after still finds it gone.
+TEST_F(LocalStoreTest, ADeletionIsAppendedToTheJournalWithoutASync) {
+    Store& s = Start();
+    s.SetInt("count", 1);
+    s.SetStringInFile("batch", "answered");
+    s.SetStringInFile("other", "kept");
+    s.Save();
+    s.SetInt("count", 2);  // a preference waiting for its group is not this deletion's to write
+    const std::uint64_t before = engine::AtomicFile::SyncCountForTests();
+    EXPECT_TRUE(s.DeleteKey("batch"));
+    EXPECT_EQ(engine::AtomicFile::SyncCountForTests(), before);
+
+    DataCacheLocalNS::StoreJournal::ForgetForTests();  // a new process beside the killed one
+    Files files(false);
+    EXPECT_EQ(files.GetString("batch", "none"), "none");
+    EXPECT_EQ(files.GetString("other"), "kept");
+}
+
 // A kill before the writer ran loses that group only: the groups written before stay whole, and
 // neither the preferences file nor the journal is damaged. A reset or a quit writes the group.
 TEST_F(LocalStoreTest, AKillBeforeTheWriterLosesAtMostTheLastGroup) {
