@@ -168,12 +168,17 @@ rt::Task<PushOutcome> PubSubClient::Push(std::string jsonData, std::string endpo
     return Push([body = std::move(jsonData)]() mutable { return std::move(body); }, std::move(endpoint), messageCount);
 }
 
-rt::Task<PushOutcome> PubSubClient::Push(BodyMaker makeBody, std::string endpoint, std::size_t messageCount) {
+rt::Task<PushOutcome> PubSubClient::Push(BodyMaker makeBody, std::string endpoint, std::size_t messageCount,
+                                         BeforeSend beforeSend) {
     if (!IsTokenValid()) co_return PushOutcome{};
     std::weak_ptr<bool> alive = _alive;
     const bool online = co_await _onlineChecker();
     if (!online) co_return PushOutcome{};
     if (alive.expired()) co_return PushOutcome{};
+    if (beforeSend) {
+        const bool go = co_await beforeSend();
+        if (!go || alive.expired()) co_return PushOutcome{};
+    }
     auto headers = _basicApiClient.GetRequestHeader();
     headers->Set("Authorization", "Bearer " + _tokenMetaData.AccessToken);
     WebRequestPtr request;

@@ -87,7 +87,11 @@ public:
     // The same, with the body made only once the request is about to go out (a valid token and
     // online): a batch retried while offline costs no message building.
     using BodyMaker = std::function<std::string()>;
-    rt::Task<PushOutcome> Push(BodyMaker makeBody, std::string endpoint, std::size_t messageCount);
+    // With `beforeSend`, awaited once the request is about to go out (after the token and online
+    // checks); false stops it there, as an offline push does.
+    using BeforeSend = std::function<rt::Task<bool>()>;
+    rt::Task<PushOutcome> Push(BodyMaker makeBody, std::string endpoint, std::size_t messageCount,
+                               BeforeSend beforeSend = {});
 
     // The message ids of a publish answer that are not empty; 0 for text that is not whole JSON
     // of that form.

@@ -145,15 +145,18 @@ rt::Task<BATCH_RESPONSE> ZurorororizEventsController::ProcessEventsBatch(const B
     const int attempts = batch.Attempts();
     PubSubClient* client = _pubSubClient;
     // The batch and its attempt count are on disk before it goes out: a kill before the answer
-    // sends it again at the next start. The write joins this frame's group, off the main thread.
+    // sends it again at the next start. The write joins this frame's group, off the main thread,
+    // and is awaited only when a request is about to leave (not for a pass without a token or
+    // network, whose attempt count the store's next flush keeps).
     const std::weak_ptr<int> alive = _alive;
-    co_await _dataCache->SaveInGroup();
-    // Taken down meanwhile: the batch stays kept for the next start, and the pass asks no more of us.
-    if (alive.expired()) co_return BATCH_RESPONSE::STOP_PROCESSING_QUEUE;
-
-    if (IsQuorimUserStatic::IsQuorimUser() && client)
-        TasksExtensions::HandleBackgroundException(SendToQuorimersTopic(body(), count, client));
-    const PushOutcome outcome = co_await client->Push(body, PublishEventsUrl(), count);
+    DataCacheLocalNS::DataCacheLocal* store = _dataCache;
+    // A named local, not a closure temporary in the awaited call (g++ 12 destroys those twice).
+    const PubSubClient::BeforeSend keep = [store, alive, body, count, client] {
+        return KeepBeforeSending(store, alive, body, count, client);
+    };
+    const PushOutcome outcome = co_await client->Push(body, PublishEventsUrl(), count, keep);
+    // A controller taken down before the request left gets a push that did not go out: the pass
+    // stops there and the batch stays kept for the next start.
     switch (outcome.response) {
         case PUB_SUB_RESPONSE::SUCCESS: co_return BATCH_RESPONSE::REMOVE;
         case PUB_SUB_RESPONSE::GLOBAL_RETRYABLE_FAILURE: co_return BATCH_RESPONSE::STOP_PROCESSING_QUEUE;
@@ -167,6 +170,16 @@ rt::Task<BATCH_RESPONSE> ZurorororizEventsController::ProcessEventsBatch(const B
         co_return BATCH_RESPONSE::REMOVE;
     }
     co_return BATCH_RESPONSE::RETRY;
+}
+
+rt::Task<bool> ZurorororizEventsController::KeepBeforeSending(DataCacheLocalNS::DataCacheLocal* store,
+                                                             std::weak_ptr<int> alive, std::function<std::string()> body,
+                                                             std::size_t count, PubSubClient* client) {
+    co_await store->SaveInGroup();
+    if (alive.expired()) co_return false;
+    if (IsQuorimUserStatic::IsQuorimUser() && client)
+        TasksExtensions::HandleBackgroundException(SendToQuorimersTopic(body(), count, client));
+    co_return true;
 }
 
 rt::Task<void> ZurorororizEventsController::SendToQuorimersTopic(std::string body, std::size_t messageCount,

@@ -14,6 +14,7 @@
 // not stored and is retried every 3 s until it is published once.
 //
 // Threading: main thread only. The statics are the pipeline's shared identity texts.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,11 @@ public:
     rt::Task<BatchProcessor::BATCH_RESPONSE> ProcessEventsBatch(const BatchProcessor::Batch<AnalyticsEvent>& batch);
     // Only for a staff player; the answer is logged, never acted on.
     static rt::Task<void> SendToQuorimersTopic(std::string body, std::size_t messageCount, PubSubClient* client);
+    // Awaited just before a batch goes out: its group is on disk, then the staff copy leaves; false
+    // once the controller is gone.
+    static rt::Task<bool> KeepBeforeSending(DataCacheLocalNS::DataCacheLocal* store, std::weak_ptr<int> alive,
+                                            std::function<std::string()> body, std::size_t count,
+                                            PubSubClient* client);
 
     // The start-up event: built now and published in the background until it succeeds.
     static void SendDummyEvent();

@@ -279,6 +279,28 @@ TEST_F(PipelineBatchesTest, ABatchGoesOutOnlyOnceItIsOnDisk) {
     EXPECT_EQ(rt::JsonUtility::ToJson(rt::JsonUtility::FromJson<Stored>(text)), text);
 }
 
+// A pass that cannot send (offline) does not wait for the disk: no group is awaited, so a frame
+// clock goes on while the writer is held, and the attempt is still kept.
+TEST_F(PipelineBatchesTest, APassThatCannotSendAwaitsNoGroup) {
+    Launch();
+    online_ = false;
+    const size_t before = backend_.Batches(kUserEvents).size();
+    {
+        WriterGate gate;
+        hub_->SendAdEvent("ad_revenue", "max", 0.02, "USD", "net", "unit", "end_panel");
+        for (int i = 0; i < 5; ++i) {
+            time_.Pump();
+            EXPECT_TRUE(DataCacheLocalNS::DataCacheLocal::WaitForAwaitedGroups(0)) << "pump " << i;
+        }
+    }
+    store_->WaitForGroups();
+    const auto kept = store_->GetObject<std::vector<std::string>>(std::string("BatchManager_batches_") +
+                                                                  zr::ZurorororizAdRevenueController::SUFFIX);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(store_->GetStringFromFile(kept[0]).find("\"attempts\":1}"), std::string::npos);
+    EXPECT_EQ(backend_.Batches(kUserEvents).size(), before);
+}
+
 // An event is kept once the store's group that holds it is on disk (no flush, no timer needed).
 TEST_F(PipelineBatchesTest, AnEventHandedOverIsOnDiskOnceItsGroupIsWritten) {
     Launch();
