@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <typeinfo>
@@ -35,6 +36,17 @@ bool BoundsOverlap(Vector3 smin, Vector3 smax, Vector3 min, Vector3 max) {
            smax.z >= min.z;
 }
 bool BoundsOverlap(const WorldShape& s, Vector3 min, Vector3 max) { return BoundsOverlap(s.min, s.max, min, max); }
+
+// Kept inputs holding a NaN, which == never finds equal to anything.
+bool HasNaN(const ColliderInputs& in) {
+    for (float v : {in.center.x, in.center.y, in.center.z, in.size.x, in.size.y, in.size.z, in.radius, in.height})
+        if (std::isnan(v)) return true;
+    return false;
+}
+
+// a == b for a kept input b that is not NaN: equal bits first (the usual answer, and cheaper),
+// then as numbers (0 and -0).
+template <class T> bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0 || a == b; }
 
 uint32_t LayerBit(int layer) { return PhysicsSettings::ValidLayer(layer) ? 1u << layer : 0u; }
 
@@ -236,7 +248,8 @@ PhysicsScene::Entry PhysicsScene::MakeEntry(size_t colliderIndex) const {
         // A type of the engine's own reports these fields and no others; one derived from it
         // may report more, so it is asked.
         const std::type_info& type = typeid(*c);
-        if (type == typeid(SphereCollider)) e.inputsKind = InputsKind::Sphere;
+        if (HasNaN(e.inputs)) e.inputsKind = InputsKind::Other;  // never equal: compared as they are
+        else if (type == typeid(SphereCollider)) e.inputsKind = InputsKind::Sphere;
         else if (type == typeid(BoxCollider)) e.inputsKind = InputsKind::Box;
         else if (type == typeid(CapsuleCollider)) e.inputsKind = InputsKind::Capsule;
     }
@@ -254,17 +267,17 @@ bool PhysicsScene::StaticInputsChanged() const {
         switch (e.inputsKind) {
         case InputsKind::Sphere: {
             const auto* s = static_cast<const SphereCollider*>(c);
-            same = s->center == in.center && s->radius == in.radius;
+            same = Same(s->center, in.center) && Same(s->radius, in.radius);
             break;
         }
         case InputsKind::Box: {
             const auto* b = static_cast<const BoxCollider*>(c);
-            same = b->center == in.center && b->size == in.size;
+            same = Same(b->center, in.center) && Same(b->size, in.size);
             break;
         }
         case InputsKind::Capsule: {
             const auto* k = static_cast<const CapsuleCollider*>(c);
-            same = k->center == in.center && k->radius == in.radius && k->height == in.height &&
+            same = Same(k->center, in.center) && Same(k->radius, in.radius) && Same(k->height, in.height) &&
                    k->direction == in.direction;
             break;
         }
