@@ -446,6 +446,41 @@ TEST_F(PhysicsTest, KeptRoundShapesFollowTheirFields) {
     }
 }
 
+// A body's shape is kept while its collider's fields and world matrix stay as they were: a change
+// to either reaches the next query.
+TEST_F(PhysicsTest, KeptBodyShapesFollowTheirFieldsAndTransforms) {
+    using Change = std::function<void(SphereCollider* ball, Transform* holder)>;
+    const struct {
+        const char* name;
+        Change change;
+        float distance;  // along the ray from z 0 to the ball, centred at z 5
+    } cases[] = {
+        {"unchanged", [](SphereCollider*, Transform*) {}, 4.5f},
+        {"radius", [](SphereCollider* b, Transform*) { b->radius = 1; }, 4},
+        {"centre", [](SphereCollider* b, Transform*) { b->center = {0, 0, -1}; }, 3.5f},
+        {"moved by its transform", [](SphereCollider* b, Transform*) { b->transform()->set_position({0, 1, 3}); }, 2.5f},
+        {"scaled", [](SphereCollider* b, Transform*) { b->transform()->set_localScale({2, 2, 2}); }, 4},
+        {"holder moved", [](SphereCollider*, Transform* h) { h->set_localPosition({0, 0, -1}); }, 3.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* holder = GameObject::Create("Holder")->transform();
+        GameObject* g = GameObject::Create("Ball", holder);
+        g->transform()->set_localPosition({0, 1, 5});
+        auto* ball = g->AddComponent<SphereCollider>();
+        g->AddComponent<Rigidbody>()->isKinematic = true;
+        Steps(2);  // the shape is made and kept
+        c.change(ball, holder);
+        for (int step = 0; step < 2; ++step) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit));
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+            Steps(1);  // and after a step
+        }
+        for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
+    }
+}
+
 // A body's trigger flag and kind are read again each step: a ball moving at another body is
 // blocked, let through or reported as it is now.
 TEST_F(PhysicsTest, BodiesMetFollowTheirFlags) {
