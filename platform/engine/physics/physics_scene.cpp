@@ -371,6 +371,7 @@ void PhysicsScene::BuildCells() {
     cellSolidLayers_.clear();
     cellTriggerLayers_.clear();
     cellsInOrder_ = true;
+    solidLayers_ = triggerLayers_ = 0;
     if (slots_.empty()) {
         cellCount_ = 0;
         return;
@@ -407,6 +408,10 @@ void PhysicsScene::BuildCells() {
             cellSlots_[fill[k]++] = slots_[i];
             (slots_[i].trigger ? cellTriggerLayers_ : cellSolidLayers_)[k] |= slots_[i].layerBit;
         }
+    for (int k = 0; k < cellCount_; ++k) {
+        solidLayers_ |= cellSolidLayers_[k];
+        triggerLayers_ |= cellTriggerLayers_[k];
+    }
 }
 
 template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
@@ -432,17 +437,17 @@ void PhysicsScene::QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, O
 
 template <class F>
 void PhysicsScene::ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, Only only, F&& f) const {
-    if (cellCount_ == 0) return;
     const uint32_t mask = static_cast<uint32_t>(layerMask);
-    const int first = CellOf(Comp(min, axis_)), last = CellOf(Comp(max, axis_));
     const uint32_t solidMask = only == Only::Triggers ? 0 : mask, triggerMask = only == Only::Solid ? 0 : mask;
+    if (!(solidLayers_ & solidMask) && !(triggerLayers_ & triggerMask)) return;  // none of them anywhere
+    const int first = CellOf(Comp(min, axis_)), last = CellOf(Comp(max, axis_));
     for (int k = first; k <= last; ++k) {
         if (!(cellSolidLayers_[k] & solidMask) && !(cellTriggerLayers_[k] & triggerMask)) continue;
         for (int j = cellStart_[k]; j < cellStart_[k + 1]; ++j) {
             const Slot& s = cellSlots_[j];
             if (!(s.layerBit & mask) || (only != Only::All && s.trigger != (only == Only::Triggers))) continue;
             // A slot in several of these cells is taken in the first of them only.
-            if (s.firstCell != k && !(k == first && s.firstCell < first)) continue;
+            if (std::max(s.firstCell, first) != k) continue;
             if (BoundsOverlap(s.min, s.max, min, max)) f(s.index);
         }
     }

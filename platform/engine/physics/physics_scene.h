@@ -169,6 +169,7 @@ private:
     // Per cell, the layers of its solid slots and of its trigger slots, as bits: a query whose
     // mask holds none of them passes the cell by.
     std::vector<uint32_t> cellSolidLayers_, cellTriggerLayers_;
+    uint32_t solidLayers_ = 0, triggerLayers_ = 0;  // and of all cells (none without cells)
     // Whether the slots' first cells rise with their places in sorted order (they do unless a
     // bound is NaN): the cells then give the slots a query overlaps in sorted order as they are.
     bool cellsInOrder_ = false;
