@@ -408,6 +408,116 @@ TEST_F(PhysicsTest, RaysFollowBodiesMovedThroughTheirSetters) {
     }
 }
 
+// Kept static spheres and capsules follow changes to their own fields too.
+TEST_F(PhysicsTest, KeptRoundShapesFollowTheirFields) {
+    const struct {
+        const char* name;
+        bool capsule;
+        std::function<void(Collider* c)> change;
+        float distance;  // along the ray from z 0 to the shape, centred at z 5
+    } cases[] = {
+        {"sphere unchanged", false, [](Collider*) {}, 4.5f},
+        {"sphere radius", false, [](Collider* c) { static_cast<SphereCollider*>(c)->radius = 1; }, 4},
+        {"sphere centre", false, [](Collider* c) { static_cast<SphereCollider*>(c)->center = {0, 0, -1}; }, 3.5f},
+        {"capsule unchanged", true, [](Collider*) {}, 4},
+        {"capsule height", true, [](Collider* c) { static_cast<CapsuleCollider*>(c)->height = 4; }, 3},
+        {"capsule radius", true, [](Collider* c) { static_cast<CapsuleCollider*>(c)->radius = 1; }, 4},
+        {"capsule centre", true, [](Collider* c) { static_cast<CapsuleCollider*>(c)->center = {0, 0, 1}; }, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* g = GameObject::Create("Round");
+        g->transform()->set_position({0, 1, 5});
+        Collider* round = nullptr;
+        if (c.capsule) {
+            auto* capsule = g->AddComponent<CapsuleCollider>();
+            capsule->direction = 2;  // along the ray, 2 long
+            round = capsule;
+        } else {
+            round = g->AddComponent<SphereCollider>();
+        }
+        Steps(2);  // the snapshot is built and kept
+        c.change(round);
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
+    }
+}
+
+// A body's shape is kept while its collider's fields and world matrix stay as they were: a change
+// to either reaches the next query.
+TEST_F(PhysicsTest, KeptBodyShapesFollowTheirFieldsAndTransforms) {
+    using Change = std::function<void(SphereCollider* ball, Transform* holder)>;
+    const struct {
+        const char* name;
+        Change change;
+        float distance;  // along the ray from z 0 to the ball, centred at z 5
+    } cases[] = {
+        {"unchanged", [](SphereCollider*, Transform*) {}, 4.5f},
+        {"radius", [](SphereCollider* b, Transform*) { b->radius = 1; }, 4},
+        {"centre", [](SphereCollider* b, Transform*) { b->center = {0, 0, -1}; }, 3.5f},
+        {"moved by its transform", [](SphereCollider* b, Transform*) { b->transform()->set_position({0, 1, 3}); }, 2.5f},
+        {"scaled", [](SphereCollider* b, Transform*) { b->transform()->set_localScale({2, 2, 2}); }, 4},
+        {"holder moved", [](SphereCollider*, Transform* h) { h->set_localPosition({0, 0, -1}); }, 3.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* holder = GameObject::Create("Holder")->transform();
+        GameObject* g = GameObject::Create("Ball", holder);
+        g->transform()->set_localPosition({0, 1, 5});
+        auto* ball = g->AddComponent<SphereCollider>();
+        g->AddComponent<Rigidbody>()->isKinematic = true;
+        Steps(2);  // the shape is made and kept
+        c.change(ball, holder);
+        for (int step = 0; step < 2; ++step) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit));
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+            Steps(1);  // and after a step
+        }
+        for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
+    }
+}
+
+// A body's trigger flag and kind are read again each step: a ball moving at another body is
+// blocked, let through or reported as it is now.
+TEST_F(PhysicsTest, BodiesMetFollowTheirFlags) {
+    const struct {
+        const char* name;
+        bool kinematicBefore, kinematicAfter, triggerAfter;
+        bool blocked;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"kinematic stays solid", true, true, false, true, {"Ball hit Other", "Other hit Ball"}},
+        {"made kinematic", false, true, false, true, {"Ball hit Other", "Other hit Ball"}},
+        {"made dynamic", true, false, false, false, {}},
+        {"made a trigger", true, true, true, false, {"Ball entered Other", "Other entered Ball", "Ball left Other",
+                                                     "Other left Ball"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.clear();
+        Rigidbody* ball = Ball({0, 1, -10}, {}, false);  // listed first: the pair is found from its side
+        Listen(ball->gameObject());
+        Rigidbody* other = Ball({0, 1, 3}, {}, false);
+        other->gameObject()->set_name("Other");
+        other->isKinematic = c.kinematicBefore;
+        Listen(other->gameObject());
+        Steps(2);  // the snapshot is built and kept
+        ball->set_position({0, 1, 0});
+        ball->velocity = {0, 0, 5};
+        other->isKinematic = c.kinematicAfter;
+        other->GetComponent<SphereCollider>()->isTrigger = c.triggerAfter;
+        Steps(60);  // 6 units unless blocked
+        if (c.blocked) EXPECT_LT(ball->position().z, 2.1f);
+        else EXPECT_GT(ball->position().z, 5.5f);
+        EXPECT_EQ(log_, c.log);
+        for (GameObject* root : env_.world().RootObjects(INT32_MIN)) Object::DestroyImmediate(root);
+    }
+}
+
 // Random scenes, seeded: every ray finds the same nearest hit and the same ordered list of hits as
 // a plain pass over every collider's shape (enable order breaks ties).
 TEST_F(PhysicsTest, RaysFindWhatAPassOverEveryShapeFinds) {

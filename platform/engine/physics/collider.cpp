@@ -19,13 +19,13 @@ struct Frame {
     float scale[3];
     // A sphere needs no axes.
     explicit Frame(const Transform& t, bool axes = true) : m(t.localToWorldMatrix()) {
-        const Vector3 unit[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
         for (int i = 0; i < 3; ++i) {
             Vector3 col{m.m[0][i], m.m[1][i], m.m[2][i]};
             scale[i] = col.Magnitude();
-            if (axes) axis[i] = scale[i] > 1e-12f ? col / scale[i] : unit[i];
+            if (axes) axis[i] = scale[i] > 1e-12f ? col / scale[i] : Unit(i);
         }
     }
+    static Vector3 Unit(int i) { return i == 0 ? Vector3::right() : (i == 1 ? Vector3::up() : Vector3::forward()); }
     Vector3 Point(Vector3 p) const { return m.MultiplyPoint3x4(p); }
 };
 

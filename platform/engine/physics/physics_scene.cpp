@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/engine/debug_log.h"
@@ -27,15 +29,6 @@ std::unordered_map<World*, std::unique_ptr<PhysicsScene>>& Table() {
     return table;
 }
 
-struct LastFound {
-    World* world = nullptr;
-    PhysicsScene* scene = nullptr;
-};
-LastFound& Last() {
-    static LastFound last;
-    return last;
-}
-
 float Comp(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 bool BoundsOverlap(Vector3 smin, Vector3 smax, Vector3 min, Vector3 max) {
@@ -43,6 +36,17 @@ bool BoundsOverlap(Vector3 smin, Vector3 smax, Vector3 min, Vector3 max) {
            smax.z >= min.z;
 }
 bool BoundsOverlap(const WorldShape& s, Vector3 min, Vector3 max) { return BoundsOverlap(s.min, s.max, min, max); }
+
+// Kept inputs holding a NaN, which == never finds equal to anything.
+bool HasNaN(const ColliderInputs& in) {
+    for (float v : {in.center.x, in.center.y, in.center.z, in.size.x, in.size.y, in.size.z, in.radius, in.height})
+        if (std::isnan(v)) return true;
+    return false;
+}
+
+// a == b for a kept input b that is not NaN: equal bits first (the usual answer, and cheaper),
+// then as numbers (0 and -0).
+template <class T> bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0 || a == b; }
 
 uint32_t LayerBit(int layer) { return PhysicsSettings::ValidLayer(layer) ? 1u << layer : 0u; }
 
@@ -102,21 +106,20 @@ void Deliver(const Event& e) {
 
 }  // namespace
 
-PhysicsScene* PhysicsScene::Of(World* w, bool create) {
+PhysicsScene* PhysicsScene::Find(World* w, bool create) {
     if (!w) return nullptr;
-    // Every ray cast asks: the last answer is kept (dropped with its scene).
-    LastFound& last = Last();
-    if (last.world == w) return last.scene;
     auto& table = Table();
     auto it = table.find(w);
     if (it != table.end()) {
-        last = {w, it->second.get()};
+        lastWorld_ = w;
+        lastScene_ = it->second.get();
         return it->second.get();
     }
     if (!create) return nullptr;
     auto* scene = new PhysicsScene(w);
     table.emplace(w, std::unique_ptr<PhysicsScene>(scene));
-    last = {w, scene};
+    lastWorld_ = w;
+    lastScene_ = scene;
     scene->callbackId_ = w->AddPhaseCallback(FramePhase::PhysicsStep, [w] {
         if (PhysicsScene* s = Of(w, false)) {
             s->Step(w->time().fixedDeltaTime);
@@ -131,7 +134,10 @@ void PhysicsScene::EraseIfEmpty(World* w) {
     auto it = table.find(w);
     if (it == table.end() || !it->second->Empty() || it->second->stepping_) return;
     w->RemovePhaseCallback(it->second->callbackId_);
-    if (Last().world == w) Last() = {};
+    if (lastWorld_ == w) {
+        lastWorld_ = nullptr;
+        lastScene_ = nullptr;
+    }
     table.erase(it);
 }
 
@@ -182,7 +188,7 @@ void PhysicsScene::CountStatic(Collider* c, bool counted) {
     if (Transform* t = c->transform()) t->CountStaticShapes(counted ? 1 : -1);
 }
 
-void PhysicsScene::EnsureSnapshot() {
+inline void PhysicsScene::EnsureSnapshot() {
     if (stale_ || builtFrame_ != world_->time().frameCount || builtStep_ != steps_) Refresh();
     else if (!movedBodies_.empty()) RefreshMovedBodies();
 }
@@ -200,10 +206,9 @@ void PhysicsScene::BodyMoved(const Rigidbody* b) {
 
 void PhysicsScene::RefreshMovedBodies() {
     for (int b : movedBodies_)
-        for (int i : bodyEntries_[static_cast<size_t>(b)]) entries_[i] = MakeEntry(static_cast<size_t>(i));
+        for (int i : bodyEntries_[static_cast<size_t>(b)]) RefreshBodyEntry(i, true);
     movedBodies_.clear();
-    bodyLayers_ = 0;
-    for (int i : bodyShapes_) bodyLayers_ |= LayerBit(entries_[i].layer);
+    ListBodyShapes();
 }
 
 void PhysicsScene::Refresh(bool bodyShapes) {
@@ -237,31 +242,76 @@ PhysicsScene::Entry PhysicsScene::MakeEntry(size_t colliderIndex) const {
     Collider* c = colliders_[colliderIndex];
     const int body = colliderBody_[colliderIndex];
     Entry e{c, body, c->gameObject()->layer(), c->isTrigger, body >= 0 && !bodies_[body]->isKinematic,
-            c->ComputeWorldShape(), {}};
-    if (body < 0) e.inputs = c->Inputs();
+            c->ComputeWorldShape(), {}, InputsKind::Other};
+    if (body < 0) {
+        e.inputs = c->Inputs();
+        // A type of the engine's own reports these fields and no others; one derived from it
+        // may report more, so it is asked.
+        const std::type_info& type = typeid(*c);
+        if (HasNaN(e.inputs)) e.inputsKind = InputsKind::Other;  // never equal: compared as they are
+        else if (type == typeid(SphereCollider)) e.inputsKind = InputsKind::Sphere;
+        else if (type == typeid(BoxCollider)) e.inputsKind = InputsKind::Box;
+        else if (type == typeid(CapsuleCollider)) e.inputsKind = InputsKind::Capsule;
+    }
     return e;
 }
 
 bool PhysicsScene::StaticInputsChanged() const {
-    for (int i : sorted_)
-        if (!(entries_[i].collider->Inputs() == entries_[i].inputs)) return true;
+    // As comparing Inputs() with the kept ones, without making them: this runs twice a step.
+    for (int i : sorted_) {
+        const Entry& e = entries_[i];
+        const ColliderInputs& in = e.inputs;
+        const Collider* c = e.collider;
+        if (c->gameObject()->layer() != in.layer || c->isTrigger != in.isTrigger) return true;
+        bool same = true;
+        switch (e.inputsKind) {
+        case InputsKind::Sphere: {
+            const auto* s = static_cast<const SphereCollider*>(c);
+            same = Same(s->center, in.center) && Same(s->radius, in.radius);
+            break;
+        }
+        case InputsKind::Box: {
+            const auto* b = static_cast<const BoxCollider*>(c);
+            same = Same(b->center, in.center) && Same(b->size, in.size);
+            break;
+        }
+        case InputsKind::Capsule: {
+            const auto* k = static_cast<const CapsuleCollider*>(c);
+            same = Same(k->center, in.center) && Same(k->radius, in.radius) && Same(k->height, in.height) &&
+                   k->direction == in.direction;
+            break;
+        }
+        case InputsKind::Other: same = c->Inputs() == in; break;
+        }
+        if (!same) return true;
+    }
     return false;
 }
 
-void PhysicsScene::RefreshBodyEntries(bool shapes) {
+void PhysicsScene::RefreshBodyEntry(int i, bool shape) {
     // The structure is unchanged, so entries keep their places: collider i is entry i.
+    Entry& e = entries_[i];
+    const Collider* c = colliders_[static_cast<size_t>(i)];
+    e.layer = c->gameObject()->layer();
+    e.trigger = c->isTrigger;
+    e.dynamic = !bodies_[e.body]->isKinematic;
+    if (shape) e.shape = c->ComputeWorldShape();
+}
+
+void PhysicsScene::RefreshBodyEntries(bool shapes) {
+    for (int i : bodyShapes_) RefreshBodyEntry(i, shapes);
+    ListBodyShapes();
+}
+
+void PhysicsScene::ListBodyShapes() {
     bodyLayers_ = 0;
+    solidBodyShapes_.clear();
+    triggerBodyShapes_.clear();
     for (int i : bodyShapes_) {
-        if (shapes) {
-            entries_[i] = MakeEntry(static_cast<size_t>(i));
-        } else {
-            Entry& e = entries_[i];
-            Collider* c = colliders_[static_cast<size_t>(i)];
-            e.layer = c->gameObject()->layer();
-            e.trigger = c->isTrigger;
-            e.dynamic = !bodies_[e.body]->isKinematic;
-        }
-        bodyLayers_ |= LayerBit(entries_[i].layer);
+        const Entry& e = entries_[i];
+        bodyLayers_ |= LayerBit(e.layer);
+        if (e.trigger) triggerBodyShapes_.push_back(i);
+        else if (!e.dynamic) solidBodyShapes_.push_back(i);
     }
 }
 
@@ -302,8 +352,7 @@ void PhysicsScene::RebuildAll() {
         const Entry& e = entries_[i];
         slots_.push_back(Slot{e.shape.min, e.shape.max, LayerBit(e.layer), i, 0, static_cast<int>(slots_.size()), e.trigger});
     }
-    bodyLayers_ = 0;
-    for (int i : bodyShapes_) bodyLayers_ |= LayerBit(entries_[i].layer);
+    ListBodyShapes();
     BuildCells();
     staticsChanged_ = false;
 }
@@ -319,6 +368,10 @@ int PhysicsScene::CellOf(float v) const {
 void PhysicsScene::BuildCells() {
     cellStart_.clear();
     cellSlots_.clear();
+    cellSolidLayers_.clear();
+    cellTriggerLayers_.clear();
+    cellsInOrder_ = true;
+    solidLayers_ = triggerLayers_ = 0;
     if (slots_.empty()) {
         cellCount_ = 0;
         return;
@@ -346,13 +399,24 @@ void PhysicsScene::BuildCells() {
     for (int k = 0; k < cellCount_; ++k) cellStart_[k + 1] += cellStart_[k];
     cellSlots_.resize(static_cast<size_t>(cellStart_[cellCount_]));
     std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 1; i < slots_.size(); ++i)
+        if (slots_[i].firstCell < slots_[i - 1].firstCell) cellsInOrder_ = false;
+    cellSolidLayers_.assign(static_cast<size_t>(cellCount_), 0);
+    cellTriggerLayers_.assign(static_cast<size_t>(cellCount_), 0);
     for (size_t i = 0; i < slots_.size(); ++i)
-        for (int k = slots_[i].firstCell, last = CellOf(Comp(slots_[i].max, axis_)); k <= last; ++k)
+        for (int k = slots_[i].firstCell, last = CellOf(Comp(slots_[i].max, axis_)); k <= last; ++k) {
             cellSlots_[fill[k]++] = slots_[i];
+            (slots_[i].trigger ? cellTriggerLayers_ : cellSolidLayers_)[k] |= slots_[i].layerBit;
+        }
+    for (int k = 0; k < cellCount_; ++k) {
+        solidLayers_ |= cellSolidLayers_[k];
+        triggerLayers_ |= cellTriggerLayers_[k];
+    }
 }
 
 template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
     // The static shapes in sorted order (a slot's index is its place in it), then the bodies'.
+    if (cellsInOrder_) return QueryCells(min, max, f, layerMask, only);
     picked_.clear();
     ForEachCellSlot(min, max, layerMask, only, [&](int slot) { picked_.push_back(slot); });
     std::sort(picked_.begin(), picked_.end());
@@ -363,26 +427,30 @@ template <class F> void PhysicsScene::Query(Vector3 min, Vector3 max, F&& f, int
 template <class F>
 void PhysicsScene::QueryBodies(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {
     if (!(static_cast<uint32_t>(layerMask) & bodyLayers_)) return;
-    for (int i : bodyShapes_) {
+    const std::vector<int>& kept =
+        only == Only::All ? bodyShapes_ : (only == Only::Solid ? solidBodyShapes_ : triggerBodyShapes_);
+    for (int i : kept) {
         const Entry& e = entries_[i];
-        if ((only == Only::Solid && (e.dynamic || e.trigger)) || (only == Only::Triggers && !e.trigger)) continue;
         if (PhysicsSettings::InMask(layerMask, e.layer) && BoundsOverlap(e.shape, min, max)) f(i);
     }
 }
 
 template <class F>
 void PhysicsScene::ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, Only only, F&& f) const {
-    if (cellCount_ == 0) return;
     const uint32_t mask = static_cast<uint32_t>(layerMask);
+    const uint32_t solidMask = only == Only::Triggers ? 0 : mask, triggerMask = only == Only::Solid ? 0 : mask;
+    if (!(solidLayers_ & solidMask) && !(triggerLayers_ & triggerMask)) return;  // none of them anywhere
     const int first = CellOf(Comp(min, axis_)), last = CellOf(Comp(max, axis_));
-    for (int k = first; k <= last; ++k)
+    for (int k = first; k <= last; ++k) {
+        if (!(cellSolidLayers_[k] & solidMask) && !(cellTriggerLayers_[k] & triggerMask)) continue;
         for (int j = cellStart_[k]; j < cellStart_[k + 1]; ++j) {
             const Slot& s = cellSlots_[j];
             if (!(s.layerBit & mask) || (only != Only::All && s.trigger != (only == Only::Triggers))) continue;
             // A slot in several of these cells is taken in the first of them only.
-            if (s.firstCell != k && !(k == first && s.firstCell < first)) continue;
+            if (std::max(s.firstCell, first) != k) continue;
             if (BoundsOverlap(s.min, s.max, min, max)) f(s.index);
         }
+    }
 }
 
 template <class F> void PhysicsScene::QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const {

@@ -28,8 +28,12 @@ namespace engine::detail {
 
 class PhysicsScene {
 public:
-    // The scene of world w (made on demand when `create`), or null.
-    static PhysicsScene* Of(World* w, bool create);
+    // The scene of world w (made on demand when `create`), or null. Every ray cast asks: the
+    // last answer is kept (dropped with its scene).
+    static PhysicsScene* Of(World* w, bool create) {
+        if (w && w == lastWorld_) return lastScene_;
+        return Find(w, create);
+    }
 
     void Add(Collider* c);
     void Remove(Collider* c);
@@ -53,6 +57,8 @@ public:
     void Step(float dt);
 
 private:
+    // The collider types whose inputs are read straight from their fields; Other asks the collider.
+    enum class InputsKind : uint8_t { Other, Sphere, Box, Capsule };
     struct Entry {
         Collider* collider;
         int body;  // index into bodies_, -1 static
@@ -61,6 +67,7 @@ private:
         bool dynamic;  // on a non-kinematic body
         WorldShape shape;
         ColliderInputs inputs;  // static entries: what the shape was made from
+        InputsKind inputsKind;  // static entries: which of the collider's fields make `inputs`
     };
     struct Pair {
         Collider* a;  // lower instance id
@@ -89,6 +96,7 @@ private:
     enum class Only { All, Solid, Triggers };
 
     explicit PhysicsScene(World* w) : world_(w) {}
+    static PhysicsScene* Find(World* w, bool create);
     bool Empty() const { return colliders_.empty() && bodies_.empty(); }
     // Drops the scene of w once it holds nothing and is not stepping.
     static void EraseIfEmpty(World* w);
@@ -100,13 +108,19 @@ private:
     void RebuildAll();
     void RefreshBodyEntries(bool shapes);
     void RefreshMovedBodies();
+    // Entry i (on a body) takes its collider's layer, trigger flag and body kind again, and its
+    // shape too when `shape`.
+    void RefreshBodyEntry(int i, bool shape);
+    // The lists and layer bits of the entries on bodies, from their current flags.
+    void ListBodyShapes();
     bool StaticInputsChanged() const;
     Entry MakeEntry(size_t colliderIndex) const;
     static void CountStatic(Collider* c, bool counted);
     // Calls f, in sorted order then body by body, on each entry whose bounds overlap the box,
     // whose layer is in the mask and that `only` keeps.
     template <class F> void Query(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const;
-    // As Query, in no fixed order (for callers whose answer does not depend on it).
+    // As Query, in no fixed order (for callers whose answer does not depend on it); sorted order
+    // too while cellsInOrder_.
     template <class F> void QueryCells(Vector3 min, Vector3 max, F&& f, int layerMask, Only only) const;
     // Calls f on the index of each static slot the box overlaps, each once, in no fixed order.
     template <class F> void ForEachCellSlot(Vector3 min, Vector3 max, int layerMask, Only only, F&& f) const;
@@ -128,6 +142,9 @@ private:
     static Pair* FindPair(PairMap& pairs, size_t from, const PairKey& key);
     static bool HasPair(const PairMap& sorted, const PairKey& key);
 
+    static inline World* lastWorld_ = nullptr;
+    static inline PhysicsScene* lastScene_ = nullptr;
+
     World* world_;
     int callbackId_ = 0;
     std::vector<Collider*> colliders_;  // enable order
@@ -140,12 +157,22 @@ private:
     std::vector<int> movedBodies_;     // bodies whose shapes are made again before the next query
     std::vector<int> bodyShapes_;  // entries on bodies (few; tested one by one)
     uint32_t bodyLayers_ = 0;      // the layers of those entries, as bits
+    // Of those, the ones each kind of query keeps (solid ones on kinematic bodies; triggers), so
+    // a query passes over the rest without reading them. Listed again whenever the entries' flags are.
+    std::vector<int> solidBodyShapes_, triggerBodyShapes_;
     // The grid: cell k covers [cellLo_ + k * cellSize_, + cellSize_) along axis_ (the first and
     // last cells reach on to either side); cellStart_[k]..cellStart_[k + 1] index cellSlots_.
     float cellLo_ = 0, cellSize_ = 1;
     int cellCount_ = 0;
     std::vector<int> cellStart_;
     std::vector<Slot> cellSlots_;  // copies, so a cell is read in one pass
+    // Per cell, the layers of its solid slots and of its trigger slots, as bits: a query whose
+    // mask holds none of them passes the cell by.
+    std::vector<uint32_t> cellSolidLayers_, cellTriggerLayers_;
+    uint32_t solidLayers_ = 0, triggerLayers_ = 0;  // and of all cells (none without cells)
+    // Whether the slots' first cells rise with their places in sorted order (they do unless a
+    // bound is NaN): the cells then give the slots a query overlaps in sorted order as they are.
+    bool cellsInOrder_ = false;
     int axis_ = 2;
     bool stale_ = true;
     bool structureChanged_ = true;  // colliders or bodies came or went: find each collider's body again

@@ -117,6 +117,16 @@ bool RayBox(const WorldShape& s, Vector3 o, Vector3 d, float& best, Vector3& nor
     return true;
 }
 
+// The point of the box nearest to the one whose projections on its axes (from its centre) are `local`.
+Vector3 ClampToBox(const WorldShape& box, const float local[3]) {
+    Vector3 out = box.center;
+    for (int i = 0; i < 3; ++i) {
+        float h = Comp(box.half, i);
+        out = out + box.axis[i] * Mathf::Clamp(local[i], -h, h);
+    }
+    return out;
+}
+
 // Contact of a sphere (centre c, radius r) with a box.
 bool SphereBox(Vector3 c, float r, const WorldShape& box, float margin, Vector3& n, float& depth, Vector3& point) {
     Vector3 rel = c - box.center;
@@ -138,7 +148,7 @@ bool SphereBox(Vector3 c, float r, const WorldShape& box, float margin, Vector3&
         point = c + n * (h[k] - std::fabs(local[k]));
         return true;
     }
-    point = box.ClosestPointOnBox(c);
+    point = ClampToBox(box, local);
     Vector3 diff = c - point;
     float dist = diff.Magnitude();
     if (dist >= r + margin) return false;
@@ -210,12 +220,10 @@ void WorldShape::Translate(Vector3 d) {
 }
 
 Vector3 WorldShape::ClosestPointOnBox(Vector3 p) const {
-    Vector3 rel = p - center, out = center;
-    for (int i = 0; i < 3; ++i) {
-        float h = Comp(half, i);
-        out = out + axis[i] * Mathf::Clamp(Vector3::Dot(rel, axis[i]), -h, h);
-    }
-    return out;
+    const Vector3 rel = p - center;
+    float local[3];
+    for (int i = 0; i < 3; ++i) local[i] = Vector3::Dot(rel, axis[i]);
+    return ClampToBox(*this, local);
 }
 
 bool RayShape(const WorldShape& s, Vector3 origin, Vector3 dir, float maxDistance, float& distance, Vector3& normal) {
