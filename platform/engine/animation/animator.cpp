@@ -366,15 +366,19 @@ bool Animator::TryTransition() {
 void Animator::Advance() {
     AdoptController();
     if (!compiled_) Compile();
-    if (state_ < 0 || !isActiveAndEnabled()) return;
+    // Only the frame callback advances, and it is registered exactly while the animator is
+    // enabled on an active object (OnEnable to OnDisable).
+    if (state_ < 0 || !callbackWorld_) return;
     float remaining = (updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
     const long long generation = generation_;
     for (int switches = 0; switches <= kMaxSwitchesPerFrame;) {
-        if (TryTransition()) {
+        const State& s = states_[state_];
+        // Below the state's gate no transition can be taken: the walk is left out.
+        const bool gated = s.gateAt == paramsVersion_ && normalized_ < s.gate;
+        if (!gated && TryTransition()) {
             ++switches;
             continue;
         }
-        const State& s = states_[state_];
         const float rate = s.data.speed / std::max(s.data.length, 1e-4f);
         if (!(remaining > 0) || !(rate > 0)) break;
         const float target = normalized_ + remaining * rate;
