@@ -52,6 +52,9 @@ private:
     // Per-frame callbacks found to be the empty ones of this base: the world skips them.
     static constexpr unsigned char kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4;
     unsigned char emptyCallbacks_ = 0;
+    // Per-frame callback lists the world took this behaviour out of while it was not enabled and
+    // active (same bits): it goes back into them when it is enabled again.
+    unsigned char unlisted_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not

@@ -6,12 +6,15 @@
 #include "platform/runtime/clock.h"
 
 namespace engine {
+
+const TimeState* detail::g_currentTime = nullptr;
+
 namespace {
 
 const TimeState& Read() {
     static const TimeState defaults;
-    World* w = World::Current();
-    return w ? w->time() : defaults;
+    const TimeState* t = detail::g_currentTime;
+    return t ? *t : defaults;
 }
 
 TimeState* Write() {
@@ -21,10 +24,6 @@ TimeState* Write() {
 
 }  // namespace
 
-float Time::deltaTime() {
-    const auto& t = Read();
-    return t.inFixedTimeStep ? t.fixedDeltaTime : static_cast<float>(t.deltaTime);
-}
 float Time::unscaledDeltaTime() {
     const auto& t = Read();
     return t.inFixedTimeStep ? fixedUnscaledDeltaTime() : static_cast<float>(t.unscaledDeltaTime);

@@ -23,9 +23,19 @@ struct TimeState {
     bool inFixedTimeStep = false;
 };
 
+namespace detail {
+// The current world's clock values (null without a world); the world keeps it.
+extern const TimeState* g_currentTime;
+}  // namespace detail
+
 class Time {
 public:
-    static float deltaTime();
+    // Read by many behaviours every frame: inline.
+    static float deltaTime() {
+        const TimeState* t = detail::g_currentTime;
+        if (!t) return 0;
+        return t->inFixedTimeStep ? t->fixedDeltaTime : static_cast<float>(t->deltaTime);
+    }
     static float unscaledDeltaTime();
     static float time();
     static double timeAsDouble();

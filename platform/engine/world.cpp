@@ -27,6 +27,12 @@ namespace {
 
 World* g_current = nullptr;
 
+// The current world, and its clock values for engine::Time.
+void SetCurrent(World* w) {
+    g_current = w;
+    detail::g_currentTime = w ? &w->time() : nullptr;
+}
+
 }  // namespace
 
 bool World::Runs(const Behaviour* b) {
@@ -39,7 +45,7 @@ bool World::Before(const Behaviour* a, const Behaviour* b) {
 }
 
 World::World() : scenes_(std::make_unique<SceneState>()) {
-    g_current = this;
+    SetCurrent(this);
     rt::MainQueue().BindToCurrentThread();
     time_.lastRealtime = rt::Clock::Current().RealtimeSinceStartup();
 }
@@ -50,7 +56,7 @@ World::~World() {
     routines_.clear();
     released_.clear();
     objects_.clear();
-    g_current = nullptr;
+    SetCurrent(nullptr);
 }
 
 World* World::Current() { return g_current; }
@@ -60,7 +66,7 @@ World& World::Require() {
     return *g_current;
 }
 
-void World::MakeCurrent() { g_current = this; }
+void World::MakeCurrent() { SetCurrent(this); }
 
 // ---- objects ---------------------------------------------------------------------------------
 
@@ -282,23 +288,52 @@ template <class F> void World::EachBehaviour(F&& f) {
     --iterating_;
 }
 
+unsigned char World::CallerBit(Caller which) {
+    static constexpr unsigned char kBit[] = {Behaviour::kEmptyFixedUpdate, Behaviour::kEmptyUpdate,
+                                             Behaviour::kEmptyLateUpdate};
+    return kBit[which];
+}
+
 template <class F> void World::EachCaller(Caller which, F&& f) {
     std::vector<Behaviour*>& list = callers_[which];
-    static constexpr unsigned char kEmptyBit[] = {Behaviour::kEmptyFixedUpdate, Behaviour::kEmptyUpdate,
-                                                  Behaviour::kEmptyLateUpdate};
-    const unsigned char empty = kEmptyBit[which];
+    const unsigned char empty = CallerBit(which);
     ++iterating_;
-    for (size_t i = 0; i < list.size(); ++i) {
+    size_t i = 0;
+    callerPasses_[which].push_back(&i);
+    for (; i < list.size(); ++i) {
         Behaviour* b = list[i];
         if (b->emptyCallbacks_ & empty) callerEmptyFound_[which] = true;
         else if (Runs(b)) f(b);
+        else if (!b->enableCalled_) callerOffFound_[which] = true;
     }
+    callerPasses_[which].pop_back();
     --iterating_;
-    // Once a behaviour's callback showed itself empty it stays so: the list forgets it.
-    if (callerEmptyFound_[which] && iterating_ == 0) {
-        std::erase_if(list, [empty](const Behaviour* b) { return (b->emptyCallbacks_ & empty) != 0; });
-        callerEmptyFound_[which] = false;
+    // Once a behaviour's callback showed itself empty it stays so: the list forgets it. One that
+    // is switched off leaves the list until it is enabled again (Relist).
+    if ((callerEmptyFound_[which] || callerOffFound_[which]) && iterating_ == 0) {
+        std::erase_if(list, [empty](Behaviour* b) {
+            if (b->emptyCallbacks_ & empty) return true;
+            if (!b->IsAlive() || b->enableCalled_) return false;
+            b->unlisted_ |= empty;
+            return true;
+        });
+        callerEmptyFound_[which] = callerOffFound_[which] = false;
     }
+}
+
+void World::Relist(Behaviour* b) {
+    if (!b->unlisted_) return;
+    for (int which = 0; which < kCallerCount; ++which) {
+        if (!(b->unlisted_ & CallerBit(static_cast<Caller>(which)))) continue;
+        std::vector<Behaviour*>& list = callers_[which];
+        const auto at = std::upper_bound(list.begin(), list.end(), b, Before);
+        const size_t index = static_cast<size_t>(at - list.begin());
+        list.insert(at, b);
+        // A pass standing at or after the place goes on from the same behaviour as before.
+        for (size_t* pass : callerPasses_[which])
+            if (index <= *pass) ++*pass;
+    }
+    b->unlisted_ = 0;
 }
 
 void World::BeginActivationBatch() { ++batchDepth_; }
@@ -328,6 +363,7 @@ void World::ActivateBatch(std::vector<Behaviour*> batch) {
         }
         if (b->enabled_ && !b->enableCalled_ && live(b)) {
             b->enableCalled_ = true;
+            Relist(b);
             if (!b->started_) ++awaitingStart_;
             Call(b, &Behaviour::OnEnable);
         }

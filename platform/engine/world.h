@@ -183,8 +183,12 @@ private:
     // The frame callbacks that behaviours may leave empty, each with the behaviours not yet found
     // to leave it empty (same order as behaviours_).
     enum Caller { kFixedUpdateCaller, kUpdateCaller, kLateUpdateCaller, kCallerCount };
-    // Each behaviour that takes part and whose callback `which` is not the empty one.
+    // Each behaviour that takes part and whose callback `which` is not the empty one. A pass
+    // forgets the behaviours it finds switched off; ActivateBatch puts them back in order.
     template <class F> void EachCaller(Caller which, F&& f);
+    void Relist(Behaviour* b);
+    // The behaviour's empty-callback (and unlisted) bit of a callback list.
+    static unsigned char CallerBit(Caller which);
     void Call(Behaviour* b, void (Behaviour::*fn)());
     void Dispatch(void (Behaviour::*fn)(bool), bool value);
     void Disable(Behaviour* b);
@@ -208,6 +212,10 @@ private:
     std::vector<Behaviour*> behaviours_;  // sorted by (order, seq); may hold nulls until compaction
     std::vector<Behaviour*> callers_[kCallerCount];
     bool callerEmptyFound_[kCallerCount] = {};
+    bool callerOffFound_[kCallerCount] = {};
+    // The position of each pass running over a callback list (innermost last), moved on when a
+    // behaviour goes back into the list at or before it.
+    std::vector<size_t*> callerPasses_[kCallerCount];
     unsigned long long sweptAtDestroyed_ = 0;  // Object::DestroyedCount() at the last sweep
     std::vector<Behaviour*> added_;       // registered since the last merge
     std::vector<Object*> destroyQueue_;

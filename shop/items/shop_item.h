@@ -59,7 +59,8 @@ class ShopSpecificRenderItem : public Tools::UI::RenderObjectData {
 public:
     using RenderObjectData::RenderObjectData;
     engine::GameObject* rootObject() const override {
-        return container.Get() ? container.Get()->gameObject() : object3D.Get();
+        if (Shop3DItemContainer* holder = container.Get()) return holder->gameObject();
+        return object3D.Get();
     }
     ShopItemStatus status = ShopItemStatus::Locked;
     engine::Ref<Shop3DItemContainer> container;

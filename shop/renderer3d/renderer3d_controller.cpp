@@ -1,6 +1,7 @@
 #include "shop/renderer3d/renderer3d_controller.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "foundation/scene_object_extensions.h"
@@ -31,6 +32,38 @@ void CameraSettings::OnAfterDeserialize() {
     initialized = true;
 }
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+engine::Quaternion EulerRotation::Of(engine::Vector3 degrees) {
+    if (!known_ || !SameBits(degrees, degrees_)) {
+        rotation_ = engine::Quaternion::Euler(degrees);
+        degrees_ = degrees;
+        known_ = true;
+    }
+    return rotation_;
+}
+
+void RotationSetter::Apply(engine::Transform* transform, engine::Quaternion rotation) {
+    const engine::Transform* parent = transform->parent();
+    const engine::Quaternion parentRotation = parent ? parent->rotation() : engine::Quaternion::identity();
+    if (known_ && SameBits(rotation, wanted_) && (parent != nullptr) == hadParent_ &&
+        SameBits(parentRotation, parentRotation_) && SameBits(transform->localRotation(), local_))
+        return;
+    transform->set_rotation(rotation);
+    wanted_ = rotation;
+    parentRotation_ = parentRotation;
+    hadParent_ = parent != nullptr;
+    local_ = transform->localRotation();
+    known_ = true;
+}
+
 RenderTextureLease::~RenderTextureLease() {
     if (texture_) engine::RenderTarget::ReleaseTemporary(texture_);
 }
@@ -41,21 +74,22 @@ RenderTextureLease::~RenderTextureLease() {
 RenderObjectData::RenderObjectData(std::string id, Renderer3DController* controller)
     : id(std::move(id)), rendererController(controller) {}
 
-engine::Vector3 RenderObjectData::GetPosition() const {
-    engine::GameObject* root = rootObject();
+engine::Vector3 RenderObjectData::GetPosition() const { return PositionOf(rootObject()); }
+
+engine::Vector3 RenderObjectData::PositionOf(const engine::GameObject* root) {
     return engine::Object::IsAlive(root) ? root->transform()->position() : engine::Vector3{};
 }
 
 bool RenderObjectData::IsReadyToRender(bool checkIfVisibleOnScreen) const {
+    if (!enabled || renderTexture == nullptr) return false;
     engine::GameObject* root = rootObject();
-    if (!enabled || !engine::Object::IsAlive(root) || !root->activeInHierarchy()) return false;
-    if (checkIfVisibleOnScreen) {
-        const bool visible = std::any_of(rectTransforms.begin(), rectTransforms.end(), [](const auto& r) {
-            return r.Get() && ShellRectTransformExtensions::IsVisible(r.Get());
-        });
-        if (!visible) return false;
-    }
-    return renderTexture != nullptr;
+    if (!engine::Object::IsAlive(root) || !root->activeInHierarchy()) return false;
+    if (!checkIfVisibleOnScreen) return true;
+    const engine::Camera* camera = engine::Camera::main();
+    return std::any_of(rectTransforms.begin(), rectTransforms.end(), [camera](const auto& r) {
+        const engine::RectTransform* display = r.Get();
+        return display && ShellRectTransformExtensions::IsVisibleFrom(display, camera);
+    });
 }
 
 void RenderObjectData::Enable(bool on) {
@@ -408,20 +442,23 @@ engine::Vector3 Renderer3DController::GetPositionToCreateObject() const {
 
 void Renderer3DController::ForceRender(RenderObjectData* preview) {
     if (!preview || !preview->cameraSettings) return;
-    engine::Camera* camera = renderCamera();
-    const CameraSettings& s = *preview->cameraSettings;
-    camera->targetTexture = preview->renderTexture;
+    RenderWith(renderCamera(), *preview);
+}
+
+void Renderer3DController::RenderWith(engine::Camera* camera, RenderObjectData& preview) {
+    const CameraSettings& s = *preview.cameraSettings;
+    engine::GameObject* root = preview.rootObject();
+    camera->targetTexture = preview.renderTexture;
     camera->backgroundColor = s.backgroundColor;
-    camera->transform()->set_position(preview->GetPosition() + s.offset);
-    camera->transform()->set_rotation(engine::Quaternion::Euler(s.rotation));
+    camera->transform()->set_position(RenderObjectData::PositionOf(root) + s.offset);
+    cameraTurn_.Apply(camera->transform(), preview.cameraRotation_.Of(s.rotation));
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->nearClipPlane = s.nearClipPlane;
     camera->farClipPlane = s.farClipPlane;
     camera->orthographic = s.projectionType == CameraProjectionType::Orthographic;
     camera->fieldOfView = s.fieldOfView;
     camera->orthographicSize = s.orthographicSize;
-    if (engine::GameObject* root = preview->rootObject(); engine::Object::IsAlive(root))
-        root->transform()->set_rotation(engine::Quaternion::Euler(s.Item3DRotation));
+    if (engine::Object::IsAlive(root)) preview.modelTurn_.Apply(root->transform(), preview.modelRotation_.Of(s.Item3DRotation));
     camera->Render();
     ++renderCount_;
 }
@@ -435,16 +472,14 @@ void Renderer3DController::LateUpdate() {
     if (!ready) return;
     engine::Camera* camera = renderCamera();
     if (!camera->gameObject()->activeInHierarchy()) return;
-    const auto snapshot = activeRenderers;
-    const int count = static_cast<int>(snapshot.size());
-    if (nbDispatch > 1) {
-        for (int i = currentDispatchFrame; i < count; i += std::max(1, nbDispatch))
-            if (snapshot[i]->IsReadyToRender(CheckIfRawImageIsVisibleOnScreen)) ForceRender(snapshot[i].get());
-        currentDispatchFrame = (currentDispatchFrame + 1) % nbDispatch;
-    } else {
-        for (const auto& p : snapshot)
-            if (p->IsReadyToRender(CheckIfRawImageIsVisibleOnScreen)) ForceRender(p.get());
+    // Rendering calls nothing that could change the registry: it is walked as it stands.
+    const int count = static_cast<int>(activeRenderers.size());
+    const int stride = nbDispatch > 1 ? std::max(1, nbDispatch) : 1;
+    for (int i = nbDispatch > 1 ? currentDispatchFrame : 0; i < count; i += stride) {
+        RenderObjectData& preview = *activeRenderers[static_cast<size_t>(i)];
+        if (preview.IsReadyToRender(CheckIfRawImageIsVisibleOnScreen) && preview.cameraSettings) RenderWith(camera, preview);
     }
+    if (nbDispatch > 1) currentDispatchFrame = (currentDispatchFrame + 1) % nbDispatch;
     camera->targetTexture = _defaultTexture;
 }
 

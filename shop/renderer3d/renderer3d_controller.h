@@ -30,6 +30,33 @@ namespace Quorim::Tools::UI {
 
 class Renderer3DController;
 
+// A rotation made from Euler angles in degrees, worked out again only when the angles change
+// (compared bit for bit).
+class EulerRotation {
+public:
+    engine::Quaternion Of(engine::Vector3 degrees);
+
+private:
+    engine::Vector3 degrees_;
+    engine::Quaternion rotation_;
+    bool known_ = false;
+};
+
+// Gives a transform a world rotation. The turn is left out when the transform still has the local
+// rotation the same turn gave it last time, under a parent turned the same way: it would store
+// that local rotation again.
+class RotationSetter {
+public:
+    void Apply(engine::Transform* transform, engine::Quaternion rotation);
+
+private:
+    engine::Quaternion wanted_;
+    engine::Quaternion parentRotation_;
+    engine::Quaternion local_;
+    bool hadParent_ = false;
+    bool known_ = false;
+};
+
 // A render texture taken from the pool; the last holder gives it back.
 class RenderTextureLease {
 public:
@@ -63,6 +90,8 @@ public:
     std::vector<engine::Ref<engine::RectTransform>> rectTransforms;
 
     engine::Vector3 GetPosition() const;
+    // Where a root stands (the origin when it is gone).
+    static engine::Vector3 PositionOf(const engine::GameObject* root);
     bool IsReadyToRender(bool checkIfVisibleOnScreen) const;
     // Activates or deactivates the root; disabling also lets the texture go and forgets the displays.
     void Enable(bool on);
@@ -83,7 +112,12 @@ public:
     long TextureHolders() const { return lease_ ? lease_.use_count() : 0; }
 
 private:
+    friend class Renderer3DController;
     std::shared_ptr<RenderTextureLease> lease_;
+    // The framing ForceRender applied last.
+    EulerRotation cameraRotation_;
+    EulerRotation modelRotation_;
+    RotationSetter modelTurn_;
 };
 
 class Renderer3DController : public engine::Behaviour {
@@ -172,7 +206,11 @@ protected:
 
 private:
     std::shared_ptr<engine::RenderTexture> _defaultTexture;
+    // Frames the preview and draws it with the camera (the preview has settings).
+    void RenderWith(engine::Camera* camera, RenderObjectData& preview);
+
     engine::Ref<engine::Camera> _renderCamera;
+    RotationSetter cameraTurn_;
     int _rendererLayer = -1;
     int renderCount_ = 0;
 };

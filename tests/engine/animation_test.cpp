@@ -2,6 +2,7 @@
 // once at their normalized times, in game time (time scale applied) or real time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -273,6 +274,46 @@ TEST_F(AnimationTest, SwappedControllersAndSetParametersDriveTheStatesAsAFreshAn
         }
         EXPECT_EQ(seenSwapped, row.states);
         EXPECT_EQ(seenFresh, row.states);
+    }
+}
+
+// A parameter changed between frames is seen by the next frame's transitions, whichever setter
+// changed it, also for a transition held back by its exit time.
+TEST_F(AnimationTest, TransitionsSeeEveryParameterChange) {
+    using Type = AnimatorControllerParameterType;
+    using Mode = AnimatorConditionMode;
+    struct Row {
+        const char* name;
+        AnimatorControllerParameter parameter;
+        AnimatorCondition condition;
+        bool hasExitTime;
+        std::function<void(Animator&)> before;  // before the first frame
+        std::function<void(Animator&)> change;  // after two frames in Rest
+    };
+    const Row rows[] = {
+        {"bool", {"p", Type::Bool}, {Mode::If, "p"}, false, {}, [](Animator& a) { a.SetBool("p", true); }},
+        {"float", {"p", Type::Float}, {Mode::Greater, "p", 2}, false, {}, [](Animator& a) { a.SetFloat("p", 3); }},
+        {"int", {"p", Type::Int}, {Mode::Equals, "p", 5}, false, {}, [](Animator& a) { a.SetInteger("p", 5); }},
+        {"trigger", {"p", Type::Trigger}, {Mode::If, "p"}, false, {}, [](Animator& a) { a.SetTrigger("p"); }},
+        {"trigger reset", {"p", Type::Trigger}, {Mode::IfNot, "p"}, false, [](Animator& a) { a.SetTrigger("p"); },
+         [](Animator& a) { a.ResetTrigger("p"); }},
+        {"exit time", {"p", Type::Bool}, {Mode::If, "p"}, true, {}, [](Animator& a) { a.SetBool("p", true); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::EngineWorld env;
+        auto c = ScriptableObject::CreateInstance<AnimatorController>();
+        c->states = {{"Rest", 1, true, 1, {}}, {"Moved", 1, true, 1, {}}};
+        c->parameters = {row.parameter};
+        c->transitions = {{"Rest", "Moved", {row.condition}, row.hasExitTime, 0.5f}};
+        auto* a = GameObject::Create("Animated")->AddComponent<Animator>();
+        a->set_runtimeAnimatorController(c.get());
+        if (row.before) row.before(*a);
+        env.Frames(6, kFrame);  // past the exit time
+        ASSERT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Rest"));
+        row.change(*a);
+        env.Frame(kFrame);
+        EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Moved"));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,52 @@ TEST_F(WorldTest, ActiveFlagsDriveEnableDisableAndStopRoutines) {
     parent->SetActive(false);
     EXPECT_FALSE(r->StartCoroutine(counting()));
     EXPECT_TRUE(env.log().Contains("the object is inactive"));
+}
+
+// A behaviour switched back on while a pass runs gets its callback in that pass only when it comes
+// after the one running; the others of the pass run once each.
+TEST_F(WorldTest, BehavioursSwitchedOnDuringAPassRunInItWhenTheyComeLater) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> switched;  // switched off for a frame, then on during b's Update
+        bool byObject;                      // the object's active flag rather than the enabled flag
+        std::vector<std::string> updates;   // that frame
+    };
+    const std::vector<Row> rows = {
+        {"earlier", {"a"}, false, {"b.Update", "c.Update", "d.Update"}},
+        {"later", {"c"}, false, {"a.Update", "b.Update", "c.Update", "d.Update"}},
+        {"both", {"a", "c"}, false, {"b.Update", "c.Update", "d.Update"}},
+        {"both by object", {"a", "c"}, true, {"b.Update", "c.Update", "d.Update"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::EngineWorld world;
+        std::map<std::string, Recorder*> recorders;
+        for (const char* tag : {"a", "b", "c", "d"}) recorders[tag] = AddRecorder(GameObject::Create(tag), tag);
+        auto set = [&](bool on) {
+            for (const std::string& tag : row.switched) {
+                if (row.byObject) recorders[tag]->gameObject()->SetActive(on);
+                else recorders[tag]->set_enabled(on);
+            }
+        };
+        world.Frame();
+        set(false);
+        world.Frame();
+        recorders["b"]->onUpdate = [&](Recorder*) { set(true); };
+        Take();
+        world.Frame();
+        std::vector<std::string> updates;
+        for (auto& e : Take())
+            if (e.ends_with(".Update")) updates.push_back(e);
+        EXPECT_EQ(updates, row.updates);
+        recorders["b"]->onUpdate = nullptr;
+        world.Frame();
+        updates.clear();
+        for (auto& e : Take())
+            if (e.ends_with(".Update") || e.ends_with(".LateUpdate")) updates.push_back(e);
+        EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update", "a.LateUpdate",
+                                                     "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+    }
 }
 
 TEST_F(WorldTest, ReparentingUnderAnInactiveParentDisables) {

@@ -3,6 +3,8 @@
 // on every display when a larger one replaces them.
 #include "shop_fixture.h"
 
+#include <functional>
+
 #include "platform/engine/camera.h"
 #include "platform/runtime/json_utility.h"
 #include "shop/renderer/shop_renderer_controller.h"
@@ -171,6 +173,48 @@ TEST_F(PreviewTest, ModelsStandApartAndDispatchSpreadsTheRenders) {
     }
     EXPECT_EQ(perFrame, (std::vector<int>{2, 2, 1, 2}));
     EXPECT_EQ(renderer.renderCamera()->targetTexture->width, 1);  // back on the default target
+}
+
+// The framing is applied again every frame: whatever changed since the last render (the settings,
+// the model turned by something else, the renderer itself turned) shows in the next one.
+TEST_F(PreviewTest, EachRenderFollowsWhatChangedSinceTheLast) {
+    struct Row {
+        const char* name;
+        std::function<void(CameraSettings&, engine::Transform& model, engine::Transform& renderer)> change;
+    };
+    const Row rows[] = {
+        {"camera angles", [](CameraSettings& s, engine::Transform&, engine::Transform&) { s.rotation = {10, 20, 30}; }},
+        {"model angles", [](CameraSettings& s, engine::Transform&, engine::Transform&) { s.Item3DRotation = {0, 90, 0}; }},
+        {"model turned elsewhere",
+         [](CameraSettings&, engine::Transform& model, engine::Transform&) {
+             model.set_rotation(engine::Quaternion::Euler({45, 0, 0}));
+         }},
+        {"renderer turned",
+         [](CameraSettings&, engine::Transform&, engine::Transform& renderer) {
+             renderer.set_rotation(engine::Quaternion::Euler({0, 0, 60}));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Renderer3DController& renderer = Renderer();
+        auto settings = std::make_shared<CameraSettings>();
+        settings->rotation = {5, 0, 0};
+        settings->Item3DRotation = {0, 30, 0};
+        const std::string id = std::string("framed ") + row.name;
+        renderer.StartRendering(id, Model("Runner"), {16, 16}, Display(id), false, settings);
+        auto preview = renderer.GetRenderer(id);
+        ASSERT_NE(preview, nullptr);
+        engine::Transform* model = preview->rootObject()->transform();
+        engine::Transform* camera = renderer.renderCamera()->transform();
+        Frame();
+        Frame();
+        row.change(*settings, *model, *renderer.transform());
+        Frame();
+        EXPECT_LT(engine::Quaternion::Angle(camera->rotation(), engine::Quaternion::Euler(settings->rotation)), 0.01f);
+        EXPECT_LT(engine::Quaternion::Angle(model->rotation(), engine::Quaternion::Euler(settings->Item3DRotation)), 0.01f);
+        renderer.transform()->set_rotation(engine::Quaternion::identity());
+        renderer.ClearAll();
+    }
 }
 
 TEST_F(PreviewTest, FramingFromOldDataTakesTheDefaults) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -84,6 +85,7 @@ void Animator::Compile() {
     states_.clear();
     params_.clear();
     transitions_.clear();
+    ParamsChanged();
     compiled_ = true;
     if (!controller_) return;
     for (const AnimatorState& s : controller_->states) {
@@ -142,6 +144,7 @@ void Animator::Restart() {
         p.i = p.data.defaultInt;
         p.b = p.data.type != AnimatorControllerParameterType::Trigger && p.data.defaultBool;
     }
+    ParamsChanged();
     Enter(defaultState_, 0);
 }
 
@@ -217,27 +220,27 @@ const Animator::Param* Animator::FindParam(int hash, AnimatorControllerParameter
 }
 
 void Animator::SetTrigger(int hash) {
-    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Trigger)) p->b = true;
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Trigger)) SetValue(p->b, true);
 }
 void Animator::ResetTrigger(int hash) {
-    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Trigger)) p->b = false;
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Trigger)) SetValue(p->b, false);
 }
 void Animator::SetBool(int hash, bool value) {
-    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Bool)) p->b = value;
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Bool)) SetValue(p->b, value);
 }
 bool Animator::GetBool(int hash) const {
     const Param* p = const_cast<Animator*>(this)->FindParam(hash, AnimatorControllerParameterType::Bool);
     return p && p->b;
 }
 void Animator::SetFloat(int hash, float value) {
-    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Float)) p->f = value;
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Float)) SetValue(p->f, value);
 }
 float Animator::GetFloat(int hash) const {
     const Param* p = const_cast<Animator*>(this)->FindParam(hash, AnimatorControllerParameterType::Float);
     return p ? p->f : 0.0f;
 }
 void Animator::SetInteger(int hash, int value) {
-    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Int)) p->i = value;
+    if (Param* p = FindParam(hash, AnimatorControllerParameterType::Int)) SetValue(p->i, value);
 }
 int Animator::GetInteger(int hash) const {
     const Param* p = const_cast<Animator*>(this)->FindParam(hash, AnimatorControllerParameterType::Int);
@@ -302,6 +305,14 @@ bool Animator::FireEvents(float a, float b, bool fromEntry) {
 // ---- the state machine -------------------------------------------------------------------------
 
 bool Animator::ConditionsHold(const Transition& t) const {
+    if (t.holdsAt != paramsVersion_) {
+        t.holds = TestConditions(t);
+        t.holdsAt = paramsVersion_;
+    }
+    return t.holds;
+}
+
+bool Animator::TestConditions(const Transition& t) const {
     for (const Condition& c : t.conditions) {
         if (c.reads == Condition::Reads::Never) return false;
         const Param& p = params_[static_cast<size_t>(c.param)];
@@ -324,12 +335,26 @@ bool Animator::ConditionsHold(const Transition& t) const {
 }
 
 bool Animator::TryTransition() {
-    for (int index : states_[static_cast<size_t>(state_)].leaving) {
+    State& s = states_[static_cast<size_t>(state_)];
+    if (s.gateAt != paramsVersion_) {
+        s.gate = std::numeric_limits<float>::infinity();
+        for (int index : s.leaving) {
+            const Transition& t = transitions_[static_cast<size_t>(index)];
+            if (!ConditionsHold(t)) continue;
+            // A NaN exit time never holds the transition back.
+            const bool gated = t.hasExitTime && !std::isnan(t.exitTime);
+            s.gate = gated ? std::min(s.gate, t.exitTime) : -std::numeric_limits<float>::infinity();
+            if (!gated) break;
+        }
+        s.gateAt = paramsVersion_;
+    }
+    if (normalized_ < s.gate) return false;
+    for (int index : s.leaving) {
         const Transition& t = transitions_[static_cast<size_t>(index)];
         if (t.hasExitTime && normalized_ < t.exitTime) continue;
         if (!ConditionsHold(t)) continue;
         for (const Condition& c : t.conditions)
-            if (params_[c.param].data.type == AnimatorControllerParameterType::Trigger) params_[c.param].b = false;
+            if (params_[c.param].data.type == AnimatorControllerParameterType::Trigger) SetValue(params_[c.param].b, false);
         state_ = t.to;
         normalized_ = 0;
         entered_ = true;
@@ -341,15 +366,19 @@ bool Animator::TryTransition() {
 void Animator::Advance() {
     AdoptController();
     if (!compiled_) Compile();
-    if (state_ < 0 || !isActiveAndEnabled()) return;
+    // Only the frame callback advances, and it is registered exactly while the animator is
+    // enabled on an active object (OnEnable to OnDisable).
+    if (state_ < 0 || !callbackWorld_) return;
     float remaining = (updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
     const long long generation = generation_;
     for (int switches = 0; switches <= kMaxSwitchesPerFrame;) {
-        if (TryTransition()) {
+        const State& s = states_[state_];
+        // Below the state's gate no transition can be taken: the walk is left out.
+        const bool gated = s.gateAt == paramsVersion_ && normalized_ < s.gate;
+        if (!gated && TryTransition()) {
             ++switches;
             continue;
         }
-        const State& s = states_[state_];
         const float rate = s.data.speed / std::max(s.data.length, 1e-4f);
         if (!(remaining > 0) || !(rate > 0)) break;
         const float target = normalized_ + remaining * rate;
@@ -363,6 +392,7 @@ void Animator::Advance() {
         normalized_ = stop;
         entered_ = false;
         remaining = stop < target ? remaining - (stop - from) / rate : 0.0f;
+        if (s.data.events.empty()) continue;  // nothing to fire, no handler to change the animator
         if (!FireEvents(from, stop, fromEntry) || generation_ != generation) return;
     }
 }

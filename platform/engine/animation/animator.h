@@ -112,6 +112,11 @@ private:
         // exit time: made once per compile, so a frame walks only what can apply.
         std::vector<int> leaving;
         std::vector<int> leavingAtExitTime;
+        // Below this normalized time no leaving transition can be taken with the parameters of
+        // paramsVersion_ `gateAt` (a transition without exit time whose conditions hold makes it
+        // -infinity).
+        unsigned long long gateAt = 0;
+        float gate = 0;
     };
     struct Param {
         int hash;
@@ -135,6 +140,9 @@ private:
         std::vector<Condition> conditions;
         bool hasExitTime;
         float exitTime;
+        // Whether the conditions hold, as found for the parameters of paramsVersion_ `holdsAt`.
+        mutable unsigned long long holdsAt = 0;
+        mutable bool holds = false;
     };
     struct Handler {
         int id;
@@ -152,6 +160,13 @@ private:
     void Advance();
     void Enter(int state, float normalizedTime);
     bool ConditionsHold(const Transition& t) const;
+    bool TestConditions(const Transition& t) const;
+    // A parameter value changed: what was found about the conditions is forgotten.
+    void ParamsChanged() { ++paramsVersion_; }
+    template <class T> void SetValue(T& slot, T value) {
+        if (!(slot == value)) ParamsChanged();
+        slot = value;
+    }
     bool TryTransition();
     // Fires the events passed between normalized times a and b; false when a handler changed the
     // animator (or ended it), so the advance stops.
@@ -173,6 +188,7 @@ private:
     bool entered_ = false;  // the current state was entered and has not advanced yet
     bool compiled_ = false;
     long long generation_ = 0;  // bumped by Play, Rebind and restarts
+    unsigned long long paramsVersion_ = 1;  // bumped by every change of a parameter value
     int nextHandlerId_ = 1;
     int callbackId_ = 0;
     World* callbackWorld_ = nullptr;
