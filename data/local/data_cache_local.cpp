@@ -270,6 +270,7 @@ rt::Task<ServiceInitializationResponse::Ptr> DataCacheLocal::AsyncInit() {
             _cache.clear();
             _dataCacheKeysList.clear();
             registered_.clear();
+            ForgetRegistryMarksLocked();
             updatedKeysList = false;
         }
         std::vector<std::string> keys = GetObject<std::vector<std::string>>(CACHE_KEYS_KEY, {}, true);
@@ -341,12 +342,23 @@ void DataCacheLocal::LogParseError(const std::string& text, const std::string& r
 // ---- Typed values ----
 
 bool DataCacheLocal::SetInt(const std::string& key, int value) {
-    // The compare and the write are one step of the preferences store; only the registry needs
-    // this store's lock.
-    if (!Preferences::SetIntIfChanged(key, value)) return false;
+    // The compare and the write are one step of the preferences store. A key this store marked
+    // there is in its registry already (the mark changes whenever the registry drops keys); only
+    // an unmarked one needs this store's lock.
+    const std::uint64_t mark = registryMark_.load(std::memory_order_acquire);
+    bool marked = false;
+    if (!Preferences::SetIntIfChanged(key, value, mark, marked)) return false;
+    if (marked && registryMark_.load(std::memory_order_acquire) == mark) return true;
     std::lock_guard lock(mutex_);
     AddCacheKeyLocked(key);
+    // Marked once it is in the registry, with the mark of that registry.
+    const std::uint64_t now = registryMark_.load(std::memory_order_relaxed);
+    Preferences::MarkKey(key, now);
     return true;
+}
+
+void DataCacheLocal::ForgetRegistryMarksLocked() {
+    registryMark_.store(Preferences::NewMark(), std::memory_order_release);
 }
 
 bool DataCacheLocal::SetBool(const std::string& key, bool value) { return SetInt(key, value ? 1 : 0); }
@@ -428,6 +440,7 @@ bool DataCacheLocal::DeleteKey(const std::string& key) {
     if (!_cache.count(key) && !Preferences::HasKey(key) && !files.HasKey(key)) return false;
     _cache.erase(key);
     if (registered_.erase(key)) {
+        ForgetRegistryMarksLocked();
         _dataCacheKeysList.erase(std::find(_dataCacheKeysList.begin(), _dataCacheKeysList.end(), key));
         updatedKeysList = true;
     }
@@ -528,6 +541,7 @@ void DataCacheLocal::DeleteDataCache() {
     files.DeleteKey(CACHE_KEYS_KEY);  // an emptied registry must not come back at the next start
     _dataCacheKeysList.clear();
     registered_.clear();
+    ForgetRegistryMarksLocked();
     updatedKeysList = false;
     _cache.clear();
     Preferences::Save();

@@ -36,6 +36,7 @@
 // for so far before they return. Only the request and written counters are shared with the writer
 // (guarded by its own mutex); what it saves is guarded as for any other caller of Save.
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -318,6 +319,10 @@ private:
     std::unordered_map<std::string, std::any> _cache;
     std::vector<std::string> _dataCacheKeysList;
     std::unordered_set<std::string, engine::KeyHash> registered_;  // the registry's keys, for lookups
+    // The mark this store puts on the preferences entries of keys in its registry (SetInt skips
+    // the registry for them); a new one whenever the registry drops keys. Written under the lock.
+    std::atomic<std::uint64_t> registryMark_{engine::Preferences::NewMark()};
+    void ForgetRegistryMarksLocked();
     bool updatedKeysList = false;
     std::unique_ptr<ApplicationEventsHook> hook_;
     struct GroupWriter;

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -25,8 +26,13 @@ namespace {
 constexpr std::string_view kMagic = "QRPREFS1";
 
 using Value = std::variant<int, float, std::string>;
+// A value and the mark its owner last put on it (not stored in the file; see MarkKey).
+struct Entry {
+    Value value;
+    std::uint64_t mark = 0;
+};
 // Looked up by hash (many keys share long prefixes); the file lists them in key order.
-using Values = std::unordered_map<std::string, Value, KeyHash>;
+using Values = std::unordered_map<std::string, Entry, KeyHash>;
 
 struct PrefsState {
     std::mutex mutex;
@@ -55,7 +61,8 @@ std::string Encode(const Values& values) {
     std::string out(kMagic);
     PutU32(out, static_cast<uint32_t>(values.size()));
     for (const auto* entry : entries) {
-        const auto& [key, value] = *entry;
+        const auto& key = entry->first;
+        const Value& value = entry->second.value;
         if (auto* i = std::get_if<int>(&value)) {
             out += 'i';
             PutBytes(out, key);
@@ -88,9 +95,9 @@ Values Decode(std::string_view file) {
         char kind = static_cast<char>(r.Int(1));
         std::string key = r.Bytes();
         switch (kind) {
-            case 'i': values[key] = static_cast<int>(static_cast<int32_t>(r.Int(4))); break;
-            case 'f': values[key] = std::bit_cast<float>(static_cast<uint32_t>(r.Int(4))); break;
-            case 's': values[key] = r.Bytes(); break;
+            case 'i': values[key].value = static_cast<int>(static_cast<int32_t>(r.Int(4))); break;
+            case 'f': values[key].value = std::bit_cast<float>(static_cast<uint32_t>(r.Int(4))); break;
+            case 's': values[key].value = r.Bytes(); break;
             default: throw std::runtime_error("unknown entry kind");
         }
     }
@@ -209,20 +216,22 @@ T GetAs(const std::string& key, T defaultValue) {
     return WithValues([&](PrefsState& s) {
         auto it = s.values.find(key);
         if (it == s.values.end()) return defaultValue;
-        if (auto* v = std::get_if<T>(&it->second)) return *v;
+        if (auto* v = std::get_if<T>(&it->second.value)) return *v;
         return defaultValue;
     });
 }
 
-// True when the entry changed (it was absent, of another kind or of another value).
+// True when the entry changed (it was absent, of another kind or of another value); `mark`, when
+// given, tells whether the entry carries that mark.
 template <class T>
-bool Put(const std::string& key, T&& value) {
+bool Put(const std::string& key, T&& value, std::uint64_t mark = 0, bool* marked = nullptr) {
     return WithValues([&](PrefsState& s) {
-        auto [it, inserted] = s.values.try_emplace(key, std::forward<T>(value));
+        auto [it, inserted] = s.values.try_emplace(key);
+        if (marked) *marked = mark != 0 && it->second.mark == mark;
         if (!inserted) {
-            if (auto* old = std::get_if<std::decay_t<T>>(&it->second); old && *old == value) return false;
-            it->second = std::forward<T>(value);
+            if (auto* old = std::get_if<std::decay_t<T>>(&it->second.value); old && *old == value) return false;
         }
+        it->second.value = std::forward<T>(value);
         s.dirty = true;
         return true;
     });
@@ -237,6 +246,18 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 }
 void Preferences::SetInt(const std::string& key, int value) { Put(key, value); }
 bool Preferences::SetIntIfChanged(const std::string& key, int value) { return Put(key, value); }
+bool Preferences::SetIntIfChanged(const std::string& key, int value, std::uint64_t mark, bool& marked) {
+    return Put(key, value, mark, &marked);
+}
+void Preferences::MarkKey(const std::string& key, std::uint64_t mark) {
+    WithValues([&](PrefsState& s) {
+        if (auto it = s.values.find(key); it != s.values.end()) it->second.mark = mark;
+    });
+}
+std::uint64_t Preferences::NewMark() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
 void Preferences::SetFloat(const std::string& key, float value) { Put(key, value); }
 void Preferences::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 

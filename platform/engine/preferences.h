@@ -68,6 +68,13 @@ public:
     // SetInt, reporting whether the entry changed: false when it held that integer already (an
     // absent key or an entry of another kind counts as a change). One look-up.
     static bool SetIntIfChanged(const std::string& key, int value);
+    // The same, telling in `marked` whether the entry carries `mark` (put there by MarkKey and
+    // kept until the entry goes or another mark replaces it; never in the file). An owner that
+    // keeps its own record of keys marks those it recorded, and looks only unmarked ones up.
+    static bool SetIntIfChanged(const std::string& key, int value, std::uint64_t mark, bool& marked);
+    static void MarkKey(const std::string& key, std::uint64_t mark);
+    // A mark no other caller of this process holds (never 0).
+    static std::uint64_t NewMark();
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);

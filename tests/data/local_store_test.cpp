@@ -413,6 +413,33 @@ TEST_F(LocalStoreTest, AFrameClockWaitsOnlyForAwaitedGroupsHandedOver) {
     EXPECT_EQ(engine::Preferences::GetInt("count"), 2);
 }
 
+// An integer set again goes into the registry whenever the registry no longer holds it, even
+// though the preferences entry is the one a registered set left: after the registry is read again
+// from disk without it, and in another store sharing the preferences.
+TEST_F(LocalStoreTest, AnIntegerSetAgainIsRegisteredWheneverTheRegistryLacksIt) {
+    const auto registered = [](Store& store, const std::string& key) {
+        const std::vector<std::string> keys = store.GetSavedKeys();
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    Store& s = Start();
+    s.SetInt("count", 1);
+    ASSERT_TRUE(registered(s, "count"));
+
+    s.ResetService();  // the registry was never saved: read again, it lacks the key
+    ASSERT_TRUE(s.AsyncInit().IsCompletedSuccessfully());
+    ASSERT_FALSE(registered(s, "count"));
+    EXPECT_TRUE(s.SetInt("count", 2));
+    EXPECT_TRUE(registered(s, "count"));
+
+    Store other;
+    ASSERT_TRUE(other.AsyncInit().IsCompletedSuccessfully());
+    EXPECT_TRUE(other.SetInt("count", 3));
+    EXPECT_TRUE(registered(other, "count"));
+    EXPECT_TRUE(s.SetInt("count", 4));  // its mark was replaced by the other store's
+    EXPECT_TRUE(registered(s, "count"));
+    other.ResetService();
+}
+
 // What awaits a group (a batch about to go out) goes on once the group's texts are in the synced
 // journal; the group's preferences rewrite follows without holding it.
 TEST_F(LocalStoreTest, AnAwaitedGroupGoesOnOnceItsTextsAreSynced) {
