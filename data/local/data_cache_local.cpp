@@ -445,8 +445,7 @@ bool DataCacheLocal::DeleteKey(const std::string& key) {
         updatedKeysList = true;
     }
     // Only a key the preferences held needs their rewrite now; a text's deletion is journaled.
-    const bool inPreferences = Preferences::HasKey(key);
-    Preferences::DeleteKey(key);
+    const bool inPreferences = Preferences::DeleteKey(key);
     files.DeleteKey(key);
     if (inPreferences) Preferences::Save();
     return true;

@@ -265,9 +265,11 @@ bool Preferences::HasKey(const std::string& key) {
     return WithValues([&](PrefsState& s) { return s.values.count(key) > 0; });
 }
 
-void Preferences::DeleteKey(const std::string& key) {
-    WithValues([&](PrefsState& s) {
-        if (s.values.erase(key)) s.dirty = true;
+bool Preferences::DeleteKey(const std::string& key) {
+    return WithValues([&](PrefsState& s) {
+        if (!s.values.erase(key)) return false;
+        s.dirty = true;
+        return true;
     });
 }
 

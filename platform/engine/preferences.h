@@ -78,7 +78,8 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
-    static void DeleteKey(const std::string& key);
+    // Whether the key was there.
+    static bool DeleteKey(const std::string& key);
     static void DeleteAll();
 
     // Writes the values when they changed since the last load or save. Returns false (and logs the
